@@ -1,0 +1,40 @@
+// Gregorian <-> Chinese lunar conversion for lunar years 1901-2049, from a constant table.
+// Stateless; out-of-range input gives neutral results and leaves outputs untouched.
+#pragma once
+
+#include "calendar/datetime.h"
+
+namespace cal {
+
+struct LunarDate {
+    int year = 0;   // 1901-2048 for dates this engine produces
+    int month = 0;  // 1-12
+    int day = 0;    // 1-30
+    bool leap = false;
+
+    friend constexpr bool operator==(const LunarDate&, const LunarDate&) = default;
+};
+
+inline constexpr int kFirstLunarYear = 1901;
+inline constexpr int kLastLunarYear = 2049;
+
+// 1-12, 0 without a leap month, -1 outside 1901-2049.
+int leapMonthOf(int lunarYear);
+// 29 or 30; with `leap`, the leap month after month m (0 when m is not the leap month);
+// 0 outside the table.
+int lunarMonthDays(int lunarYear, int month, bool leap);
+// All months of the year including the leap month; 0 outside the table.
+int lunarYearDays(int lunarYear);
+
+// Gregorian -> lunar for 1901-02-19 ... 2048-12-31 (the time of day plays no part).
+bool toLunar(DateTime t, LunarDate& out);
+bool toLunar(int year, int month, int day, LunarDate& out);
+// Lunar -> Gregorian by a bounded search over toLunar; outputs meaningful only on success.
+bool fromLunar(int lunarYear, int month, int day, bool leap, int& year, int& gMonth, int& gDay);
+
+// Days from y2-m2-d2 to y-m-d (positive when the first is later); not validated.
+int daysBetween(int y, int m, int d, int y2, int m2, int d2);
+// One day forward or backward on a Gregorian triple.
+void stepDay(int& year, int& month, int& day, bool forward);
+
+}  // namespace cal
