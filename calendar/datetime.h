@@ -2,6 +2,7 @@
 // Every date that crosses subsystems is one of these.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace cal {

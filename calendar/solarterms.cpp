@@ -1,0 +1,154 @@
+// Solar-term lookups over the generated table, and the four pillars of a moment.
+// Pillar epochs: 1901 is 辛丑 (index 38); 1901-01-01 is 己卯 (index 16).
+#include "calendar/solarterms.h"
+
+#include "calendar/lunar.h"
+#include "calendar/texts.h"
+
+namespace cal {
+
+#if __has_include("calendar/solar_term_table.inc")
+#include "calendar/solar_term_table.inc"
+#else
+inline constexpr SolarTermRecord kSolarTermTable[4800] = {};
+#endif
+
+namespace {
+
+constexpr std::string_view kTermNames[24] = {
+    "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至",
+    "小暑", "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
+
+// Stem of the 寅 month for a year stem, and of the 子 hour for a day stem (both 1-10).
+constexpr int yinMonthStem(int yearStem) { return ((yearStem - 1) % 5 * 2 + 2) % 10 + 1; }
+constexpr int ziHourStem(int dayStem) { return (dayStem - 1) % 5 * 2 + 1; }
+
+constexpr int mod(int a, int n) { return (a % n + n) % n; }
+
+bool before(const SolarTermRecord& r, int month, int day) {
+    return r.month < month || (r.month == month && r.day < day);
+}
+
+}  // namespace
+
+int termNumberFromTableIndex(int t) {
+    if (t < 1 || t > 24) return 0;
+    return t >= 3 ? t - 2 : t + 22;
+}
+
+int tableIndexFromTermNumber(int n) {
+    if (n >= 1 && n <= 22) return n + 2;
+    if (n == 23 || n == 24) return n - 22;
+    return n;
+}
+
+std::string_view termName(int t) { return t >= 1 && t <= 24 ? kTermNames[t - 1] : std::string_view{}; }
+
+std::string_view termNameByNumber(int n) {
+    return n >= 1 && n <= 24 ? kTermNames[tableIndexFromTermNumber(n) - 1] : std::string_view{};
+}
+
+const SolarTermRecord* solarTermRecord(int year, int t) {
+    if (year < kFirstTermYear || year > kLastTermYear || t < 1 || t > 24) return nullptr;
+    return &kSolarTermTable[(year - kFirstTermYear) * 24 + (t - 1)];
+}
+
+// Table term t always falls in month (t + 1) / 2, so only the two terms of the month can match.
+int solarTermOfDay(int year, int month, int day) {
+    if (year < kFirstTermYear || year > kLastTermYear || month < 1 || month > 12) return 0;
+    const SolarTermRecord* row = &kSolarTermTable[(year - kFirstTermYear) * 24];
+    for (int t = 2 * month - 1; t <= 2 * month; ++t) {
+        if (row[t - 1].month == month && row[t - 1].day == day) return t;
+    }
+    return 0;
+}
+
+DateTime solarTermTime(int year, int termNumber) {
+    const SolarTermRecord* r = solarTermRecord(year, tableIndexFromTermNumber(termNumber));
+    if (r == nullptr) return kNeutralDateTime;
+    return makeDateTime(year, r->month, r->day, r->hour, r->minute, r->second);
+}
+
+std::string_view solarTermOnLunarDate(int lunarYear, int month, int day, bool leap,
+                                      int* termNumber) {
+    int y = 0, m = 0, d = 0;
+    if (!fromLunar(lunarYear, month, day, leap, y, m, d)) return {};
+    const int t = solarTermOfDay(y, m, d);
+    if (termNumber != nullptr) *termNumber = termNumberFromTableIndex(t);
+    return termName(t);
+}
+
+int sexagenaryIndex(int stem, int branch) {
+    if (stem < 1 || stem > 10 || branch < 1 || branch > 12 || (stem - branch) % 2 != 0) return 0;
+    // n - 1 = stem - 1 (mod 10) and branch - 1 (mod 12): step the stem by tens until it fits.
+    for (int n = stem; n <= 60; n += 10)
+        if ((n - 1) % 12 + 1 == branch) return n;
+    return 0;
+}
+
+int dayPillarOfDate(int year, int month, int day) {
+    const int D = mod(daysBetween(year, month, day, 1901, 1, 1), 60) + 16;
+    return D > 60 ? D - 60 : D;
+}
+
+bool fourPillars(DateTime t, int* yearOut, int* monthOut, int* dayOut, int* hourOut) {
+    if (!isValid(t)) return false;
+    const CivilTime c = civil(t);
+    if (c.year <= 1900) return false;
+
+    int Y = 0, M = 0, D = 0, H = 0;
+    const bool inRange = c.year < 2049 && !(c.year == 1901 && (c.month < 2 || (c.month == 2 && c.day < 19)));
+    if (inRange) {
+        Y = (c.year - 1901) % 60 + 38;
+        if (Y > 60) Y -= 60;
+
+        // The current term: the day's own term once its second has come, else the last
+        // term before the day in the same Gregorian year (0 before 小寒).
+        const SolarTermRecord* row = &kSolarTermTable[(c.year - kFirstTermYear) * 24];
+        int L = 0;
+        const int today = solarTermOfDay(c.year, c.month, c.day);
+        if (today != 0) {
+            const SolarTermRecord& r = row[today - 1];
+            const int now = c.hour * 3600 + c.minute * 60 + c.second;
+            const int at = r.hour * 3600 + r.minute * 60 + r.second;
+            L = now < at ? today - 1 : today;
+        } else {
+            for (int i = 2 * c.month; i >= 1; --i) {
+                if (before(row[i - 1], c.month, c.day)) {
+                    L = i;
+                    break;
+                }
+            }
+        }
+        if (L <= 2) Y = Y == 1 ? 60 : Y - 1;
+
+        int branch = ((L == 0 ? 24 : L) - 1) / 2 + 2;
+        if (branch > 12) branch -= 12;
+        const int monthOffset = mod(branch - 3, 12);  // months counted from 寅
+        M = sexagenaryIndex((yinMonthStem(stemOf(Y)) - 1 + monthOffset) % 10 + 1, branch);
+
+        D = dayPillarOfDate(c.year, c.month, c.day);
+        if (c.hour >= 23) D = D == 60 ? 1 : D + 1;
+
+        const int hourBranch = (c.hour == 23 || c.hour == 0) ? 1 : (c.hour - 1) / 2 + 2;
+        H = sexagenaryIndex((ziHourStem(stemOf(D)) - 1 + hourBranch - 1) % 10 + 1, hourBranch);
+    }
+    if (yearOut) *yearOut = Y;
+    if (monthOut) *monthOut = M;
+    if (dayOut) *dayOut = D;
+    if (hourOut) *hourOut = H;
+    return true;
+}
+
+bool fourPillarTexts(DateTime t, std::string* year, std::string* month, std::string* day,
+                     std::string* hour) {
+    int y = 0, m = 0, d = 0, h = 0;
+    if (!fourPillars(t, &y, &m, &d, &h)) return false;
+    if (year) *year = ganzhiName(y);
+    if (month) *month = ganzhiName(m);
+    if (day) *day = ganzhiName(d);
+    if (hour) *hour = ganzhiName(h);
+    return true;
+}
+
+}  // namespace cal
