@@ -7,11 +7,7 @@
 
 namespace cal {
 
-#if __has_include("calendar/solar_term_table.inc")
 #include "calendar/solar_term_table.inc"
-#else
-inline constexpr SolarTermRecord kSolarTermTable[4800] = {};
-#endif
 
 namespace {
 

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calendar/datetime.h"
+#include "calendar/lunar.h"
+
+namespace {
+
+using cal::LunarDate;
+
+// The month-size word as the table encodes it, rebuilt from the public answers.
+unsigned monthWord(int year) {
+    const int leap = cal::leapMonthOf(year);
+    unsigned word = 0;
+    int bit = 15;
+    for (int m = 1; m <= 12; ++m) {
+        if (cal::lunarMonthDays(year, m, false) == 30) word |= 1u << bit;
+        --bit;
+        if (m == leap) {
+            if (cal::lunarMonthDays(year, m, true) == 30) word |= 1u << bit;
+            --bit;
+        }
+    }
+    return word;
+}
+
+TEST(LunarTable, TellingRows) {
+    struct Row {
+        int year;
+        unsigned word;
+        int leap;
+        int days;
+    };
+    const Row rows[] = {{1901, 0x4AE0, 0, 354}, {1903, 0x5268, 5, 383}, {2012, 0xB550, 4, 384},
+                        {2013, 0xAD50, 0, 355}, {2033, 0x4AE8, 11, 384}, {2048, 0x6D20, 0, 354},
+                        {2049, 0xADA0, 0, 355}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(monthWord(r.year), r.word) << r.year;
+        EXPECT_EQ(cal::leapMonthOf(r.year), r.leap) << r.year;
+        EXPECT_EQ(cal::lunarYearDays(r.year), r.days) << r.year;
+    }
+}
+
+TEST(LunarTable, LeapYearsAndYearLengths) {
+    const std::pair<int, int> leaps[] = {
+        {1903, 5}, {1906, 4},  {1909, 2}, {1911, 6}, {1914, 5}, {1917, 2}, {1919, 7}, {1922, 5},
+        {1925, 4}, {1928, 2},  {1930, 6}, {1933, 5}, {1936, 3}, {1938, 7}, {1941, 6}, {1944, 4},
+        {1947, 2}, {1949, 7},  {1952, 5}, {1955, 3}, {1957, 8}, {1960, 6}, {1963, 4}, {1966, 3},
+        {1968, 7}, {1971, 5},  {1974, 4}, {1976, 8}, {1979, 6}, {1982, 4}, {1984, 10}, {1987, 6},
+        {1990, 5}, {1993, 3},  {1995, 8}, {1998, 5}, {2001, 4}, {2004, 2}, {2006, 7}, {2009, 5},
+        {2012, 4}, {2014, 9},  {2017, 6}, {2020, 4}, {2023, 2}, {2025, 6}, {2028, 5}, {2031, 3},
+        {2033, 11}, {2036, 6}, {2039, 5}, {2042, 2}, {2044, 7}, {2047, 5}};
+    int expected[2050] = {};
+    for (auto [y, m] : leaps) expected[y] = m;
+    for (int y = 1901; y <= 2049; ++y) {
+        EXPECT_EQ(cal::leapMonthOf(y), expected[y]) << y;
+        int sum = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const int len = cal::lunarMonthDays(y, m, false);
+            EXPECT_TRUE(len == 29 || len == 30) << y << "/" << m;
+            sum += len + cal::lunarMonthDays(y, m, true);
+            EXPECT_EQ(cal::lunarMonthDays(y, m, true) != 0, m == expected[y]) << y << "/" << m;
+        }
+        EXPECT_EQ(sum, cal::lunarYearDays(y)) << y;
+        if (expected[y] != 0) {
+            EXPECT_GE(sum, 383) << y;
+            EXPECT_LE(sum, 385) << y;
+        } else {
+            EXPECT_GE(sum, 353) << y;
+            EXPECT_LE(sum, 355) << y;
+        }
+    }
+}
+
+TEST(LunarTable, OutOfRangeAnswersAreNeutral) {
+    EXPECT_EQ(cal::leapMonthOf(1900), -1);
+    EXPECT_EQ(cal::leapMonthOf(2050), -1);
+    EXPECT_EQ(cal::lunarYearDays(1900), 0);
+    EXPECT_EQ(cal::lunarYearDays(2050), 0);
+    EXPECT_EQ(cal::lunarMonthDays(2012, 4, false), 30);
+    EXPECT_EQ(cal::lunarMonthDays(2012, 4, true), 29);
+    EXPECT_EQ(cal::lunarMonthDays(2013, 4, true), 0);
+    EXPECT_EQ(cal::lunarMonthDays(2013, 0, false), 0);
+    EXPECT_EQ(cal::lunarMonthDays(2013, 13, false), 0);
+    EXPECT_EQ(cal::lunarMonthDays(2050, 1, false), 0);
+}
+
+TEST(ToLunar, EdgeCases) {
+    struct Case {
+        int y, m, d;
+        bool ok;
+        LunarDate want;
+    };
+    const Case cases[] = {
+        {1901, 2, 18, false, {}},
+        {1901, 2, 19, true, {1901, 1, 1, false}},
+        {2013, 2, 9, true, {2012, 12, 29, false}},
+        {2013, 2, 10, true, {2013, 1, 1, false}},
+        {2012, 5, 21, true, {2012, 4, 1, true}},
+        {2012, 6, 19, true, {2012, 5, 1, false}},
+        {2033, 11, 22, true, {2033, 11, 1, false}},
+        {2033, 12, 22, true, {2033, 11, 1, true}},
+        {2048, 12, 31, true, {2048, 11, 27, false}},
+        {2049, 1, 1, false, {}},
+        {1900, 12, 31, false, {}},
+    };
+    for (const Case& c : cases) {
+        const LunarDate sentinel{7, 7, 7, true};
+        LunarDate got = sentinel;
+        EXPECT_EQ(cal::toLunar(cal::makeDateTime(c.y, c.m, c.d, 13, 30), got), c.ok)
+            << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(got, c.ok ? c.want : sentinel) << c.y << "-" << c.m << "-" << c.d;
+    }
+    LunarDate untouched{7, 7, 7, true};
+    EXPECT_FALSE(cal::toLunar(cal::DateTime{1e12}, untouched));
+    EXPECT_FALSE(cal::toLunar(2013, 2, 29, untouched));
+    EXPECT_FALSE(cal::toLunar(2013, 0, 1, untouched));
+    EXPECT_EQ(untouched, (LunarDate{7, 7, 7, true}));
+}
+
+// The conversion as first described: subtract whole years, then months, from the epoch.
+bool referenceToLunar(int y, int m, int d, LunarDate& out) {
+    int n = cal::daysBetween(y, m, d, 1901, 1, 1) - 49;
+    if (y > 2048 || n < 0) return false;
+    int year = 1901;
+    while (n >= cal::lunarYearDays(year)) n -= cal::lunarYearDays(year++);
+    for (int month = 1; month <= 12; ++month) {
+        const int len = cal::lunarMonthDays(year, month, false);
+        if (n < len) {
+            out = {year, month, n + 1, false};
+            return true;
+        }
+        n -= len;
+        const int leapLen = cal::lunarMonthDays(year, month, true);
+        if (leapLen != 0 && n < leapLen) {
+            out = {year, month, n + 1, true};
+            return true;
+        }
+        n -= leapLen;
+    }
+    return false;
+}
+
+TEST(ToLunar, EveryDayMatchesYearSubtractionAndRoundTrips) {
+    int y = 1901, m = 2, d = 19;
+    LunarDate previous{1901, 1, 0, false};
+    int days = 0;
+    while (y <= 2048) {
+        LunarDate got, want;
+        ASSERT_TRUE(cal::toLunar(y, m, d, got)) << y << "-" << m << "-" << d;
+        ASSERT_TRUE(referenceToLunar(y, m, d, want));
+        ASSERT_EQ(got, want) << y << "-" << m << "-" << d;
+        // Consecutive days either advance the lunar day or start a new month at day 1.
+        if (got.day != 1) ASSERT_EQ(got.day, previous.day + 1);
+        int gy = 0, gm = 0, gd = 0;
+        ASSERT_TRUE(cal::fromLunar(got.year, got.month, got.day, got.leap, gy, gm, gd));
+        ASSERT_EQ(std::make_tuple(gy, gm, gd), std::make_tuple(y, m, d));
+        previous = got;
+        cal::stepDay(y, m, d, true);
+        ++days;
+    }
+    EXPECT_EQ(days, cal::daysBetween(2049, 1, 1, 1901, 2, 19));
+}
+
+TEST(FromLunar, EdgeCases) {
+    struct Case {
+        int ly, lm, ld;
+        bool leap;
+        bool ok;
+        int y, m, d;
+    };
+    const Case cases[] = {
+        {2012, 5, 1, true, true, 2012, 6, 19},   // 2012's leap month is 4: the flag is ignored
+        {2012, 4, 1, true, true, 2012, 5, 21},
+        {2012, 4, 1, false, true, 2012, 4, 21},
+        {2013, 1, 1, false, true, 2013, 2, 10},
+        {2033, 11, 1, true, true, 2033, 12, 22},
+        {2013, 2, 30, false, false, 0, 0, 0},     // month 2 of 2013 has 29 days
+        {2013, 1, 0, false, false, 0, 0, 0},
+        {2048, 11, 27, false, true, 2048, 12, 31},
+        {2048, 11, 28, false, false, 0, 0, 0},    // falls in 2049, out of reach
+        {2048, 12, 1, false, false, 0, 0, 0},
+        {1900, 1, 1, false, false, 0, 0, 0},
+        {2013, 13, 1, false, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int y = 0, m = 0, d = 0;
+        EXPECT_EQ(cal::fromLunar(c.ly, c.lm, c.ld, c.leap, y, m, d), c.ok)
+            << c.ly << "/" << c.lm << "/" << c.ld;
+        if (c.ok) EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(c.y, c.m, c.d));
+    }
+}
+
+TEST(GregorianHelpers, DayCountAndSteps) {
+    EXPECT_EQ(cal::daysBetween(1901, 2, 19, 1901, 1, 1), 49);
+    EXPECT_EQ(cal::daysBetween(2013, 1, 1, 2012, 1, 1), 366);
+    EXPECT_EQ(cal::daysBetween(2013, 2, 30, 2013, 3, 2), 0);  // day 30 of February runs on
+    int y = 2013, m = 1, d = 1;
+    cal::stepDay(y, m, d, false);
+    EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(2012, 12, 31));
+    y = 2012, m = 3, d = 1;
+    cal::stepDay(y, m, d, false);
+    EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(2012, 2, 29));
+    cal::stepDay(y, m, d, true);
+    EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(2012, 3, 1));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calendar/datetime.h"
+#include "calendar/lunar.h"
+#include "calendar/solarterms.h"
+
+namespace {
+
+std::string timeText(cal::DateTime t) {
+    const cal::CivilTime c = cal::civil(t);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour,
+                  c.minute, c.second);
+    return buf;
+}
+
+TEST(SolarTerms, TellingRows) {
+    struct Row {
+        int year, termNumber;
+        const char* name;
+        const char* when;
+    };
+    const Row rows[] = {
+        {1880, 23, "小寒", "1880-01-06 05:41:45"}, {2079, 22, "冬至", "2079-12-22 01:43:12"},
+        {2013, 23, "小寒", "2013-01-05 12:33:33"}, {2013, 24, "大寒", "2013-01-20 05:51:38"},
+        {2013, 1, "立春", "2013-02-04 00:13:20"},  {2013, 2, "雨水", "2013-02-18 20:01:30"},
+        {2013, 3, "惊蛰", "2013-03-05 18:14:45"},  {2013, 4, "春分", "2013-03-20 19:01:50"},
+        {2013, 5, "清明", "2013-04-04 23:02:21"},  {2013, 6, "谷雨", "2013-04-20 06:03:11"},
+        {2013, 7, "立夏", "2013-05-05 16:18:04"},  {2013, 8, "小满", "2013-05-21 05:09:24"},
+        {2013, 9, "芒种", "2013-06-05 20:23:14"},  {2013, 10, "夏至", "2013-06-21 13:03:51"},
+        {2013, 11, "小暑", "2013-07-07 06:34:30"}, {2013, 12, "大暑", "2013-07-22 23:55:53"},
+        {2013, 13, "立秋", "2013-08-07 16:20:15"}, {2013, 14, "处暑", "2013-08-23 07:01:36"},
+        {2013, 15, "白露", "2013-09-07 19:16:09"}, {2013, 16, "秋分", "2013-09-23 04:44:02"},
+        {2013, 17, "寒露", "2013-10-08 10:58:23"}, {2013, 18, "霜降", "2013-10-23 14:09:43"},
+        {2013, 19, "立冬", "2013-11-07 14:13:47"}, {2013, 20, "小雪", "2013-11-22 11:48:01"},
+        {2013, 21, "大雪", "2013-12-07 07:08:26"}, {2013, 22, "冬至", "2013-12-22 01:10:54"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(timeText(cal::solarTermTime(r.year, r.termNumber)), r.when) << r.name;
+        EXPECT_EQ(cal::termNameByNumber(r.termNumber), r.name);
+    }
+}
+
+TEST(SolarTerms, EveryTermIsFoundOnItsDayAndInItsMonth) {
+    for (int y = cal::kFirstTermYear; y <= cal::kLastTermYear; ++y) {
+        int previousDay = 0;
+        for (int t = 1; t <= 24; ++t) {
+            const cal::SolarTermRecord* r = cal::solarTermRecord(y, t);
+            ASSERT_NE(r, nullptr);
+            ASSERT_EQ(r->month, (t + 1) / 2) << y << " " << t;
+            ASSERT_TRUE(cal::isValidDate(y, r->month, r->day));
+            ASSERT_LT(r->hour, 24);
+            ASSERT_LT(r->minute, 60);
+            ASSERT_LT(r->second, 60);
+            const int dayOfYear = cal::daysBetween(y, r->month, r->day, y, 1, 1);
+            ASSERT_GT(dayOfYear, previousDay - (t == 1 ? 1 : 0)) << y << " " << t;
+            previousDay = dayOfYear;
+            ASSERT_EQ(cal::solarTermOfDay(y, r->month, r->day), t) << y << " " << t;
+            // The day after a term never has the same term.
+            int ny = y, nm = r->month, nd = r->day;
+            cal::stepDay(ny, nm, nd, true);
+            ASSERT_NE(cal::solarTermOfDay(ny, nm, nd), t);
+        }
+    }
+}
+
+TEST(SolarTerms, Lookups) {
+    EXPECT_EQ(cal::solarTermOfDay(2013, 2, 4), 3);
+    EXPECT_EQ(cal::solarTermOfDay(2013, 2, 5), 0);
+    EXPECT_EQ(cal::solarTermOfDay(2013, 12, 22), 24);
+    EXPECT_EQ(cal::solarTermOfDay(1879, 1, 6), 0);
+    EXPECT_EQ(cal::solarTermOfDay(2080, 1, 6), 0);
+    EXPECT_EQ(cal::solarTermOfDay(2013, 13, 1), 0);
+
+    EXPECT_LT(cal::solarTermTime(2013, 23), cal::solarTermTime(2013, 1));
+    for (auto [year, number] : {std::pair{2013, 0}, {2080, 1}, {1879, 22}, {2013, 25}, {2013, -1}})
+        EXPECT_EQ(cal::solarTermTime(year, number), cal::kNeutralDateTime) << year << " " << number;
+    EXPECT_EQ(timeText(cal::kNeutralDateTime), "0100-01-01 00:00:00");
+}
+
+TEST(SolarTerms, OnLunarDate) {
+    int number = -1;
+    EXPECT_EQ(cal::solarTermOnLunarDate(2012, 12, 24, false, &number), "立春");
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(cal::solarTermOnLunarDate(2012, 12, 25, false, &number), "");
+    EXPECT_EQ(number, 0);
+    number = -1;
+    EXPECT_EQ(cal::solarTermOnLunarDate(2013, 2, 30, false, &number), "");  // no such day
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(cal::solarTermOnLunarDate(2012, 12, 24, false), "立春");
+}
+
+TEST(SolarTerms, Numberings) {
+    for (int t = 1; t <= 24; ++t) {
+        const int n = cal::termNumberFromTableIndex(t);
+        EXPECT_EQ(cal::tableIndexFromTermNumber(n), t);
+        EXPECT_EQ(cal::termNameByNumber(n), cal::termName(t));
+    }
+    EXPECT_EQ(cal::termNumberFromTableIndex(1), 23);
+    EXPECT_EQ(cal::termNumberFromTableIndex(3), 1);
+    EXPECT_EQ(cal::termNumberFromTableIndex(0), 0);
+    EXPECT_EQ(cal::tableIndexFromTermNumber(0), 0);
+    EXPECT_EQ(cal::termName(25), "");
+}
+
+}  // namespace
