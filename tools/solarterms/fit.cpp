@@ -64,6 +64,23 @@ std::string fitReport(const std::vector<double>& daysTT) {
                       std::fabs(diff) < 0.5 ? "held" : "MISSED");
         out += buf;
     }
+
+    // How close the nearest record comes to a rounding edge: a smaller margin than the
+    // differences between maths libraries would make the table depend on the machine.
+    double margin = 1.0;
+    std::size_t closest = 0;
+    for (std::size_t i = 0; i < daysTT.size(); ++i) {
+        const double s = localSeconds(daysTT[i]);
+        const double edge = std::fabs(s - std::floor(s) - 0.5);
+        if (edge < margin) {
+            margin = edge;
+            closest = i;
+        }
+    }
+    std::snprintf(buf, sizeof buf, "Closest record to a rounding edge: %d/%d, %.6f s\n",
+                  kFirstYear + static_cast<int>(closest / 24), static_cast<int>(closest % 24) + 1,
+                  margin);
+    out += buf;
     return out;
 }
 

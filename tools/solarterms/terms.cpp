@@ -79,7 +79,8 @@ double solveTerm(int year, int tableIndex) {
     double x0 = jan1 + 5.0 + 15.22 * (tableIndex - 1);
     double f0 = angleDiff(apparentSolarLongitude(x0), target);
     double x1 = x0 - f0 / kMeanRate;
-    // Secant steps; the last one is below 1e-9 day (0.1 ms).
+    // Secant steps until one is below 1e-11 day (1 us): the closest record of the table lies
+    // 0.13 ms from a rounding edge, so a millisecond would not be fine enough.
     for (int i = 0; i < 30; ++i) {
         const double f1 = angleDiff(apparentSolarLongitude(x1), target);
         if (f1 == f0) break;
@@ -87,7 +88,7 @@ double solveTerm(int year, int tableIndex) {
         x0 = x1;
         f0 = f1;
         x1 = x2;
-        if (std::fabs(x1 - x0) < 1e-9) break;
+        if (std::fabs(x1 - x0) < 1e-11) break;
     }
     return x1;
 }
