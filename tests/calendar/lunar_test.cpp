@@ -152,7 +152,9 @@ TEST(ToLunar, EveryDayMatchesYearSubtractionAndRoundTrips) {
         ASSERT_TRUE(referenceToLunar(y, m, d, want));
         ASSERT_EQ(got, want) << y << "-" << m << "-" << d;
         // Consecutive days either advance the lunar day or start a new month at day 1.
-        if (got.day != 1) ASSERT_EQ(got.day, previous.day + 1);
+        if (got.day != 1) {
+            ASSERT_EQ(got.day, previous.day + 1);
+        }
         int gy = 0, gm = 0, gd = 0;
         ASSERT_TRUE(cal::fromLunar(got.year, got.month, got.day, got.leap, gy, gm, gd));
         ASSERT_EQ(std::make_tuple(gy, gm, gd), std::make_tuple(y, m, d));
@@ -188,7 +190,9 @@ TEST(FromLunar, EdgeCases) {
         int y = 0, m = 0, d = 0;
         EXPECT_EQ(cal::fromLunar(c.ly, c.lm, c.ld, c.leap, y, m, d), c.ok)
             << c.ly << "/" << c.lm << "/" << c.ld;
-        if (c.ok) EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(c.y, c.m, c.d));
+        if (c.ok) {
+            EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(c.y, c.m, c.d));
+        }
     }
 }
 

@@ -41,10 +41,18 @@ TEST(FourPillars, EdgeCases) {
         const std::string at = std::to_string(c.y) + "-" + std::to_string(c.mo) + "-" +
                                std::to_string(c.d) + " " + std::to_string(c.h) + ":" +
                                std::to_string(c.mi) + ":" + std::to_string(c.s);
-        if (c.year) EXPECT_EQ(p.y, c.year) << at;
-        if (c.month) EXPECT_EQ(p.m, c.month) << at;
-        if (c.day) EXPECT_EQ(p.d, c.day) << at;
-        if (c.hour) EXPECT_EQ(p.h, c.hour) << at;
+        if (c.year) {
+            EXPECT_EQ(p.y, c.year) << at;
+        }
+        if (c.month) {
+            EXPECT_EQ(p.m, c.month) << at;
+        }
+        if (c.day) {
+            EXPECT_EQ(p.d, c.day) << at;
+        }
+        if (c.hour) {
+            EXPECT_EQ(p.h, c.hour) << at;
+        }
     }
 }
 
@@ -95,7 +103,9 @@ TEST(FourPillars, DayAndHourCycleWithoutGaps) {
         int d = 0, h = 0, dLate = 0, hLate = 0;
         ASSERT_TRUE(cal::fourPillars(noon, nullptr, nullptr, &d, &h));
         ASSERT_TRUE(cal::fourPillars(cal::addSeconds(noon, 11 * 3600), nullptr, nullptr, &dLate, &hLate));
-        if (previous) ASSERT_EQ(d, previous % 60 + 1);
+        if (previous) {
+            ASSERT_EQ(d, previous % 60 + 1);
+        }
         ASSERT_EQ(dLate, d % 60 + 1);
         ASSERT_EQ(cal::branchOf(h), 7);      // 午
         ASSERT_EQ(cal::branchOf(hLate), 1);  // 子

@@ -1,0 +1,226 @@
+// Subcommands over the calendar engine: lunar, solar, terms, pillars, today.
+#include <ctime>
+#include <string>
+
+#include "calendar/calendar.h"
+#include "cli/commands.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kLunarRange = "the lunar calendar covers 1901-02-19 to 2048-12-31";
+
+std::string jsonLunar(const Date& g, const cal::LunarDate& l) {
+    std::string s = "{\"date\":\"" + dateText(g.year, g.month, g.day) + "\",\"year\":" +
+                    std::to_string(l.year) + ",\"month\":" + std::to_string(l.month) +
+                    ",\"day\":" + std::to_string(l.day) + ",\"leap\":" + (l.leap ? "true" : "false") +
+                    ",\"text\":\"" + lunarText(l.year, l.month, l.day, l.leap) + "\"}\n";
+    return s;
+}
+
+bool inPillarRange(const Moment& m) {
+    const Date& d = m.date;
+    return d.year <= 2048 &&
+           (d.year > 1901 || (d.year == 1901 && (d.month > 2 || (d.month == 2 && d.day >= 19))));
+}
+
+constexpr std::string_view kWeekdays[7] = {"星期日", "星期一", "星期二", "星期三",
+                                           "星期四", "星期五", "星期六"};
+
+}  // namespace
+
+std::string lunarText(int year, int month, int day, bool leap) {
+    std::string s = cal::lunarYearDigits(year);
+    s += "年";
+    if (leap) s += "闰";
+    s += cal::lunarMonthName(month);
+    s += cal::lunarDayName(day);
+    return s;
+}
+
+int runLunar(const Args& a) {
+    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
+        return fail(kExitUsage, "lunar: unknown option " + f);
+    if (a.positional.empty() || a.positional.size() > 2)
+        return fail(kExitUsage, "lunar: expected DATE [DATE2] (YYYY-MM-DD)");
+    Date from, to;
+    if (!parseDate(a.positional[0], from))
+        return fail(kExitUsage, "lunar: not a date (YYYY-MM-DD): " + a.positional[0]);
+    to = from;
+    if (a.positional.size() == 2 && !parseDate(a.positional[1], to))
+        return fail(kExitUsage, "lunar: not a date (YYYY-MM-DD): " + a.positional[1]);
+    if (cal::daysBetween(to.year, to.month, to.day, from.year, from.month, from.day) < 0)
+        return fail(kExitUsage, "lunar: DATE2 is before DATE");
+    cal::LunarDate probe;
+    if (!cal::toLunar(from.year, from.month, from.day, probe) ||
+        !cal::toLunar(to.year, to.month, to.day, probe))
+        return fail(kExitOutOfRange, std::string("lunar: date out of range; ") + kLunarRange);
+
+    const bool json = a.has("--json");
+    Out out;
+    Date d = from;
+    for (;;) {
+        cal::LunarDate l;
+        cal::toLunar(d.year, d.month, d.day, l);
+        if (json)
+            out << jsonLunar(d, l);
+        else
+            out << dateText(d.year, d.month, d.day) << "  " << lunarText(l.year, l.month, l.day, l.leap)
+                << '\n';
+        if (d.year == to.year && d.month == to.month && d.day == to.day) break;
+        cal::stepDay(d.year, d.month, d.day, true);
+    }
+    return kExitOk;
+}
+
+int runSolar(const Args& a) {
+    if (const std::string f = unknownFlag(a, {"--json", "--leap"}); !f.empty())
+        return fail(kExitUsage, "solar: unknown option " + f);
+    if (a.positional.size() != 3) return fail(kExitUsage, "solar: expected YEAR MONTH DAY [--leap]");
+    int y = 0, m = 0, d = 0;
+    if (!parseInt(a.positional[0], y) || !parseInt(a.positional[1], m) ||
+        !parseInt(a.positional[2], d))
+        return fail(kExitUsage, "solar: YEAR, MONTH and DAY must be whole numbers");
+    if (m < 1 || m > 12 || d < 1 || d > 30)
+        return fail(kExitUsage, "solar: a lunar month is 1-12 and a lunar day 1-30");
+    const bool leap = a.has("--leap");
+    if (y < 1901 || y > 2048)
+        return fail(kExitOutOfRange, "solar: lunar year out of range; lunar years 1901-2048 convert "
+                                     "(2048 up to month 11 day 27)");
+    if (leap && cal::leapMonthOf(y) != m)
+        return fail(kExitOutOfRange, "solar: lunar " + std::to_string(y) + " has no leap month " +
+                                         std::to_string(m));
+    if (d > cal::lunarMonthDays(y, m, leap))
+        return fail(kExitOutOfRange, "solar: that lunar month has only " +
+                                         std::to_string(cal::lunarMonthDays(y, m, leap)) + " days");
+    int gy = 0, gm = 0, gd = 0;
+    if (!cal::fromLunar(y, m, d, leap, gy, gm, gd))
+        return fail(kExitOutOfRange, std::string("solar: date out of range; ") + kLunarRange);
+    Out out;
+    if (a.has("--json"))
+        out << "{\"date\":\"" << dateText(gy, gm, gd) << "\"}\n";
+    else
+        out << dateText(gy, gm, gd) << '\n';
+    return kExitOk;
+}
+
+int runTerms(const Args& a) {
+    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
+        return fail(kExitUsage, "terms: unknown option " + f);
+    int y = 0;
+    if (a.positional.size() != 1 || !parseInt(a.positional[0], y))
+        return fail(kExitUsage, "terms: expected YEAR");
+    if (y < cal::kFirstTermYear || y > cal::kLastTermYear)
+        return fail(kExitOutOfRange, "terms: year out of range; solar terms cover 1880-2079");
+    const bool json = a.has("--json");
+    Out out;
+    for (int t = 1; t <= 24; ++t) {
+        const int number = cal::termNumberFromTableIndex(t);
+        const cal::CivilTime c = cal::civil(cal::solarTermTime(y, number));
+        const std::string when = momentText(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        if (json)
+            out << "{\"name\":\"" << cal::termName(t) << "\",\"term\":" << number
+                << ",\"time\":\"" << when << "\"}\n";
+        else
+            out << cal::termName(t) << "  " << when << '\n';
+    }
+    return kExitOk;
+}
+
+int runPillars(const Args& a) {
+    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
+        return fail(kExitUsage, "pillars: unknown option " + f);
+    Moment m;
+    if (a.positional.size() != 1 || !parseMoment(a.positional[0], m))
+        return fail(kExitUsage, "pillars: expected \"YYYY-MM-DD hh:mm[:ss]\"");
+    if (!inPillarRange(m))
+        return fail(kExitOutOfRange, "pillars: moment out of range; the pillars cover 1901-02-19 "
+                                     "00:00:00 to 2048-12-31 23:59:59");
+    const cal::DateTime t =
+        cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
+    int p[4] = {};
+    cal::fourPillars(t, &p[0], &p[1], &p[2], &p[3]);
+    Out out;
+    if (a.has("--json")) {
+        out << "{\"year\":\"" << cal::ganzhiName(p[0]) << "\",\"month\":\"" << cal::ganzhiName(p[1])
+            << "\",\"day\":\"" << cal::ganzhiName(p[2]) << "\",\"hour\":\"" << cal::ganzhiName(p[3])
+            << "\",\"yearIndex\":" << p[0] << ",\"monthIndex\":" << p[1] << ",\"dayIndex\":" << p[2]
+            << ",\"hourIndex\":" << p[3] << "}\n";
+    } else {
+        out << cal::ganzhiName(p[0]) << "年 " << cal::ganzhiName(p[1]) << "月 "
+            << cal::ganzhiName(p[2]) << "日 " << cal::ganzhiName(p[3]) << "时\n";
+    }
+    return kExitOk;
+}
+
+int runToday(const Args& a) {
+    if (const std::string f = unknownFlag(a, {"--json", "--at"}); !f.empty())
+        return fail(kExitUsage, "today: unknown option " + f);
+    Moment m;
+    if (a.has("--at")) {
+        if (a.positional.size() != 1 || !parseMoment(a.positional[0], m))
+            return fail(kExitUsage, "today: --at expects \"YYYY-MM-DD hh:mm[:ss]\"");
+    } else {
+        if (!a.positional.empty()) return fail(kExitUsage, "today: takes no arguments");
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        m = Moment{{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    }
+    if (!inPillarRange(m))
+        return fail(kExitOutOfRange, std::string("today: date out of range; ") + kLunarRange);
+    const cal::DateTime t =
+        cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
+    cal::LunarDate l;
+    cal::toLunar(t, l);
+    std::string py, pm, pd, ph;
+    cal::fourPillarTexts(t, &py, &pm, &pd, &ph);
+    const std::string_view zodiac = cal::zodiacOfYear(l.year);
+    const std::string_view nayin = cal::nayinOf(py);
+
+    // The term in force (last instant not after now) and the next one.
+    int curYear = 0, curNumber = 0, nextYear = 0, nextNumber = 0;
+    for (int y = m.date.year - 1; y <= m.date.year + 1 && !nextNumber; ++y) {
+        for (int tix = 1; tix <= 24; ++tix) {
+            const int n = cal::termNumberFromTableIndex(tix);
+            if (cal::solarTermTime(y, n) <= t) {
+                curYear = y;
+                curNumber = n;
+            } else {
+                nextYear = y;
+                nextNumber = n;
+                break;
+            }
+        }
+    }
+    const auto shortTime = [](int y, int n) {
+        const cal::CivilTime c = cal::civil(cal::solarTermTime(y, n));
+        return momentText(c.year, c.month, c.day, c.hour, c.minute, c.second).substr(0, 16);
+    };
+    const std::string lunar = lunarText(l.year, l.month, l.day, l.leap);
+    const std::string date = dateText(m.date.year, m.date.month, m.date.day);
+    const std::string clock = momentText(0, 0, 0, m.hour, m.minute, m.second).substr(11);
+    const std::string_view weekday = kWeekdays[cal::weekday(m.date.year, m.date.month, m.date.day)];
+
+    Out out;
+    if (a.has("--json")) {
+        out << "{\"date\":\"" << date << "\",\"time\":\"" << clock << "\",\"weekday\":\"" << weekday
+            << "\",\"lunar\":\"" << lunar << "\",\"leap\":" << (l.leap ? "true" : "false")
+            << ",\"term\":\"" << cal::termNameByNumber(curNumber) << "\",\"termTime\":\""
+            << shortTime(curYear, curNumber) << "\",\"nextTerm\":\"" << cal::termNameByNumber(nextNumber)
+            << "\",\"nextTermTime\":\"" << shortTime(nextYear, nextNumber) << "\",\"pillars\":[\"" << py
+            << "\",\"" << pm << "\",\"" << pd << "\",\"" << ph << "\"],\"zodiac\":\"" << zodiac
+            << "\",\"nayin\":\"" << nayin << "\"}\n";
+        return kExitOk;
+    }
+    out << date << ' ' << weekday << ' ' << clock << '\n';
+    out << "农历 " << lunar << "  " << py << "年 生肖" << zodiac << '\n';
+    out << "节气 " << cal::termNameByNumber(curNumber) << " (" << shortTime(curYear, curNumber)
+        << ")  下一节气 " << cal::termNameByNumber(nextNumber) << " ("
+        << shortTime(nextYear, nextNumber) << ")\n";
+    out << "四柱 " << py << "年 " << pm << "月 " << pd << "日 " << ph << "时\n";
+    out << "纳音 " << nayin << " (" << py << "年)\n";
+    return kExitOk;
+}
+
+}  // namespace cli

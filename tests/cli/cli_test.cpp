@@ -1,0 +1,147 @@
+// Runs the terminal tool as a process and checks its output, errors and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Arguments are passed through the shell with single quotes; none of ours contain one.
+Result run(const std::string& args) {
+    char errPath[] = "/tmp/qorvel-cli-err-XXXXXX";
+    const int fd = mkstemp(errPath);
+    close(fd);
+    const std::string cmd = std::string(QORVEL_CAL) + " " + args + " 2>" + errPath;
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream e(errPath);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    std::remove(errPath);
+    return r;
+}
+
+TEST(Cli, Outputs) {
+    struct Case {
+        const char* args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"lunar 2012-05-21", "2012-05-21  二○一二年闰四月初一\n"},
+        {"lunar 2013-02-09 2013-02-10",
+         "2013-02-09  二○一二年腊月廿九\n2013-02-10  二○一三年正月初一\n"},
+        {"lunar 2012-05-21 --json",
+         "{\"date\":\"2012-05-21\",\"year\":2012,\"month\":4,\"day\":1,\"leap\":true,"
+         "\"text\":\"二○一二年闰四月初一\"}\n"},
+        {"solar 2012 4 1 --leap", "2012-05-21\n"},
+        {"solar 2012 5 1 --json", "{\"date\":\"2012-06-19\"}\n"},
+        {"pillars '2013-02-04 00:13:20'", "癸巳年 甲寅月 辛丑日 戊子时\n"},
+        {"pillars '2013-10-14 08:00' --json",
+         "{\"year\":\"癸巳\",\"month\":\"壬戌\",\"day\":\"癸丑\",\"hour\":\"丙辰\",\"yearIndex\":30,"
+         "\"monthIndex\":59,\"dayIndex\":50,\"hourIndex\":53}\n"},
+        {"today --at '2013-10-14 08:00' --json",
+         "{\"date\":\"2013-10-14\",\"time\":\"08:00:00\",\"weekday\":\"星期一\",\"lunar\":"
+         "\"二○一三年九月初十\",\"leap\":false,\"term\":\"寒露\",\"termTime\":\"2013-10-08 10:58\","
+         "\"nextTerm\":\"霜降\",\"nextTermTime\":\"2013-10-23 14:09\",\"pillars\":[\"癸巳\",\"壬戌\","
+         "\"癸丑\",\"丙辰\"],\"zodiac\":\"蛇\",\"nayin\":\"长流水\"}\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args;
+        EXPECT_EQ(r.err, "") << c.args;
+    }
+}
+
+TEST(Cli, TermsOfAYearInCalendarOrder) {
+    const Result r = run("terms 2013 --json");
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    std::string first, line;
+    std::getline(lines, first);
+    EXPECT_EQ(first, "{\"name\":\"小寒\",\"term\":23,\"time\":\"2013-01-05 12:33:33\"}");
+    int count = 1;
+    while (std::getline(lines, line)) {
+        ++count;
+        if (count == 24)
+            EXPECT_EQ(line, "{\"name\":\"冬至\",\"term\":22,\"time\":\"2013-12-22 01:10:54\"}");
+    }
+    EXPECT_EQ(count, 24);
+}
+
+TEST(Cli, ErrorsAndExitStatus) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* errPart;
+    };
+    const Case cases[] = {
+        {"", 2, "usage"},
+        {"frobnicate", 2, "unknown command"},
+        {"lunar", 2, "expected DATE"},
+        {"lunar 2013-1-1", 2, "not a date"},
+        {"lunar 2013-02-29", 2, "not a date"},
+        {"lunar 2013-01-01 --yaml", 2, "unknown option --yaml"},
+        {"lunar 2013-02-02 2013-02-01", 2, "before"},
+        {"lunar 1901-02-18", 1, "1901-02-19 to 2048-12-31"},
+        {"lunar 2048-12-30 2049-01-01", 1, "out of range"},
+        {"solar 2013 2 30", 1, "29 days"},
+        {"solar 2013 4 1 --leap", 1, "no leap month"},
+        {"solar 2049 1 1", 1, "out of range"},
+        {"solar 2048 12 1", 1, "out of range"},
+        {"solar 2013 13 1", 2, "1-12"},
+        {"solar 2013 x 1", 2, "whole numbers"},
+        {"terms 2080", 1, "1880-2079"},
+        {"terms twenty", 2, "expected YEAR"},
+        {"pillars 2013-10-14", 2, "hh:mm"},
+        {"pillars '2013-10-14 24:00'", 2, "hh:mm"},
+        {"pillars '1901-02-18 12:00'", 1, "out of range"},
+        {"today --at '2049-01-01 00:00'", 1, "out of range"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << c.args << ": " << r.err;
+        if (c.status != 2 || std::string(c.args).size() > 0) {
+            EXPECT_EQ(r.out, "") << c.args;
+        }
+    }
+}
+
+TEST(Cli, HelpOnEveryCommand) {
+    for (const char* cmd : {"lunar", "solar", "terms", "pillars", "today"}) {
+        const Result r = run(std::string(cmd) + " --help");
+        EXPECT_EQ(r.status, 0) << cmd;
+        EXPECT_EQ(r.out.rfind(std::string("usage: qorvel-cal ") + cmd, 0), 0u) << cmd;
+    }
+    const Result top = run("--help");
+    EXPECT_EQ(top.status, 0);
+    EXPECT_NE(top.out.find("pillars"), std::string::npos);
+}
+
+TEST(Cli, WholeRangeAsJson) {
+    const Result r = run("lunar 1901-02-19 2048-12-31 --json");
+    ASSERT_EQ(r.status, 0);
+    size_t lines = 0;
+    for (char c : r.out) lines += c == '\n';
+    EXPECT_EQ(lines, 54008u);
+    EXPECT_EQ(r.out.substr(r.out.size() - 104),
+              "{\"date\":\"2048-12-31\",\"year\":2048,\"month\":11,\"day\":27,\"leap\":false,"
+              "\"text\":\"二○四八年冬月廿七\"}\n");
+}
+
+}  // namespace
