@@ -65,42 +65,63 @@ int lunarYearDays(int lunarYear) {
     return yearDaysOfRow(lunarYear - kFirstLunarYear);
 }
 
-bool toLunar(int year, int month, int day, LunarDate& out) {
-    if (!isValidDate(year, month, day) || year > 2048) return false;
-    const int n = dayCountFrom1901(year, month, day) - kEpochOffset;
-    if (year < 1901 || n < 0) return false;
+namespace {
 
+// Day of each lunar month's first day within its year, in calendar order
+// (a leap month takes the slot after its namesake); unused slots hold the year's length.
+constexpr std::array<std::array<unsigned short, 14>, kYears> kMonthStarts = [] {
+    std::array<std::array<unsigned short, 14>, kYears> starts{};
+    for (int row = 0; row < kYears; ++row) {
+        const unsigned word = kLunarMonthWords[row];
+        const int months = leapOfRow(row) ? 13 : 12;
+        int day = 0;
+        for (int i = 0; i < 14; ++i) {
+            starts[row][i] = static_cast<unsigned short>(day);
+            if (i < months) day += (word >> (15 - i)) & 1 ? 30 : 29;
+        }
+    }
+    return starts;
+}();
+
+constexpr int kLastDayFromEpoch = 54007;  // 2048-12-31
+
+// n: days since 1901-02-19, already checked to lie in 0 ... kLastDayFromEpoch.
+LunarDate lunarOfDay(int n) {
     // A lunar year is 354-385 days, so n / 366 never overshoots and the walk forward is short.
     int row = n / 366;
     while (n >= kYearStarts[row + 1]) ++row;
-    int rest = n - kYearStarts[row];
+    const int rest = n - kYearStarts[row];
 
-    const unsigned word = kLunarMonthWords[row];
+    // The month slot is the number of month starts at or before `rest` (slot 0 starts at 0).
+    const auto& starts = kMonthStarts[row];
+    int slot = 0;
+    for (int i = 1; i < 13; ++i) slot += rest >= starts[i];
     const int L = leapOfRow(row);
-    int bit = 15;
-    for (int m = 1; m <= 12; ++m) {
-        const int len = (word >> bit--) & 1 ? 30 : 29;
-        if (rest < len) {
-            out = LunarDate{kFirstLunarYear + row, m, rest + 1, false};
-            return true;
-        }
-        rest -= len;
-        if (m == L) {
-            const int leapLen = (word >> bit--) & 1 ? 30 : 29;
-            if (rest < leapLen) {
-                out = LunarDate{kFirstLunarYear + row, m, rest + 1, true};
-                return true;
-            }
-            rest -= leapLen;
-        }
+    LunarDate out{kFirstLunarYear + row, slot + 1, rest - starts[slot] + 1, false};
+    if (L != 0 && slot >= L) {
+        out.month = slot;
+        out.leap = slot == L;
     }
-    return false;  // unreachable: n lies inside the year's span
+    return out;
+}
+
+}  // namespace
+
+bool toLunar(int year, int month, int day, LunarDate& out) {
+    if (!isValidDate(year, month, day) || year > 2048 || year < 1901) return false;
+    const int n = dayCountFrom1901(year, month, day) - kEpochOffset;
+    if (n < 0) return false;
+    out = lunarOfDay(n);
+    return true;
 }
 
 bool toLunar(DateTime t, LunarDate& out) {
     if (!isValid(t)) return false;
-    const CivilTime c = civil(dateOnly(t));
-    return toLunar(c.year, c.month, c.day, out);
+    // Only the date counts; 1901-02-19 is day 367 + 49 of the moment count.
+    const int64_t n = static_cast<int64_t>(dateOnly(t).days) - (367 + kEpochOffset);
+    if (n < 0 || n > kLastDayFromEpoch) return false;
+    out = lunarOfDay(static_cast<int>(n));
+    return true;
 }
 
 int daysBetween(int y, int m, int d, int y2, int m2, int d2) {

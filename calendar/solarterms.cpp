@@ -74,12 +74,12 @@ std::string_view solarTermOnLunarDate(int lunarYear, int month, int day, bool le
     return termName(t);
 }
 
+// n - 1 = stem - 1 (mod 10) and branch - 1 (mod 12); by the Chinese remainder theorem
+// n - 1 = a + 10k with 5k = (c - a) / 2 (mod 6), and 5 is its own inverse mod 6.
 int sexagenaryIndex(int stem, int branch) {
     if (stem < 1 || stem > 10 || branch < 1 || branch > 12 || (stem - branch) % 2 != 0) return 0;
-    // n - 1 = stem - 1 (mod 10) and branch - 1 (mod 12): step the stem by tens until it fits.
-    for (int n = stem; n <= 60; n += 10)
-        if ((n - 1) % 12 + 1 == branch) return n;
-    return 0;
+    const int a = stem - 1, c = branch - 1;
+    return a + 10 * mod(5 * (c - a) / 2, 6) + 1;
 }
 
 int dayPillarOfDate(int year, int month, int day) {

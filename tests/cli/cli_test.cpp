@@ -77,8 +77,9 @@ TEST(Cli, TermsOfAYearInCalendarOrder) {
     int count = 1;
     while (std::getline(lines, line)) {
         ++count;
-        if (count == 24)
+        if (count == 24) {
             EXPECT_EQ(line, "{\"name\":\"冬至\",\"term\":22,\"time\":\"2013-12-22 01:10:54\"}");
+        }
     }
     EXPECT_EQ(count, 24);
 }
