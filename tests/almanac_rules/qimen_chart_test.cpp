@@ -175,6 +175,39 @@ TEST(QimenChart, DunAndJuByTheDays) {
     }
 }
 
+// A season that starts with a 夏至 or 冬至 at 23:xx counts from the pillar of the term's date, not
+// from the next day's pillar that the instant itself carries after 23:00.
+TEST(QimenChart, LateEveningSolsticeCountsFromItsDate) {
+    struct LateCase {
+        int year, term;
+        const char* termDate;
+        DunCase row;
+    };
+    using cal::makeDateTime;
+    const LateCase cases[] = {
+        {1932, 10, "1932-06-21",
+         {makeDateTime(1932, 6, 21, 23, 40), false, 3,
+          "夏至 23:22 on 50 癸丑: X = 0, a = 50 -> 阴 (51 would flip it); h 4, switch 06-25 -> 芒种 "
+          "(6,3,9); the moment's own pillar after 23:00 is 甲寅, 中元"}},
+        {1988, 22, "1988-12-21",
+         {makeDateTime(1988, 12, 24, 12), true, 1,
+          "冬至 23:27 on 47 庚戌: X = 3, a = 50 -> 阳; h 1, switch 12-22 -> 冬至 (1,7,4); 癸丑 上元"}},
+        {2048, 10, "2048-06-20",
+         {makeDateTime(2048, 6, 22, 12), true, 9,
+          "夏至 23:53 on 58 辛酉: X = 2, a = 60 -> 阳 (61 would not); h 12, g 3, switch 06-23 -> 芒种 "
+          "(6,3,9); 癸亥 下元"}},
+    };
+    for (const LateCase& c : cases) {
+        SCOPED_TRACE(c.row.working);
+        const cal::DateTime t = cal::solarTermTime(c.year, c.term);
+        ASSERT_EQ(ymd(t), c.termDate);
+        ASSERT_EQ(cal::civil(t).hour, 23);
+        const QimenChart chart = chartAt(c.row.moment);
+        EXPECT_EQ(chart.yang(), c.row.yang);
+        EXPECT_EQ(chart.ju(), c.row.ju);
+    }
+}
+
 // Hour 甲子 on 甲子 day 2013-12-24 (阳遁一局, above): 旬 1, every palace counts from 1.
 TEST(QimenChart, JuOneAtTheJiaziHour) {
     const QimenChart chart = chartAt(cal::makeDateTime(2013, 12, 24, 0, 30));
@@ -230,6 +263,44 @@ TEST(QimenChart, EarthStemsAndSpiritsFollowTheDun) {
     EXPECT_EQ(yin.spirit(9), "螣蛇");
     EXPECT_EQ(yin.earthStem(10), "");
     EXPECT_EQ(yin.spirit(0), "");
+}
+
+// Every moment of the engine's range lies in one term span, and the palaces land where the earth
+// plate says: the chief home palace holds the 仪 of the hour's 旬, the hour-stem palace the hour's
+// stem (甲 hiding under that 仪); 值符 and the chief star share the hour-stem palace and the envoy
+// door sits on the envoy palace. Checked at noon of every day and on either side of every term
+// instant.
+TEST(QimenChart, EveryMomentHasAConsistentChart) {
+    constexpr std::string_view kYi = "戊己庚辛壬癸";
+    auto check = [&](cal::DateTime moment) {
+        const QimenChart chart = chartAt(moment);
+        ASSERT_GE(chart.ju(), 1) << ymd(moment);
+        ASSERT_LE(chart.ju(), 9) << ymd(moment);
+        auto stemOn = [&](int palace) {
+            for (int i = 1; i <= 9; ++i)
+                if (chart.earthPlatePalace(i) == palace) return chart.earthStem(i);
+            return std::string_view{};
+        };
+        const std::string_view yi = almanac::charAt(kYi, QimenChart::xunNumber(chart.hourPillar()));
+        const std::string_view hourStem = almanac::charAt(chart.hourPillar(), 1);
+        EXPECT_EQ(stemOn(chart.chiefHomePalace()), yi) << ymd(moment);
+        EXPECT_EQ(stemOn(chart.hourStemPalace()), hourStem == "甲" ? yi : hourStem) << ymd(moment);
+        EXPECT_EQ(chart.star(1), QimenChart::homeStar(chart.chiefHomePalace()));
+        EXPECT_EQ(chart.starPlatePalace(1), chart.hourStemPalace());
+        EXPECT_EQ(chart.doorPlatePalace(1), chart.envoyPalace());
+    };
+    // From 1901-02-19 on; moments of 1901 before 夏至 count from the 冬至 of 1900.
+    const cal::DateTime first = cal::makeDateTime(1901, 2, 19);
+    const cal::DateTime end = cal::makeDateTime(2049, 1, 1);
+    for (cal::DateTime day = cal::addSeconds(first, 12 * 3600); day < end; day = cal::addDays(day, 1)) check(day);
+    for (int year = 1901; year <= 2048; ++year) {
+        for (int n = 1; n <= 24; ++n) {
+            const cal::DateTime t = cal::solarTermTime(year, n);
+            if (cal::addSeconds(t, -1) < first) continue;
+            check(cal::addSeconds(t, -1));
+            check(t);
+        }
+    }
 }
 
 // 2080 has no terms in the engine's table: no span holds the moment, and the chart shows nothing.

@@ -88,7 +88,7 @@ TEST(SeasonalPeriods, EveryYearsStartsLandOnTheirDays) {
     auto daysAfter = [](cal::DateTime later, cal::DateTime earlier) {
         return static_cast<int>(cal::dateOnly(later).days - cal::dateOnly(earlier).days);
     };
-    for (int year = 1902; year <= 2047; ++year) {
+    for (int year = 1901; year <= 2048; ++year) {
         SCOPED_TRACE(year);
         const SeasonalPeriods p = periodsOf(year, 5, 1);
         const int toFirst = daysAfter(p.firstFu(), cal::solarTermTime(year, 10));
