@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -137,7 +137,6 @@ TEST(SolarTermTable, TextFormReadsBackToTheRecords) {
     std::getline(in, line);
     EXPECT_EQ(line.rfind("    {1, 6, 5, 41, 45}, ", 0), 0u);
 
-    const std::regex item(R"(\{(\d+), (\d+), (\d+), (\d+), (\d+)\},)");
     std::size_t n = 0;
     bool closed = false;
     do {
@@ -146,13 +145,18 @@ TEST(SolarTermTable, TextFormReadsBackToTheRecords) {
             closed = true;
             continue;
         }
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), item);
-             it != std::sregex_iterator(); ++it, ++n) {
+        if (line.rfind("    //", 0) == 0) continue;
+        for (std::size_t at = line.find('{'); at != std::string::npos; at = line.find('{', at + 1)) {
             ASSERT_LT(n, table().records.size());
-            const auto& m = *it;
-            const TermInstant read{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
-                                   std::stoi(m[4]), std::stoi(m[5])};
+            TermInstant read{};
+            int used = 0;
+            ASSERT_EQ(std::sscanf(line.c_str() + at, "{%d, %d, %d, %d, %d},%n", &read.month,
+                                  &read.day, &read.hour, &read.minute, &read.second, &used),
+                      5)
+                << line;
+            ASSERT_GT(used, 0) << line;
             ASSERT_EQ(read, table().records[n]) << "record " << n;
+            ++n;
         }
     } while (std::getline(in, line));
     EXPECT_TRUE(closed);

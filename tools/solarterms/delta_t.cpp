@@ -36,6 +36,7 @@ double deltaT(double daysTT, const DeltaTModel& model) {
         const double gap = parabola(2014.0) - model.node2014;
         return parabola(y) - gap * (2114.0 - y) / 100.0;
     }
+    // The tabulated 1880 value gives way to the fitted one; the 2014 node closes the table.
     auto node = [&](int i) {
         if (i == 1) return model.node1880;
         if (i == kNodeCount) return model.node2014;
