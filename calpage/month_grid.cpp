@@ -1,0 +1,154 @@
+// Fills the 42 cells of a month: leading days of the previous month, the month itself, and
+// trailing days of the next; pictures from the festival tables and today's date.
+#include "calpage/month_grid.h"
+
+#include "calendar/texts.h"
+#include "calpage/festivals.h"
+
+namespace calpage {
+namespace {
+
+// The grid never shows days after the lunar table's last year.
+constexpr int kLastGridYear = 2048;
+
+void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void fillTooltip(std::string& out, int year, int month, int day, const cal::LunarDate* lunar,
+                 std::string_view gregorianKey, std::string_view lunarKey) {
+    out.clear();
+    appendNumber(out, year);
+    out += "年";
+    appendNumber(out, month);
+    out += "月";
+    appendNumber(out, day);
+    out += "日";
+    if (lunar) {
+        out += "(";
+        out += cal::lunarYearDigits(lunar->year);
+        out += "年";
+        if (lunar->leap) out += "闰";
+        out += cal::lunarMonthName(lunar->month);
+        out += cal::lunarDayName(lunar->day);
+        out += "日)";
+    }
+    out += gregorianFestivalName(gregorianKey);
+    if (lunar) out += lunarFestivalName(lunarKey);
+    out += birthdayNote(gregorianKey);
+}
+
+void fillCell(DayCell& cell, CellKind kind, int year, int month, int day) {
+    cell.kind = kind;
+    cell.year = year;
+    cell.month = month;
+    cell.day = day;
+    cell.textColour = kind == CellKind::Current ? kCurrentMonthTextColour : kOtherMonthTextColour;
+    cell.hasLunar = cal::toLunar(year, month, day, cell.lunar);
+    if (!cell.hasLunar) cell.lunar = {};
+
+    const std::string gregorianKey = festivalKey(month, day);
+    // The leap flag plays no part: a leap month shares its month's festivals.
+    const std::string lunarKey =
+        cell.hasLunar ? festivalKey(cell.lunar.month, cell.lunar.day) : std::string();
+
+    cell.picture = CellPicture::Plain;
+    if (cell.hasLunar && findLunarFestival(lunarKey) > 0) {
+        cell.picture = CellPicture::LunarFestival;
+    } else if (findGregorianFestival(gregorianKey) > 0) {
+        cell.picture = CellPicture::GregorianFestival;
+    }
+
+    fillTooltip(cell.tooltip, year, month, day, cell.hasLunar ? &cell.lunar : nullptr,
+                gregorianKey, lunarKey);
+    cell.caption.clear();
+    appendNumber(cell.caption, day);
+    cell.caption += "\r\n";
+    if (cell.hasLunar) cell.caption += cal::lunarDayName(cell.lunar.day);
+}
+
+void blankCell(DayCell& cell) {
+    cell.kind = CellKind::Blank;
+    cell.year = cell.month = cell.day = 0;
+    cell.hasLunar = false;
+    cell.lunar = {};
+    cell.caption.clear();
+    cell.tooltip.clear();
+    cell.textColour = kOtherMonthTextColour;
+    cell.picture = CellPicture::Plain;
+}
+
+}  // namespace
+
+TodayDate todayDateOf(cal::DateTime now) {
+    cal::CivilTime c = cal::civil(now);
+    return {c.year, c.month, c.day};
+}
+
+bool buildMonthGrid(cal::DateTime date, const TodayDate& today, MonthGrid& grid) {
+    if (!cal::isValid(date)) return false;
+    const cal::CivilTime c = cal::civil(date);
+
+    MonthViewState& s = grid.state;
+    s.year = c.year;
+    s.month = c.month;
+    s.day = c.day;
+    s.hour = c.hour;
+    s.firstWeekday = cal::weekday(c.year, c.month, 1) + 1;
+    s.prevYear = c.month == 1 ? c.year - 1 : c.year;
+    s.prevMonth = c.month == 1 ? 12 : c.month - 1;
+    s.nextYear = c.month == 12 ? c.year + 1 : c.year;
+    s.nextMonth = c.month == 12 ? 1 : c.month + 1;
+    s.prevMonthDays = cal::daysInMonth(s.prevYear, s.prevMonth);
+    s.monthDays = cal::daysInMonth(c.year, c.month);
+    // A month starting on Sunday still shows a whole week of the previous month.
+    s.leadingCount = s.firstWeekday == 1 ? 7 : s.firstWeekday - 1;
+    s.trailingCount = kCellCount - s.leadingCount - s.monthDays;
+
+    const bool lastMonthShown = c.year == kLastGridYear && c.month == 12;
+    for (int i = 1; i <= kCellCount; ++i) {
+        DayCell& cell = grid.cells[i - 1];
+        if (i <= s.leadingCount) {
+            fillCell(cell, CellKind::Previous, s.prevYear, s.prevMonth,
+                     s.prevMonthDays - s.leadingCount + i);
+        } else if (i <= s.leadingCount + s.monthDays) {
+            fillCell(cell, CellKind::Current, c.year, c.month, i - s.leadingCount);
+        } else if (lastMonthShown) {
+            blankCell(cell);
+        } else {
+            fillCell(cell, CellKind::Next, s.nextYear, s.nextMonth,
+                     i - s.leadingCount - s.monthDays);
+        }
+    }
+
+    if (today.year == c.year && today.month == c.month) {
+        int index = today.day + s.leadingCount;
+        if (index >= 1 && index <= kCellCount) grid.cells[index - 1].picture = CellPicture::Today;
+    }
+    return true;
+}
+
+MonthGrid buildMonthGrid(cal::DateTime date, const TodayDate& today) {
+    MonthGrid grid;
+    buildMonthGrid(date, today, grid);
+    return grid;
+}
+
+std::string dayTooltip(int year, int month, int day, const cal::LunarDate* lunar) {
+    std::string out;
+    fillTooltip(out, year, month, day, lunar, festivalKey(month, day),
+                lunar ? festivalKey(lunar->month, lunar->day) : std::string());
+    return out;
+}
+
+CellRect dayCellRect(int index) {
+    const int column = (index - 1) % 7;
+    const int row = (index - 1) / 7;
+    return {column * 40 + 21, row * 30 + 325, 38, 28};
+}
+
+std::optional<cal::DateTime> almanacMomentOfCell(const DayCell& cell, cal::DateTime now) {
+    if (cell.tooltip.empty()) return std::nullopt;
+    const cal::CivilTime t = cal::civil(now);
+    return cal::makeDateTime(cell.year, cell.month, cell.day, t.hour, t.minute, t.second);
+}
+
+}  // namespace calpage

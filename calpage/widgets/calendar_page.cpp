@@ -1,0 +1,308 @@
+#include "calpage/widgets/calendar_page.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "calpage/widgets/calendar_page_layout.h"
+#include "platform/desktop/clock.h"
+#include "ui/app_context.h"
+#include "ui/colours.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+#include "ui/transparent_label.h"
+
+namespace calpage {
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+const QPixmap& cellPicture(CellPicture kind) {
+    static const std::array<QPixmap, 4> pictures = {
+        ui::picture("cell_plain", {40, 30}), ui::picture("cell_lunar", {40, 30}),
+        ui::picture("cell_gregorian", {40, 30}), ui::picture("cell_today", {40, 30})};
+    return pictures[static_cast<size_t>(kind)];
+}
+
+QFont panelFont(std::string_view family, int size) {
+    QFont f = CalendarPage::textTemplate().font;
+    if (!family.empty()) f.setFamily(qs(family));
+    // The design's sizes are the old toolkit's point sizes at 96 dpi.
+    if (size > 0) f.setPixelSize(size * 4 / 3);
+    return f;
+}
+
+ui::PictureButton* navButton(QWidget* parent, std::string_view name, const QString& picture,
+                             const QString& tip, const QString& caption = {}) {
+    auto* b = new ui::PictureButton(parent);
+    ui::place(b, kCalendarPageLayout, name);
+    b->setPictures(ui::statePictures(picture, b->size()));
+    b->setToolTip(tip);
+    b->setText(caption);
+    QFont f = b->font();
+    f.setPixelSize(12);
+    b->setFont(f);
+    return b;
+}
+
+}  // namespace
+
+ui::AnimObject CalendarPage::textTemplate() {
+    ui::AnimObject o;
+    o.font = QFont(QStringLiteral("Noto Sans CJK SC"));
+    o.font.setPixelSize(12);
+    o.colour = Qt::white;
+    return o;
+}
+
+CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), navigator_(context.services.clock->now()) {
+    resize(320, 530);
+    box_ = new ui::AnimationBox(this);
+    ui::place(box_, kCalendarPageLayout, "wnlBox");
+    box_->setBackground(ui::picture("page_background", {320, 530}));
+
+    backYear_ = navButton(this, "backyearButton", "nav_prev_year", QStringLiteral("上一年"));
+    backMonth_ = navButton(this, "backMothButton", "nav_prev_month", QStringLiteral("上一月"));
+    nextMonth_ = navButton(this, "nextMothButton", "nav_next_month", QStringLiteral("下一月"));
+    nextYear_ = navButton(this, "nextyearButton", "nav_next_year", QStringLiteral("下一年"));
+    today_ = navButton(this, "toDayButton", "button_today", QStringLiteral("返回到今天"), QStringLiteral("今天"));
+
+    QFont labelFont = font();
+    labelFont.setPixelSize(12);
+    labelFont.setBold(true);
+    auto makeLabel = [&](std::string_view name, const QString& text) {
+        auto* l = new ui::TransparentLabel(this);
+        ui::place(l, kCalendarPageLayout, name);
+        l->setText(text);
+        l->setFont(labelFont);
+        l->setAlignment(Qt::AlignCenter);
+        l->setTextColour(QColor(0xe8, 0xf1, 0xfb));
+        return l;
+    };
+    yearLabel_ = makeLabel("月历年", {});
+    yearLabel_->setCursor(Qt::PointingHandCursor);
+    yearLabel_->setToolTip(QStringLiteral("点击输入年份"));
+    makeLabel("nian", QStringLiteral("年"));
+    monthLabel_ = makeLabel("月历月", {});
+    monthLabel_->setCursor(Qt::PointingHandCursor);
+    monthLabel_->setToolTip(QStringLiteral("点击选择月份"));
+    makeLabel("yue", QStringLiteral("月"));
+    // A two-digit year or month is wider than its label in this font; let it run over the
+    // label's own width rather than clip.
+    yearLabel_->setGeometry(yearLabel_->geometry().adjusted(-4, 0, 4, 0));
+    monthLabel_->setGeometry(monthLabel_->geometry().adjusted(-4, 0, 4, 0));
+
+    yearEdit_ = new QLineEdit(this);
+    ui::place(yearEdit_, kCalendarPageLayout, "年调节");
+    yearEdit_->setMaxLength(6);
+    yearEdit_->setAlignment(Qt::AlignCenter);
+    yearEdit_->setStyleSheet(QStringLiteral("QLineEdit{background:#6e686e;color:white;border:1px solid #9fb4cc;padding:0;font-size:11px;}")
+                                 .replace("#6e686e", ui::fromWinColour(ui::kPanelGrey).name()));
+    yearEdit_->hide();
+    yearEdit_->installEventFilter(this);
+
+    monthMenu_ = new QMenu(QStringLiteral("月份"), this);
+    for (int n = 1; n <= 12; ++n)
+        monthMenu_->addAction(qs(kMonthMenuItems[size_t(n - 1)]), this, [this, n] { onMonthPicked(n); });
+
+    connect(backYear_, &QAbstractButton::clicked, this, [this] {
+        backYear_->setEnabled(false);
+        navigator_.yearBack();
+        refreshGrid();
+    });
+    connect(backMonth_, &QAbstractButton::clicked, this, [this] {
+        backMonth_->setEnabled(false);
+        navigator_.monthBack();
+        refreshGrid();
+    });
+    connect(nextMonth_, &QAbstractButton::clicked, this, [this] {
+        nextMonth_->setEnabled(false);
+        navigator_.monthForward();
+        refreshGrid();
+    });
+    connect(nextYear_, &QAbstractButton::clicked, this, [this] {
+        nextYear_->setEnabled(false);
+        navigator_.yearForward();
+        refreshGrid();
+    });
+    connect(today_, &QAbstractButton::clicked, this, [this] {
+        today_->setEnabled(false);
+        navigator_.showMonthOf(context_.services.clock->now());
+        today_->setEnabled(true);
+        refreshGrid();
+    });
+    connect(monthLabel_, &ui::TransparentLabel::released, this, [this](Qt::MouseButton b, QPoint at) {
+        if (b == Qt::LeftButton || b == Qt::RightButton) monthMenu_->popup(at);
+    });
+    connect(yearLabel_, &ui::TransparentLabel::released, this, [this](Qt::MouseButton b, QPoint) {
+        if (b == Qt::LeftButton) openYearEntry();
+    });
+
+    const cal::DateTime now = context_.services.clock->now();
+    const cal::CivilTime c = cal::civil(now);
+    context_.panelDay = c.day;
+    context_.panelHour = c.hour;
+    buildTodayPanel();
+    createCells();
+    refreshGrid();
+
+    connect(&clockTimer_, &QTimer::timeout, this, &CalendarPage::onClockTick);
+    clockTimer_.start(1000);
+}
+
+CalendarPage::~CalendarPage() = default;
+
+TodayPanelColours CalendarPage::colours() const {
+    const store::SettingsRecord& s = context_.settings;
+    return {s.ymcolour, s.daycolour, s.weekdaycolour, s.timecolour, s.nlrqcolour,
+            s.sizhucolour, s.taisuicolour, s.richongcolour, s.jiericolour};
+}
+
+void CalendarPage::showPanelObject(const PanelObject& o) {
+    int& id = context_.pageObjects[size_t(o.entry)];
+    const QPoint at(o.x, o.y);
+    if (o.picture) {
+        if (id < 0) {
+            ui::AnimObject pattern = textTemplate();
+            pattern.picture = ui::picture("panel_frame", {kPanelPictureWidth, kPanelPictureHeight});
+            id = box_->create(pattern, at);
+        }
+        return;
+    }
+    const QString text = qs(o.text);
+    const QColor colour = ui::fromWinColour(o.colour);
+    if (id < 0) {
+        ui::AnimObject pattern = textTemplate();
+        pattern.text = text;
+        pattern.colour = colour;
+        pattern.font = panelFont(o.font, o.fontSize);
+        id = box_->create(pattern, at);
+    } else {
+        box_->setText(id, text);
+        box_->setColour(id, colour);
+        box_->move(id, at);
+    }
+}
+
+void CalendarPage::buildTodayPanel() {
+    const cal::DateTime now = context_.services.clock->now();
+    context_.today = todayDateOf(now);
+    navigator_.setToday(context_.today);
+    for (const PanelObject& o : todayPanelObjects(now, colours())) showPanelObject(o);
+    ticker_.emplace(now);
+}
+
+void CalendarPage::applySettingsColours() {
+    for (const PanelObject& o : todayPanelObjects(context_.services.clock->now(), colours()))
+        if (!o.picture) showPanelObject(o);
+}
+
+void CalendarPage::onClockTick() {
+    const cal::DateTime now = context_.services.clock->now();
+    if (!cal::isValid(now)) return;
+    const TickPlan plan = ticker_->tick(now);
+    if (plan.newDay) {
+        context_.today = ticker_->today();
+        navigator_.setToday(context_.today);
+        for (const PanelObject& o : todayPanelObjects(now, colours()))
+            if (!o.picture && o.entry != kClockEntry) showPanelObject(o);
+        const cal::CivilTime c = cal::civil(now);
+        context_.panelDay = c.day;
+        context_.panelHour = c.hour;
+        // The grid returns to the current month; the step buttons are left as they are.
+        navigator_.showMonthOf(now);
+        refreshGrid();
+    } else if (plan.newHour) {
+        box_->setText(context_.pageObjects[kPillarsEntry], qs(pillarsText(now)));
+        box_->setColour(context_.pageObjects[kPillarsEntry], ui::fromWinColour(context_.settings.sizhucolour));
+        context_.panelHour = cal::civil(now).hour;
+    }
+    box_->setText(context_.pageObjects[kClockEntry], qs(clockText(now)));
+    box_->setColour(context_.pageObjects[kClockEntry], ui::fromWinColour(context_.settings.timecolour));
+}
+
+void CalendarPage::createCells() {
+    QFont f = font();
+    f.setPixelSize(11);
+    for (int i = 1; i <= kCellCount; ++i) {
+        auto* b = new ui::PictureButton(this);
+        const CellRect r = dayCellRect(i);
+        b->setGeometry(r.left, r.top, r.width, r.height);
+        b->setObjectName(QStringLiteral("dayCell%1").arg(i));
+        b->setFont(f);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { onCellClicked(i); });
+        cells_[size_t(i - 1)] = b;
+    }
+}
+
+void CalendarPage::refreshGrid() {
+    const MonthGrid& g = navigator_.grid();
+    for (int i = 0; i < kCellCount; ++i) {
+        const DayCell& cell = g.cells[size_t(i)];
+        ui::PictureButton* b = cells_[size_t(i)];
+        b->setPicture(cellPicture(cell.picture));
+        b->setTextColour(ui::fromWinColour(cell.textColour));
+        b->setText(qs(cell.caption));
+        b->setToolTip(qs(cell.tooltip));
+    }
+    yearLabel_->setText(qs(navigator_.yearLabel()));
+    monthLabel_->setText(qs(navigator_.monthLabel()));
+    applyButtonRule();
+}
+
+void CalendarPage::applyButtonRule() {
+    const NavButtons rule = navigator_.buttons();
+    backYear_->setEnabled(rule.backYear);
+    backMonth_->setEnabled(rule.backMonth);
+    nextMonth_->setEnabled(rule.nextMonth);
+    nextYear_->setEnabled(rule.nextYear);
+}
+
+void CalendarPage::onCellClicked(int index) {
+    const DayCell& cell = navigator_.grid().cells[size_t(index - 1)];
+    const std::optional<cal::DateTime> moment = almanacMomentOfCell(cell, context_.services.clock->now());
+    if (moment) emit dayClicked(*moment);
+}
+
+void CalendarPage::onMonthPicked(int month) {
+    monthLabel_->setText(QString::number(month));
+    navigator_.pickMonth(month);
+    refreshGrid();
+}
+
+void CalendarPage::openYearEntry() {
+    yearEdit_->setText(qs(navigator_.beginYearEntry()));
+    yearEdit_->show();
+    yearEdit_->raise();
+    yearEdit_->selectAll();
+    yearEdit_->setFocus(Qt::MouseFocusReason);
+}
+
+void CalendarPage::closeYearEntry() {
+    if (!yearEdit_->isVisible()) return;
+    const QByteArray typed = yearEdit_->text().toUtf8();
+    yearEdit_->hide();
+    if (navigator_.endYearEntry(std::string_view(typed.constData(), size_t(typed.size())))) refreshGrid();
+}
+
+bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == yearEdit_) {
+        if (event->type() == QEvent::FocusOut) {
+            closeYearEntry();
+        } else if (event->type() == QEvent::KeyPress) {
+            // Enter confirms the year as leaving the box does.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                closeYearEntry();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace calpage

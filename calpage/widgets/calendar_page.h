@@ -1,0 +1,85 @@
+// The calendar page of the main window: the today panel and its clock, the 42 day cells and
+// the month navigation. It shows what calpage's plain classes compute and forwards clicks.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "calendar/datetime.h"
+#include "calpage/navigation.h"
+#include "calpage/today_panel.h"
+#include "ui/animation_box.h"
+
+class QLineEdit;
+class QMenu;
+
+namespace ui {
+struct AppContext;
+class PictureButton;
+class TransparentLabel;
+}  // namespace ui
+
+namespace calpage {
+
+class CalendarPage : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the panel for the context's clock and the grid of the current month; the clock
+    // starts ticking at once.
+    explicit CalendarPage(ui::AppContext& context, QWidget* parent = nullptr);
+    ~CalendarPage() override;
+
+    // The tick of `mytime`, public so tests can let time pass through the context's clock.
+    void onClockTick();
+    // Recolours the panel from the context's settings (the settings page calls this on save).
+    void applySettingsColours();
+
+    const MonthNavigator& navigator() const { return navigator_; }
+    ui::AnimationBox* box() const { return box_; }
+    ui::PictureButton* cell(int index) const { return cells_[index - 1]; }  // 1-42
+    QTimer& clockTimer() { return clockTimer_; }
+    QMenu* monthMenu() const { return monthMenu_; }
+    QLineEdit* yearEdit() const { return yearEdit_; }
+
+    // The pattern the panel's text objects are copied from (tqTi).
+    static ui::AnimObject textTemplate();
+
+signals:
+    // A day cell was clicked: its day at the current time of day.
+    void dayClicked(cal::DateTime moment);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTodayPanel();
+    void showPanelObject(const PanelObject& o);
+    void createCells();
+    void refreshGrid();
+    void applyButtonRule();
+    void onCellClicked(int index);
+    void onMonthPicked(int month);
+    void openYearEntry();
+    void closeYearEntry();
+    TodayPanelColours colours() const;
+
+    ui::AppContext& context_;
+    ui::AnimationBox* box_ = nullptr;
+    std::array<ui::PictureButton*, kCellCount> cells_{};
+    ui::PictureButton* backYear_ = nullptr;
+    ui::PictureButton* backMonth_ = nullptr;
+    ui::PictureButton* nextMonth_ = nullptr;
+    ui::PictureButton* nextYear_ = nullptr;
+    ui::PictureButton* today_ = nullptr;
+    ui::TransparentLabel* yearLabel_ = nullptr;
+    ui::TransparentLabel* monthLabel_ = nullptr;
+    QLineEdit* yearEdit_ = nullptr;
+    QMenu* monthMenu_ = nullptr;
+    QTimer clockTimer_;  // mytime
+    MonthNavigator navigator_;
+    std::optional<ClockTicker> ticker_;
+};
+
+}  // namespace calpage
