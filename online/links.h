@@ -1,0 +1,22 @@
+// Addresses the program hands to the desktop's browser: the fixed link targets, and the
+// check every address from a server passes before it is opened.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "online/hosts.h"
+
+namespace online {
+
+enum class LinkTarget { WebGuide, Television, ForumHome, Help, NationalWeather };
+
+std::string linkAddress(const OnlineHosts& hosts, LinkTarget target);
+
+// The address to open when `address` (spaces at both ends ignored) is an http: or https:
+// address with a host; nothing otherwise. Opening anything else (file:, another scheme,
+// a local path) could start a local program, so such links are refused.
+std::optional<std::string> openableLink(std::string_view address);
+
+}  // namespace online

@@ -1,0 +1,54 @@
+// Small text operations the online pages are read with.
+#include "online/text_ops.h"
+
+namespace online {
+
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    for (std::size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, pos)) {
+        out.append(text, pos, hit - pos);
+        out.append(to);
+        pos = hit + from.size();
+    }
+    out.append(text, pos);
+    return out;
+}
+
+std::string trimSpaces(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> splitCrLf(std::string_view text) {
+    std::vector<std::string> lines;
+    if (text.empty()) return lines;
+    std::size_t pos = 0;
+    for (std::size_t hit = text.find("\r\n"); hit != std::string_view::npos; hit = text.find("\r\n", pos)) {
+        lines.emplace_back(text.substr(pos, hit - pos));
+        pos = hit + 2;
+    }
+    lines.emplace_back(text.substr(pos));
+    return lines;
+}
+
+std::size_t advanceChars(std::string_view text, std::size_t pos, std::size_t count) {
+    while (count > 0) {
+        if (pos >= text.size()) return std::string_view::npos;
+        ++pos;
+        // Continuation bytes 10xxxxxx belong to the character just stepped over.
+        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+        --count;
+    }
+    return pos <= text.size() ? pos : std::string_view::npos;
+}
+
+}  // namespace online

@@ -1,0 +1,75 @@
+// The weather of the calendar page: reading the weather service's pages (part by the
+// hour, own-location city, icon address, tag stripping, line breaks), the moment of the
+// next refresh, and the refresh routine that a worker runs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calendar/datetime.h"
+#include "online/hosts.h"
+#include "online/http.h"
+
+namespace online {
+
+enum class WeatherPart { Day, Night };
+
+// Day from 07:00 to 17:59, night otherwise.
+WeatherPart weatherPartForHour(int hour);
+
+// The city the own-location page names: after "<h3" and one more character up to
+// "<span", inside the first <div class="tab_hd clearfix" … </div>, with every " 今天"
+// removed. Nothing when a marker is missing or the text between is empty.
+std::optional<std::string> extractOwnCity(std::string_view page);
+
+// The day part (from <div class="day" up to <div class="night">) or the night part (from
+// <div class="night"> up to <ul class="m_right">); nothing when a marker is missing.
+std::optional<std::string> selectWeatherPart(std::string_view page, WeatherPart part);
+
+// The first match of (http\:\/\/[\w|\.|\/]*): "http://" and the run of ASCII letters,
+// digits, "_", "|", "." and "/" after it. Nothing when "http://" does not occur.
+std::optional<std::string> findIconAddress(std::string_view part);
+
+// Removes tags: while a "<" is left, the first "<" up to the first ">" after it is a tag,
+// and every occurrence of that exact tag text goes. Nothing when a "<" has no ">" after it.
+// A part so large and so full of distinct tags that stripping would take more than
+// kStripWorkLimit bytes of scanning also gives nothing, as an unexpected page would.
+std::optional<std::string> stripTags(std::string_view part);
+inline constexpr std::size_t kStripWorkLimit = 256u * 1024u * 1024u;
+
+// CR LF becomes "|", "||" goes, "|" becomes CR LF: two breaks in a row vanish, three
+// become one.
+std::string normaliseLineBreaks(std::string_view text);
+
+// The next automatic refresh after showing `part` at `now`: 18:00:01 today for the day
+// part; 07:00:01 tomorrow for the night part, also before 07:00.
+cal::DateTime nextWeatherRefresh(cal::DateTime now, WeatherPart part);
+// The timer period to that moment: whole seconds from now, times 1000.
+int refreshDelayMs(cal::DateTime now, cal::DateTime next);
+
+inline constexpr int kWeatherRetryMs = 180000;
+inline constexpr int kStartTipDelayMs = 500;
+
+// What one refresh found; the interface thread shows it and arms the timers.
+struct WeatherResult {
+    enum class Outcome { NoNetwork, Failed, Shown };
+    Outcome outcome = Outcome::Failed;
+    // Set on a first run: the located city, to be stored in weathercity and saved, even
+    // when the page then fails.
+    std::optional<std::string> locatedCity;
+    // Set once the icon was fetched, which comes before the text is read: a refresh that
+    // then fails on an unclosed tag has still changed the icon.
+    std::string iconAddress;
+    std::string icon;    // the icon picture's bytes; empty when it could not be fetched
+    std::string text;    // the city followed by the part, lines separated by CR LF
+    WeatherPart part = WeatherPart::Day;
+    int nextRefreshMs = 0;  // tianQiUpdateTime's period; 0 leaves it stopped
+    int startTipMs = 0;     // StartTiShiTime's period; 0 leaves it stopped
+};
+
+// One refresh: `city` is the stored weathercity (UTF-8, may be empty), `now` local time.
+WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts, const std::string& city,
+                             cal::DateTime now);
+
+}  // namespace online

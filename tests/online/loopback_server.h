@@ -1,0 +1,58 @@
+// A small HTTP/1.0 server on 127.0.0.1 for the online tests: it serves fixed answers by
+// path, can stall, and records what it was asked.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace online::testing {
+
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::vector<std::string> headers;       // extra header lines, without CR LF
+    std::chrono::milliseconds stall{0};     // wait this long (or until stop) before answering
+    bool withLength = true;                 // false: no Content-Length, the body ends at close
+};
+
+struct SeenRequest {
+    std::string target;      // the request target as sent, e.g. "/search.php?city=%B1%B1"
+    std::string userAgent;
+};
+
+class LoopbackServer {
+public:
+    LoopbackServer();   // listens on an ephemeral port of 127.0.0.1
+    ~LoopbackServer();  // stops, releasing stalled connections
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // Answers requests whose target (path and query) equals `target`; others get a 404.
+    void serve(const std::string& target, Answer answer);
+    std::string base() const;  // "http://127.0.0.1:PORT"
+    std::vector<SeenRequest> requests() const;
+    int finishedConnections() const;
+
+private:
+    void acceptLoop();
+    void handle(int fd);
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::condition_variable stopSignal_;
+    std::map<std::string, Answer> answers_;
+    std::vector<SeenRequest> requests_;
+    int finished_ = 0;
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;
+};
+
+}  // namespace online::testing
