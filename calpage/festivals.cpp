@@ -105,7 +105,15 @@ std::string twoDigits(int value) {
     return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
 
-std::string festivalKey(int month, int day) { return twoDigits(month) + twoDigits(day); }
+std::string festivalKey(int month, int day) {
+    // Built in place: the grid makes two keys per cell at every rebuild.
+    if (month >= 0 && month <= 99 && day >= 0 && day <= 99) {
+        const char key[4] = {char('0' + month / 10), char('0' + month % 10), char('0' + day / 10),
+                             char('0' + day % 10)};
+        return std::string(key, 4);
+    }
+    return twoDigits(month) + twoDigits(day);
+}
 
 int findLunarFestival(std::string_view key) { return lunarTable().find(key); }
 int findGregorianFestival(std::string_view key) { return gregorianTable().find(key); }

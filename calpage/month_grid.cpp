@@ -2,6 +2,8 @@
 // trailing days of the next; pictures from the festival tables and today's date.
 #include "calpage/month_grid.h"
 
+#include <charconv>
+
 #include "calendar/texts.h"
 #include "calpage/festivals.h"
 
@@ -11,7 +13,11 @@ namespace {
 // The grid never shows days after the lunar table's last year.
 constexpr int kLastGridYear = 2048;
 
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+void appendNumber(std::string& out, int value) {
+    char digits[12];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
 
 void fillTooltip(std::string& out, int year, int month, int day, const cal::LunarDate* lunar,
                  std::string_view gregorianKey, std::string_view lunarKey) {
