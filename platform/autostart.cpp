@@ -1,0 +1,100 @@
+// Creating, testing and removing the autostart entry. The entry is written to a temporary
+// file first and renamed, so a half-written entry never starts anything.
+#include "platform/autostart.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+std::string configHome(const Environment& env) {
+    if (!env.xdgConfigHome.empty() && env.xdgConfigHome.front() == '/') return env.xdgConfigHome;
+    if (!env.home.empty()) return env.home + "/.config";
+    return {};
+}
+
+}  // namespace
+
+std::string autostartDir(const Environment& env) {
+    const std::string base = configHome(env);
+    return base.empty() ? std::string() : base + "/autostart";
+}
+
+std::string startupShortcutPath(const Environment& env) {
+    const std::string dir = autostartDir(env);
+    return dir.empty() ? std::string() : dir + "/" + kStartupEntryName;
+}
+
+bool startupShortcutExists(const Environment& env) {
+    const std::string path = startupShortcutPath(env);
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// Inside a quoted argument `"`, `` ` ``, `$` and `\` take a backslash; the value as a whole
+// then doubles every backslash again, and `%` is doubled so it is no field code.
+std::string desktopExecValue(const std::string& path) {
+    std::string quoted = "\"";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return {};
+        switch (c) {
+            case '"': quoted += "\\\\\""; break;
+            case '`': quoted += "\\\\`"; break;
+            case '$': quoted += "\\\\$"; break;
+            case '\\': quoted += "\\\\\\\\"; break;
+            case '%': quoted += "%%"; break;
+            default: quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+bool ensureStartupShortcut(const std::string& targetPath, const Environment& env) {
+    const std::string base = configHome(env);
+    if (base.empty() || !isDirectory(base)) return false;
+    if (startupShortcutExists(env)) return true;
+    const std::string exec = desktopExecValue(targetPath);
+    if (targetPath.empty() || exec.empty()) return false;
+    const std::string dir = autostartDir(env);
+    if (!ensureDirectory(dir)) return false;
+
+    const std::string path = startupShortcutPath(env);
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Qorvel万年历\n"
+               "Exec=" << exec << "\n"
+               "Terminal=false\n"
+               "X-GNOME-Autostart-enabled=true\n";
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool removeStartupShortcut(const Environment& env) {
+    const std::string path = startupShortcutPath(env);
+    if (path.empty()) return true;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !startupShortcutExists(env);
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Where the windows read the time: an interface so tests can let midnight or a full hour
+// arrive without waiting for it.
+#pragma once
+
+#include "calendar/datetime.h"
+
+namespace desktop {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Local time.
+    virtual cal::DateTime now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    cal::DateTime now() const override;
+};
+
+}  // namespace desktop

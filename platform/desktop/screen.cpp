@@ -1,0 +1,16 @@
+#include "platform/desktop/screen.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace desktop {
+
+QSize QtScreen::size() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+
+QPoint QtScreen::cursor() const { return QCursor::pos(); }
+
+}  // namespace desktop

@@ -1,0 +1,23 @@
+// The screen size and the global cursor position, which docking and the corner pop-up watch.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+namespace desktop {
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    // The primary screen's full size (W and H of the docking rules).
+    virtual QSize size() const = 0;
+    virtual QPoint cursor() const = 0;
+};
+
+class QtScreen final : public Screen {
+public:
+    QSize size() const override;
+    QPoint cursor() const override;
+};
+
+}  // namespace desktop

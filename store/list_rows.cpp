@@ -1,0 +1,48 @@
+// Turning stored rows into the texts of the data management lists.
+#include "store/list_rows.h"
+
+#include <array>
+#include <string_view>
+
+#include "store/compact_date.h"
+
+namespace store {
+
+std::string reminderTypeName(int txtype) {
+    static constexpr std::array<std::string_view, 4> kNames{"生日", "事务", "商务", "节日"};
+    if (txtype < 1 || txtype > 4) return {};
+    return std::string(kNames[static_cast<size_t>(txtype - 1)]);
+}
+
+ReminderListRow reminderListRow(const ReminderRecord& r) {
+    return ReminderListRow{std::to_string(r.id),       r.txcontent,
+                           reminderTypeName(r.txtype), std::to_string(r.txwdate),
+                           std::to_string(r.txtodate), std::to_string(r.txenddate),
+                           r.txstatus != 0 ? "已处理" : "未处理"};
+}
+
+NoteListRow noteListRow(const NoteRecord& n) {
+    return NoteListRow{std::to_string(n.id), n.bqtext, compactDateTimeText(n.bqtime),
+                       n.bqstatus == 0 ? "未贴出" : "已贴出",
+                       n.bqstatime == 0 ? std::string() : compactDateTimeText(n.bqstatime)};
+}
+
+std::string dateTimeText(cal::DateTime t) {
+    if (!cal::isValid(t)) return {};
+    const cal::CivilTime c = cal::civil(t);
+    std::string s = std::to_string(c.year) + "年" + std::to_string(c.month) + "月" + std::to_string(c.day) + "日";
+    if (c.second != 0)
+        s += std::to_string(c.hour) + "时" + std::to_string(c.minute) + "分" + std::to_string(c.second) + "秒";
+    else if (c.minute != 0)
+        s += std::to_string(c.hour) + "时" + std::to_string(c.minute) + "分";
+    else if (c.hour != 0)
+        s += std::to_string(c.hour) + "时";
+    return s;
+}
+
+std::string compactDateTimeText(int64_t value) {
+    cal::DateTime t;
+    return fromCompactDateTime(value, t) ? dateTimeText(t) : std::string();
+}
+
+}  // namespace store

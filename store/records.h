@@ -1,0 +1,49 @@
+// The in-memory rows of the reminder, quick-desktop and note tables, fields in column
+// order with the widths of the columns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace store {
+
+struct ReminderRecord {
+    int32_t id = 0;
+    int16_t txtype = 0;      // 1 生日, 2 事务, 3 商务, 4 节日
+    std::string txcontent;   // "'" kept as "＇"
+    int32_t txwdate = 0;     // compactDate the reminder was written
+    int64_t txtodate = 0;    // compactDateTime of the reminder moment
+    int32_t txenddate = 0;   // compactDate from which it no longer fires
+    int16_t txstatus = 0;    // 0 open, 1 done
+
+    friend bool operator==(const ReminderRecord&, const ReminderRecord&) = default;
+};
+
+struct DeskItem {
+    int32_t id = 0;
+    std::string deskname;  // shown under the icon
+    std::string filename;  // the full path that is launched
+
+    friend bool operator==(const DeskItem&, const DeskItem&) = default;
+};
+
+struct NoteRecord {
+    int32_t id = 0;
+    std::string bqtext;      // "'" kept as "＇"
+    int64_t bqtime = 0;      // compactDateTime when saved
+    int16_t bqstatus = 0;    // 0 waiting, 1 posted and confirmed
+    int64_t bqstatime = 0;   // compactDateTime of the confirmation; 0 while waiting
+
+    friend bool operator==(const NoteRecord&, const NoteRecord&) = default;
+};
+
+// The names and paths of every quick-desktop item, both in id order.
+struct DeskItemLists {
+    std::vector<std::string> names;
+    std::vector<std::string> files;
+
+    friend bool operator==(const DeskItemLists&, const DeskItemLists&) = default;
+};
+
+}  // namespace store

@@ -1,0 +1,174 @@
+// The platform layer under the store: the autostart entry, the single-instance lock and
+// the choice of the program folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/autostart.h"
+#include "platform/instance_lock.h"
+#include "platform/program_location.h"
+#include "tests/store/test_support.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(Autostart, EntryFolderFollowsXdgConfigHomeElseHome) {
+    struct Case {
+        platform::Environment env;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"/home/u", "", "/cfg"}, "/cfg/autostart/Qorvel万年历.desktop"},
+        {{"/home/u", "", ""}, "/home/u/.config/autostart/Qorvel万年历.desktop"},
+        {{"/home/u", "", "relative/cfg"}, "/home/u/.config/autostart/Qorvel万年历.desktop"},
+        {{"", "", ""}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::startupShortcutPath(c.env), c.expected) << c.env.xdgConfigHome;
+}
+
+TEST(Autostart, EnsureCreatesOnceAndRemoveDeletes) {
+    TempDir tmp;
+    const platform::Environment env{tmp.path(), "", tmp.path() + "/cfg"};
+    std::filesystem::create_directories(tmp.path() + "/cfg");
+    EXPECT_FALSE(platform::startupShortcutExists(env));
+
+    ASSERT_TRUE(platform::ensureStartupShortcut("/opt/qorvel/qorvel-wnl", env));
+    ASSERT_TRUE(platform::startupShortcutExists(env));
+    const std::string entry = readAll(platform::startupShortcutPath(env));
+    EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nExec=\"/opt/qorvel/qorvel-wnl\"\n"), std::string::npos);
+
+    // A present entry is not touched, even for another target.
+    ASSERT_TRUE(platform::ensureStartupShortcut("/elsewhere/other", env));
+    EXPECT_EQ(readAll(platform::startupShortcutPath(env)), entry);
+
+    EXPECT_TRUE(platform::removeStartupShortcut(env));
+    EXPECT_FALSE(platform::startupShortcutExists(env));
+    EXPECT_TRUE(platform::removeStartupShortcut(env));  // nothing left to remove
+}
+
+TEST(Autostart, NothingHappensWithoutAConfigurationFolder) {
+    TempDir tmp;
+    const platform::Environment env{tmp.path() + "/no-such-home", "", ""};
+    EXPECT_FALSE(platform::ensureStartupShortcut("/opt/qorvel/qorvel-wnl", env));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/no-such-home"));
+}
+
+TEST(Autostart, ExecValueQuotesWhatTheEntryFormatWouldReadAsSyntax) {
+    struct Case {
+        std::string path;
+        std::string exec;
+    };
+    const Case cases[] = {
+        {"/opt/q/wnl", R"("/opt/q/wnl")"},
+        {"/opt/my programs/wnl", R"("/opt/my programs/wnl")"},
+        {R"(/opt/a"b)", R"("/opt/a\\"b")"},
+        {"/opt/$HOME/`id`", R"("/opt/\\$HOME/\\`id\\`")"},
+        {R"(/opt/back\slash)", R"("/opt/back\\\\slash")"},
+        {"/opt/100%/wnl", R"("/opt/100%%/wnl")"},
+        {"/opt/中文/wnl", R"("/opt/中文/wnl")"},
+        {"/opt/new\nline", ""},
+        {std::string("/opt/t\tab"), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::desktopExecValue(c.path), c.exec) << c.path;
+}
+
+TEST(Autostart, TargetWithALineBreakIsRefusedRatherThanWritten) {
+    TempDir tmp;
+    const platform::Environment env{tmp.path(), "", ""};
+    std::filesystem::create_directories(tmp.path() + "/.config");
+    EXPECT_FALSE(platform::ensureStartupShortcut("/opt/x\nExec=/bin/evil", env));
+    EXPECT_FALSE(platform::startupShortcutExists(env));
+}
+
+TEST(InstanceLock, SecondHolderFailsUntilTheFirstLetsGo) {
+    TempDir tmp;
+    const std::string login = tmp.path() + "/login.txt";
+    platform::InstanceLock first;
+    ASSERT_TRUE(first.tryAcquire(login));
+    EXPECT_TRUE(std::filesystem::exists(login));
+
+    platform::InstanceLock second;
+    EXPECT_FALSE(second.tryAcquire(login));
+    EXPECT_FALSE(second.held());
+
+    first.release();
+    EXPECT_TRUE(second.tryAcquire(login));
+}
+
+TEST(InstanceLock, LockIsHeldForTheObjectsLifetime) {
+    TempDir tmp;
+    const std::string login = tmp.path() + "/login.txt";
+    {
+        platform::InstanceLock scoped;
+        ASSERT_TRUE(scoped.tryAcquire(login));
+        platform::InstanceLock moved = std::move(scoped);
+        platform::InstanceLock probe;
+        EXPECT_FALSE(probe.tryAcquire(login));
+    }
+    platform::InstanceLock after;
+    EXPECT_TRUE(after.tryAcquire(login));
+}
+
+TEST(InstanceLock, UnopenableFileFails) {
+    TempDir tmp;
+    platform::InstanceLock lock;
+    EXPECT_FALSE(lock.tryAcquire(tmp.path() + "/missing-folder/login.txt"));
+}
+
+TEST(ProgramLocation, UserDataFolderFollowsXdgDataHomeElseHome) {
+    struct Case {
+        platform::Environment env;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"/home/u", "/data", ""}, "/data/qorvel-wnl/"},
+        {{"/home/u", "", ""}, "/home/u/.local/share/qorvel-wnl/"},
+        {{"/home/u", "rel", ""}, "/home/u/.local/share/qorvel-wnl/"},
+        {{"", "", ""}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::userDataDir(c.env), c.expected) << c.env.xdgDataHome;
+}
+
+TEST(ProgramLocation, WritableProgramFolderIsUsedAsItIs) {
+    TempDir tmp;
+    EXPECT_EQ(platform::programBaseDir(tmp.path() + "/wnl", testsupport::environmentIn(tmp.path())),
+              tmp.path() + "/");
+}
+
+TEST(ProgramLocation, ReadOnlyProgramFolderFallsBackToTheUserDataFolder) {
+    TempDir tmp;
+    tmp.openToAll();
+    const std::string bin = tmp.path() + "/bin";
+    const std::string data = tmp.path() + "/xdg-data";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    ::chmod(bin.c_str(), 0555);
+    ::chmod(data.c_str(), 0777);
+    const platform::Environment env{tmp.path() + "/home", data, ""};
+    EXPECT_TRUE(testsupport::runUnprivileged([&] {
+        return platform::programBaseDir(bin + "/qorvel-wnl", env) == data + "/qorvel-wnl/" &&
+               platform::isDirectory(data + "/qorvel-wnl");
+    }));
+}
+
+TEST(ProgramLocation, MissingProgramFolderFallsBackAndNoFolderAtAllFails) {
+    TempDir tmp;
+    const platform::Environment env{tmp.path() + "/home", "", ""};
+    EXPECT_EQ(platform::programBaseDir(tmp.path() + "/gone/wnl", env), tmp.path() + "/home/.local/share/qorvel-wnl/");
+    EXPECT_EQ(platform::programBaseDir(tmp.path() + "/gone/wnl", platform::Environment{}), "");
+}
+
+}  // namespace
