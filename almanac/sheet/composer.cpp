@@ -16,9 +16,10 @@ namespace almanac {
 
 namespace {
 
-// Appends each piece in turn; numbers must be turned into text first.
+// Appends each piece in turn, with one allocation; numbers must be turned into text first.
 template <class... Pieces>
 void put(std::string& out, const Pieces&... pieces) {
+    out.reserve(out.size() + (std::string_view(pieces).size() + ...));
     (out.append(std::string_view(pieces)), ...);
 }
 
@@ -30,7 +31,8 @@ public:
         for (int k = 1; k <= 9; ++k) palaces[static_cast<std::size_t>(k - 1)] = std::to_string(k);
     }
     std::string palaceText(int palace) const override {
-        return palace >= 1 && palace <= 9 ? palaces[static_cast<std::size_t>(palace - 1)] : std::string{};
+        return palace >= 1 && palace <= 9 ? palaces[static_cast<std::size_t>(palace - 1)]
+                                          : std::string{};
     }
     void setPalaceText(int palace, std::string_view text) override {
         if (palace >= 1 && palace <= 9) palaces[static_cast<std::size_t>(palace - 1)] = text;
@@ -60,7 +62,8 @@ bool readMoment(cal::DateTime m, MomentValues& v) {
     v.lunarMonthDays = cal::lunarMonthDays(v.lunar.year, v.lunar.month, v.lunar.leap);
     // From 23:00 the day and hour pillars are those of the next day; the lunar date is not.
     if (!cal::fourPillarTexts(m, &v.year, &v.month, &v.day, &v.hour)) return false;
-    if (!cal::fourPillars(m, nullptr, nullptr, &v.dayIndex, nullptr) || v.dayIndex == 0) return false;
+    if (!cal::fourPillars(m, nullptr, nullptr, &v.dayIndex, nullptr) || v.dayIndex == 0)
+        return false;
     v.yearBranch = charAt(v.year, 2);
     v.monthBranch = charAt(v.month, 2);
     v.dayStem = charAt(v.day, 1);
@@ -80,7 +83,8 @@ std::string lunarText(const MomentValues& v) {
     return out;
 }
 
-void composeSections(cal::DateTime m, const MomentValues& v, std::array<std::string, kSheetSectionCount>& s) {
+void composeSections(cal::DateTime m, const MomentValues& v,
+                     std::array<std::string, kSheetSectionCount>& s) {
     auto at = [&s](SheetSection k) -> std::string& { return s[static_cast<std::size_t>(k)]; };
 
     SeasonalPeriods periodsOfDay;
@@ -91,38 +95,43 @@ void composeSections(cal::DateTime m, const MomentValues& v, std::array<std::str
 
     put(at(SheetSection::lunar), "<br><br>", " 所得农历：", lunarText(v));
 
-    put(at(SheetSection::pillars), "<br><br>     四柱：", v.year, "年    ", v.month, "月    ", v.day,
-        "日    ", v.hour, "时");
+    put(at(SheetSection::pillars), "<br><br>     四柱：", v.year, "年    ", v.month, "月    ",
+        v.day, "日    ", v.hour, "时");
 
-    put(at(SheetSection::stages), "<br><br>   十二宫：", growthStage(v.dayStem, v.yearBranch), "    ",
-        growthStage(v.dayStem, v.monthBranch), "    ", growthStage(v.dayStem, v.dayBranch), "    ",
-        growthStage(v.dayStem, v.hourBranch));
+    put(at(SheetSection::stages), "<br><br>   十二宫：", growthStage(v.dayStem, v.yearBranch),
+        "    ", growthStage(v.dayStem, v.monthBranch), "    ", growthStage(v.dayStem, v.dayBranch),
+        "    ", growthStage(v.dayStem, v.hourBranch));
 
     put(at(SheetSection::hiddenStems), "<br><br> 地支暗藏：", hiddenStems(v.yearBranch), "    ",
-        hiddenStems(v.monthBranch), "    ", hiddenStems(v.dayBranch), "    ", hiddenStems(v.hourBranch));
+        hiddenStems(v.monthBranch), "    ", hiddenStems(v.dayBranch), "    ",
+        hiddenStems(v.hourBranch));
 
-    put(at(SheetSection::nayin), "<br><br> 甲子纳音：", cal::nayinOf(v.year), "    ", cal::nayinOf(v.month),
-        "    ", cal::nayinOf(v.day), "    ", cal::nayinOf(v.hour));
+    put(at(SheetSection::nayin), "<br><br> 甲子纳音：", cal::nayinOf(v.year), "    ",
+        cal::nayinOf(v.month), "    ", cal::nayinOf(v.day), "    ", cal::nayinOf(v.hour));
 
-    put(at(SheetSection::taisui), "<br><br>     太岁：", v.year, "【", cal::nayinOf(v.year), "】，属相：",
-        v.zodiacAnimal, ">", taisuiClash(v.zodiacIndex), "  ", shaDirection(v.zodiacIndex), " 年九星：",
-        yearStar(v.lunar.year, v.year), " 总天数：", std::to_string(cal::lunarYearDays(v.lunar.year)), "天");
+    put(at(SheetSection::taisui), "<br><br>     太岁：", v.year, "【", cal::nayinOf(v.year),
+        "】，属相：", v.zodiacAnimal, ">", taisuiClash(v.zodiacIndex), "  ",
+        shaDirection(v.zodiacIndex), " 年九星：", yearStar(v.lunar.year, v.year), " 总天数：",
+        std::to_string(cal::lunarYearDays(v.lunar.year)), "天");
 
-    put(at(SheetSection::month), "<br><br>     月像：    ", monthAspect(v.monthBranch, v.lunar.month),
-        " 月九星：", monthStar(v.yearBranch, v.lunar.month), "  ", monthEstablishment(v.lunar.month),
+    put(at(SheetSection::month), "<br><br>     月像：    ",
+        monthAspect(v.monthBranch, v.lunar.month), " 月九星：",
+        monthStar(v.yearBranch, v.lunar.month), "  ", monthEstablishment(v.lunar.month),
         "  本月总天数：", std::to_string(v.lunarMonthDays),
         v.lunarMonthDays >= 30 ? "天 （月大）" : "天 （月小）");
 
-    put(at(SheetSection::monthTerms), "<br><br> 当月节气：  ", monthSolarTerms(v.civil.year, v.civil.month));
+    put(at(SheetSection::monthTerms), "<br><br> 当月节气：  ",
+        monthSolarTerms(v.civil.year, v.civil.month));
 
-    put(at(SheetSection::day), "<br><br>     日主：", moonPhaseName(v.lunar.day), "  ", dayClash(v.dayBranch),
-        " 旬空：", xunKong(v.dayIndex), "  日九星：", dayStar(v.dayIndex, v.civil.year, m), "  建星：",
-        v.officer);
+    put(at(SheetSection::day), "<br><br>     日主：", moonPhaseName(v.lunar.day), "  ",
+        dayClash(v.dayBranch), " 旬空：", xunKong(v.dayIndex), "  日九星：",
+        dayStar(v.dayIndex, v.civil.year, m), "  建星：", v.officer);
 
     put(at(SheetSection::advice), "<br><br> 今日宜忌：", officerAdvice(v.officer), " ",
         yangGongTaboo(v.lunar.month, v.lunar.day));
 
-    put(at(SheetSection::gods), "<br><br> 吉神方位：<font color=red>", godDirections(v.dayStem), "</font>");
+    put(at(SheetSection::gods), "<br><br> 吉神方位：<font color=red>", godDirections(v.dayStem),
+        "</font>");
 
     put(at(SheetSection::mansion), "<br><br> 二十八宿：", lunarMansion(m));
 
@@ -132,17 +141,21 @@ void composeSections(cal::DateTime m, const MomentValues& v, std::array<std::str
 
     DayEvilSpirits evil;
     evil.compute(v.day, v.dayStem, v.dayBranch, v.lunar.month);
-    put(at(SheetSection::evil), "<br><br>   日凶星：<font color=#003366>", evil.resultText(), "</font>");
+    put(at(SheetSection::evil), "<br><br>   日凶星：<font color=#003366>", evil.resultText(),
+        "</font>");
 
     DayGoodSpirits good;
     good.compute(v.lunar.month, v.dayStem, v.dayBranch);
-    put(at(SheetSection::good), "<br><br>   日吉神：<font color=red>", good.resultText(), "</font>");
+    put(at(SheetSection::good), "<br><br>   日吉神：<font color=red>", good.resultText(),
+        "</font>");
 
-    put(at(SheetSection::hourStars), "<br><br> 时上九星：", hourStars(v.dayBranch, m, v.hourBranch));
+    put(at(SheetSection::hourStars), "<br><br> 时上九星：",
+        hourStars(v.dayBranch, m, v.hourBranch));
 
     HourSpirits hourSpirits;
     hourSpirits.compute(v.day);
-    put(at(SheetSection::hourSpirits), "<br><br> 时家吉神：<font color=red>", hourSpirits.resultText(), "</font>");
+    put(at(SheetSection::hourSpirits), "<br><br> 时家吉神：<font color=red>",
+        hourSpirits.resultText(), "</font>");
 
     SeasonalPeriods periodsOfYear;
     periodsOfYear.setDate(m);
@@ -167,10 +180,12 @@ QimenResult composeChart(cal::DateTime m) {
 void composeOmens(std::string_view hourBranch, std::array<std::string, 12>& out) {
     using Reading = std::string (OmenReadings::*)(std::string_view) const;
     static constexpr std::array<Reading, 12> readings{
-        &OmenReadings::readEyeTwitch,   &OmenReadings::readFaceFlush,    &OmenReadings::readEarRinging,
-        &OmenReadings::readEarBurning,  &OmenReadings::readFireFlare,    &OmenReadings::readPotHum,
-        &OmenReadings::readClothesSnag, &OmenReadings::readDogHowl,      &OmenReadings::readSneeze,
-        &OmenReadings::readFleshTremor, &OmenReadings::readHeartStart,   &OmenReadings::readMagpieChatter};
+        &OmenReadings::readEyeTwitch,   &OmenReadings::readFaceFlush,
+        &OmenReadings::readEarRinging,  &OmenReadings::readEarBurning,
+        &OmenReadings::readFireFlare,   &OmenReadings::readPotHum,
+        &OmenReadings::readClothesSnag, &OmenReadings::readDogHowl,
+        &OmenReadings::readSneeze,      &OmenReadings::readFleshTremor,
+        &OmenReadings::readHeartStart,  &OmenReadings::readMagpieChatter};
     const OmenReadings omens;
     for (std::size_t i = 0; i < readings.size(); ++i) out[i] = (omens.*readings[i])(hourBranch);
 }
@@ -250,7 +265,8 @@ std::string stripTags(std::string_view html) {
         std::string_view tag = html.substr(i + 1, close - i - 1);
         while (!tag.empty() && tag.back() == '/') tag.remove_suffix(1);
         while (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
-        if (tag.size() == 2 && (tag[0] == 'b' || tag[0] == 'B') && (tag[1] == 'r' || tag[1] == 'R')) out += '\n';
+        if (tag.size() == 2 && (tag[0] == 'b' || tag[0] == 'B') && (tag[1] == 'r' || tag[1] == 'R'))
+            out += '\n';
         i = close + 1;
     }
     return out;

@@ -37,9 +37,9 @@ inline constexpr std::size_t kSheetSectionCount = 19;
 
 // A stable short name per section, in section order (for machine-readable output).
 inline constexpr std::array<std::string_view, kSheetSectionCount> sheetSectionKeys{
-    "moment", "lunar",   "pillars", "stages",   "hiddenStems", "nayin", "taisui",
-    "month",  "monthTerms", "day",  "advice",   "gods",        "mansion", "pengzu",
-    "evil",   "good",    "hourStars", "hourSpirits", "periods"};
+    "moment", "lunar",      "pillars",   "stages",      "hiddenStems", "nayin",   "taisui",
+    "month",  "monthTerms", "day",       "advice",      "gods",        "mansion", "pengzu",
+    "evil",   "good",       "hourStars", "hourSpirits", "periods"};
 
 struct QimenResult {
     bool yang = false;

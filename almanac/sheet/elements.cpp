@@ -61,7 +61,8 @@ std::string dateTimeText(cal::DateTime t) {
 std::string_view weekdayName(int weekday) { return entryAt(weekdayNames, weekday); }
 
 std::string_view constellationOf(int month, int day) {
-    const ConstellationBound& row = constellationBounds[(month >= 1 && month <= 11) ? month - 1 : 11];
+    const ConstellationBound& row =
+        constellationBounds[(month >= 1 && month <= 11) ? month - 1 : 11];
     return day <= row.limit ? row.upToLimit : row.afterLimit;
 }
 
@@ -70,7 +71,8 @@ std::string_view growthStage(std::string_view stem, std::string_view branch) {
     const int b = branchIndex(branch);
     if (s == 0 || b == 0) return {};
     const GrowthOrigin origin = growthStageOrigins[static_cast<std::size_t>(s - 1)];
-    const int k = origin.forward ? floorMod(b - origin.branch, 12) : floorMod(origin.branch - b, 12);
+    const int k =
+        origin.forward ? floorMod(b - origin.branch, 12) : floorMod(origin.branch - b, 12);
     return entryAt(growthStageNames, k + 1);
 }
 
@@ -121,7 +123,8 @@ std::string_view monthEstablishment(int lunarMonth) {
 }
 
 std::string monthSolarTerms(int year, int month) {
-    if (month < 1 || month > 12 || year < cal::kFirstTermYear || year > cal::kLastTermYear) return {};
+    if (month < 1 || month > 12 || year < cal::kFirstTermYear || year > cal::kLastTermYear)
+        return {};
     const MonthTermPair& row = monthTermPairs[static_cast<std::size_t>(month - 1)];
     std::string out;
     out.reserve(96);
@@ -168,7 +171,8 @@ std::string_view dayStar(int dayIndex, int year, cal::DateTime m) {
     cal::DateTime opening = cal::solarTermTime(year, 22);
     for (std::size_t k = 0; k + 1 < dayStarSegments.size(); ++k) {
         const DayStarSegment& row = dayStarSegments[k];
-        const cal::DateTime from = k == 0 ? previousSolstice : cal::solarTermTime(year, row.fromTerm);
+        const cal::DateTime from =
+            k == 0 ? previousSolstice : cal::solarTermTime(year, row.fromTerm);
         const cal::DateTime to = cal::solarTermTime(year, row.toTerm);
         if (from <= m && m < to) {
             segment = &row;
@@ -182,15 +186,18 @@ std::string_view dayStar(int dayIndex, int year, cal::DateTime m) {
 
 std::string_view officerAdvice(std::string_view officer) {
     const int k = charPosition(officerNames, officer);
-    return k == 0 ? std::string_view{} : std::string_view{officerAdviceTexts()[static_cast<std::size_t>(k - 1)]};
+    return k == 0 ? std::string_view{}
+                  : std::string_view{officerAdviceTexts()[static_cast<std::size_t>(k - 1)]};
 }
 
 std::string_view yangGongTaboo(int lunarMonth, int lunarDay) {
     if (lunarMonth < 1 || lunarMonth > 12 || lunarDay < 1 || lunarDay > 30) return {};
-    const char key[4] = {static_cast<char>('0' + lunarMonth / 10), static_cast<char>('0' + lunarMonth % 10),
-                         static_cast<char>('0' + lunarDay / 10), static_cast<char>('0' + lunarDay % 10)};
-    return yangGongDates.find(std::string_view(key, 4)) != std::string_view::npos ? yangGongMark
-                                                                                 : std::string_view{};
+    const char key[4] = {
+        static_cast<char>('0' + lunarMonth / 10), static_cast<char>('0' + lunarMonth % 10),
+        static_cast<char>('0' + lunarDay / 10), static_cast<char>('0' + lunarDay % 10)};
+    return yangGongDates.find(std::string_view(key, 4)) != std::string_view::npos
+               ? yangGongMark
+               : std::string_view{};
 }
 
 std::string godDirections(std::string_view dayStem) {
@@ -224,7 +231,8 @@ std::string_view hourStarLine(std::string_view dayBranch, cal::DateTime m) {
     if (y - 1 < cal::kFirstTermYear || y > cal::kLastTermYear) return {};
     int group = 2;  // 寅申巳亥, also for any other text
     for (int g = 0; g < 2; ++g) {
-        if (branchIndex(dayBranch) != 0 && holdsChar(hourStarGroups[static_cast<std::size_t>(g)].dayBranches, dayBranch)) {
+        if (branchIndex(dayBranch) != 0 &&
+            holdsChar(hourStarGroups[static_cast<std::size_t>(g)].dayBranches, dayBranch)) {
             group = g;
             break;
         }

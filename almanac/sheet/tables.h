@@ -85,7 +85,7 @@ inline constexpr std::array<std::string_view, 12> hiddenStemTexts{
 
 // By the branch of the lunar year; the first opens with an ASCII parenthesis.
 inline constexpr std::array<std::string_view, 12> taisuiClashTexts{
-    "午(属马）人犯太岁", "未（属羊）人犯太岁", "申（属猴）人犯太岁", "酉（属鸡）人犯太岁",
+    "午(属马）人犯太岁",  "未（属羊）人犯太岁", "申（属猴）人犯太岁", "酉（属鸡）人犯太岁",
     "戌（属狗）人犯太岁", "亥（属猪）人犯太岁", "子（属鼠）人犯太岁", "丑（属牛）人犯太岁",
     "寅（属虎）人犯太岁", "卯（属兔）人犯太岁", "辰（属龙）人犯太岁", "巳（属蛇）人犯太岁"};
 
@@ -196,9 +196,9 @@ const std::array<std::string, 12>& officerAdviceTexts();
 
 // By lunar day.
 inline constexpr std::array<std::string_view, 30> moonPhaseNames{
-    "新(朔)月", "既朔月",   "娥眉新月", "娥眉新月", "娥眉月",   "夕月",     "上弦月",   "上弦月",
-    "九夜月",   "宵月",     "宵月",     "宵月",     "渐盈凸月", "小望月",   "满(望)月", "既望月",
-    "立待月",   "居待月",   "寝待月",   "更待月",   "渐亏凸月", "下弦月",   "下弦月",   "有明月",
+    "新(朔)月", "既朔月",   "娥眉新月", "娥眉新月", "娥眉月",   "夕月",   "上弦月",   "上弦月",
+    "九夜月",   "宵月",     "宵月",     "宵月",     "渐盈凸月", "小望月", "满(望)月", "既望月",
+    "立待月",   "居待月",   "寝待月",   "更待月",   "渐亏凸月", "下弦月", "下弦月",   "有明月",
     "有明月",   "娥眉残月", "娥眉残月", "残月",     "晓月",     "晦月"};
 
 // By the branch of the day pillar.
@@ -211,8 +211,8 @@ inline constexpr std::array<std::string_view, 12> dayClashTexts{
     "狗日冲辰（龙）害酉（鸡）刑未（羊）",   "猪日冲巳（蛇）害申（猴）自刑亥（猪）"};
 
 // By the decade of the sexagenary cycle (甲子 decade = 1).
-inline constexpr std::array<std::string_view, 6> xunKongTexts{
-    "戌亥", "申酉", "午未", "辰巳", "寅卯", "子丑"};
+inline constexpr std::array<std::string_view, 6> xunKongTexts{"戌亥", "申酉", "午未",
+                                                              "辰巳", "寅卯", "子丑"};
 
 struct DayStarSegment {
     int fromTerm;  // termNumber; segment 1 opens at 冬至 of the year before

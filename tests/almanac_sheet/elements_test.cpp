@@ -1,10 +1,11 @@
 // The day elements: their rules, the edges of their domains and the term-dependent stars.
+#include "almanac/sheet/elements.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "almanac/sheet/elements.h"
 #include "calendar/calendar.h"
 
 namespace almanac {
@@ -42,12 +43,16 @@ TEST(DayElements, GrowthStageRunsFromTheStemsOrigin) {
         std::string_view stem, branch, stage;
     };
     const Case cases[] = {
-        {"甲", "子", " 沐浴 "}, {"乙", "子", "  病  "}, {"甲", "亥", " 长生 "}, {"甲", "戌", "  养  "},
+        {"甲", "子", " 沐浴 "}, {"乙", "子", "  病  "},
+        {"甲", "亥", " 长生 "}, {"甲", "戌", "  养  "},
         {"乙", "午", " 长生 "}, {"乙", "巳", " 沐浴 "},  // backward stems run against the branches
-        {"辛", "子", " 长生 "}, {"辛", "亥", " 沐浴 "}, {"癸", "巳", "  胎  "}, {"庚", "辰", "  养  "},
-        {"", "子", ""},         {"甲", "", ""},         {"子", "甲", ""},
+        {"辛", "子", " 长生 "}, {"辛", "亥", " 沐浴 "},
+        {"癸", "巳", "  胎  "}, {"庚", "辰", "  养  "},
+        {"", "子", ""},         {"甲", "", ""},
+        {"子", "甲", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(growthStage(c.stem, c.branch), c.stage) << c.stem << c.branch;
+    for (const Case& c : cases)
+        EXPECT_EQ(growthStage(c.stem, c.branch), c.stage) << c.stem << c.branch;
 }
 
 TEST(DayElements, DayOfficerOpensOnTheMonthsBranch) {
@@ -56,10 +61,11 @@ TEST(DayElements, DayOfficerOpensOnTheMonthsBranch) {
         std::string_view branch, officer;
     };
     const Case cases[] = {
-        {1, "寅", "建"}, {1, "子", "开"}, {1, "丑", "闭"}, {11, "子", "建"}, {12, "丑", "建"},
-        {12, "子", "闭"}, {9, "丑", "平"}, {0, "子", ""},  {13, "子", ""},  {1, "甲", ""},
+        {1, "寅", "建"},  {1, "子", "开"}, {1, "丑", "闭"}, {11, "子", "建"}, {12, "丑", "建"},
+        {12, "子", "闭"}, {9, "丑", "平"}, {0, "子", ""},   {13, "子", ""},   {1, "甲", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(dayOfficer(c.month, c.branch), c.officer) << c.month << c.branch;
+    for (const Case& c : cases)
+        EXPECT_EQ(dayOfficer(c.month, c.branch), c.officer) << c.month << c.branch;
 }
 
 TEST(DayElements, YangGongMarksOnlyTheListedDays) {
@@ -69,7 +75,7 @@ TEST(DayElements, YangGongMarksOnlyTheListedDays) {
         bool marked;
     };
     const Case cases[] = {
-        {1, 13, true},   {1, 3, false},  {7, 1, true},   {7, 29, true}, {12, 19, true},
+        {1, 13, true},   {1, 3, false},  {7, 1, true},    {7, 29, true}, {12, 19, true},
         {12, 20, false}, {13, 1, false}, {0, 113, false}, {2, 11, true}, {11, 2, false},
     };
     for (const Case& c : cases)
@@ -81,8 +87,8 @@ TEST(DayElements, XunKongFollowsTheDecadeOfTheDay) {
         int day;
         std::string_view text;
     };
-    const Case cases[] = {{1, "戌亥"}, {10, "戌亥"}, {11, "申酉"}, {50, "寅卯"},
-                          {51, "子丑"}, {60, "子丑"}, {0, ""},    {61, ""}};
+    const Case cases[] = {{1, "戌亥"},  {10, "戌亥"}, {11, "申酉"}, {50, "寅卯"},
+                          {51, "子丑"}, {60, "子丑"}, {0, ""},      {61, ""}};
     for (const Case& c : cases) EXPECT_EQ(xunKong(c.day), c.text) << c.day;
 }
 
@@ -141,8 +147,10 @@ TEST(DayElements, LunarMansionCountsDaysFrom1900) {
 }
 
 TEST(DayElements, MonthSolarTermsShowsBothTermsOfTheMonth) {
-    EXPECT_EQ(monthSolarTerms(2013, 12), "大雪：2013年12月7日7时8分26秒冬至：2013年12月22日1时10分54秒");
-    EXPECT_EQ(monthSolarTerms(2013, 1), "小寒：2013年1月5日12时33分33秒 大寒：2013年1月20日5时51分38秒");
+    EXPECT_EQ(monthSolarTerms(2013, 12),
+              "大雪：2013年12月7日7时8分26秒冬至：2013年12月22日1时10分54秒");
+    EXPECT_EQ(monthSolarTerms(2013, 1),
+              "小寒：2013年1月5日12时33分33秒 大寒：2013年1月20日5时51分38秒");
     EXPECT_EQ(monthSolarTerms(2013, 0), "");
     EXPECT_EQ(monthSolarTerms(2013, 13), "");
 }
@@ -165,7 +173,8 @@ TEST(DayElements, FirstJiaziOnOrAfterReadsTheTermsCalendarDate) {
             if (c.hour == 23) ++lateTerms;
             const cal::DateTime j = firstJiaziOnOrAfter(t);
             const cal::CivilTime jc = cal::civil(j);
-            ASSERT_EQ(cal::dayPillarOfDate(jc.year, jc.month, jc.day), 1) << year << " term " << term;
+            ASSERT_EQ(cal::dayPillarOfDate(jc.year, jc.month, jc.day), 1)
+                << year << " term " << term;
             ASSERT_GE(j, cal::dateOnly(t)) << year << " term " << term;
             ASSERT_LT(j.days - cal::dateOnly(t).days, 60.0) << year << " term " << term;
             ASSERT_EQ(cal::secondsOfDay(j), 0);
@@ -190,8 +199,10 @@ TEST(DayElements, DayStarInTheSegmentFromTheWinterSolstice) {
         int dayIndex;
         std::string_view star;
     };
-    const Case before[] = {{1, "六白"}, {6, "一白"}, {7, "九紫"}, {9, "七赤"}, {10, "六白"}, {54, "七赤"}};
-    for (const Case& c : before) EXPECT_EQ(dayStar(c.dayIndex, 2015, beforeJiazi), c.star) << c.dayIndex;
+    const Case before[] = {{1, "六白"}, {6, "一白"},  {7, "九紫"},
+                           {9, "七赤"}, {10, "六白"}, {54, "七赤"}};
+    for (const Case& c : before)
+        EXPECT_EQ(dayStar(c.dayIndex, 2015, beforeJiazi), c.star) << c.dayIndex;
     EXPECT_EQ(dayStar(1, 2015, makeDateTime(2015, 2, 17, 9, 0, 0)), "一白");
     EXPECT_EQ(dayStar(0, 2015, beforeJiazi), "");
     EXPECT_EQ(dayStar(61, 2015, beforeJiazi), "");
@@ -213,13 +224,12 @@ TEST(DayElements, HourStarLineFollowsTheHalfYear) {
     };
     // 夏至 2013: 06-21 13:03:51; 冬至 2013: 12-22 01:10:54.
     const Case cases[] = {
-        {makeDateTime(2013, 6, 21, 13, 3, 50), yang},
-        {makeDateTime(2013, 6, 21, 13, 3, 51), yin},
-        {makeDateTime(2013, 12, 22, 1, 10, 53), yin},
-        {makeDateTime(2013, 12, 22, 1, 10, 54), yang},
+        {makeDateTime(2013, 6, 21, 13, 3, 50), yang}, {makeDateTime(2013, 6, 21, 13, 3, 51), yin},
+        {makeDateTime(2013, 12, 22, 1, 10, 53), yin}, {makeDateTime(2013, 12, 22, 1, 10, 54), yang},
         {makeDateTime(2013, 1, 1, 0, 0, 0), yang},
     };
-    for (const Case& c : cases) EXPECT_TRUE(hourStarLine("子", c.m).starts_with(c.opening)) << dateTimeText(c.m);
+    for (const Case& c : cases)
+        EXPECT_TRUE(hourStarLine("子", c.m).starts_with(c.opening)) << dateTimeText(c.m);
     // Any text that is not 子午卯酉 or 辰戌丑未 takes the 寅申巳亥 row.
     EXPECT_TRUE(hourStarLine("", makeDateTime(2013, 1, 1)).starts_with("子【七赤】"));
 }
@@ -228,8 +238,10 @@ TEST(DayElements, HourStarsMarksOnlyTheHoursEntry) {
     const cal::DateTime yangHalf = makeDateTime(2013, 3, 1, 12, 0, 0);
     EXPECT_EQ(hourStars("子", yangHalf, "午"),
               "子【一白】 丑【二黑】 寅【三碧】 卯【四绿】 辰【五黄】 巳【六白】<br><br>           "
-              "<font color=#9933FF>午【七赤】</font> 未【八白】 申【九紫】 酉【一白】 戌【二黑】 亥【三碧】");
-    EXPECT_TRUE(hourStars("子", yangHalf, "子").starts_with("<font color=#9933FF>子【一白】</font> 丑"));
+              "<font color=#9933FF>午【七赤】</font> 未【八白】 申【九紫】 酉【一白】 戌【二黑】 "
+              "亥【三碧】");
+    EXPECT_TRUE(
+        hourStars("子", yangHalf, "子").starts_with("<font color=#9933FF>子【一白】</font> 丑"));
     EXPECT_TRUE(hourStars("子", yangHalf, "亥").ends_with("<font color=#9933FF>亥【三碧】</font>"));
     EXPECT_EQ(hourStars("子", yangHalf, ""), "");
     EXPECT_EQ(hourStars("子", yangHalf, "甲"), "");

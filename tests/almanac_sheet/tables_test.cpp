@@ -1,11 +1,12 @@
 // The almanac vocabulary: padded widths, boundary rows and the texts assembled from parts.
+#include "almanac/sheet/tables.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "almanac/sheet/elements.h"
-#include "almanac/sheet/tables.h"
 #include "calendar/texts.h"
 
 namespace almanac {
@@ -43,12 +44,13 @@ TEST(AlmanacTables, ConstellationChangesAfterTheMonthsLimit) {
         std::string_view sign;
     };
     const Case cases[] = {
-        {2, 19, "水瓶座"}, {2, 20, "双鱼座"}, {1, 20, "魔羯座"}, {1, 21, "水瓶座"},
+        {2, 19, "水瓶座"},  {2, 20, "双鱼座"},  {1, 20, "魔羯座"},  {1, 21, "水瓶座"},
         {10, 14, "天秤座"}, {10, 24, "天蝎座"}, {12, 21, "射手座"}, {12, 22, "魔羯座"},
         {13, 1, "射手座"},  // a month outside 1-11 reads as December
         {0, 30, "魔羯座"},
     };
-    for (const Case& c : cases) EXPECT_EQ(constellationOf(c.month, c.day), c.sign) << c.month << "-" << c.day;
+    for (const Case& c : cases)
+        EXPECT_EQ(constellationOf(c.month, c.day), c.sign) << c.month << "-" << c.day;
 }
 
 TEST(AlmanacTables, YearStarOfJiYouFollowsTheYearColumn) {
@@ -68,9 +70,12 @@ TEST(AlmanacTables, YearStarGroupsStepThroughTheNineStarCycle) {
     for (int p = 1; p <= 60; ++p) {
         const int group = (p - 1) % 9 + 1;
         const std::string_view pillar = cal::ganzhiName(p);
-        EXPECT_EQ(yearStar(1950, pillar), entryAt(nineStarNames, starAt({4, false}, group))) << pillar;
-        EXPECT_EQ(yearStar(2000, pillar), entryAt(nineStarNames, starAt({7, false}, group))) << pillar;
-        EXPECT_EQ(yearStar(1910, pillar), entryAt(nineStarNames, starAt({1, false}, group))) << pillar;
+        EXPECT_EQ(yearStar(1950, pillar), entryAt(nineStarNames, starAt({4, false}, group)))
+            << pillar;
+        EXPECT_EQ(yearStar(2000, pillar), entryAt(nineStarNames, starAt({7, false}, group)))
+            << pillar;
+        EXPECT_EQ(yearStar(1910, pillar), entryAt(nineStarNames, starAt({1, false}, group)))
+            << pillar;
     }
 }
 
@@ -88,7 +93,8 @@ TEST(AlmanacTables, NeighbouringMoonPhasesShareTheirName) {
 TEST(AlmanacTables, OnlyDecembersSecondTermLabelLacksTheLeadingSpace) {
     EXPECT_EQ(monthTermPairs[11].firstLabel, "大雪：");
     EXPECT_EQ(monthTermPairs[11].secondLabel, "冬至：");
-    for (int m = 1; m <= 11; ++m) EXPECT_EQ(monthTermPairs[m - 1].secondLabel.substr(0, 1), " ") << m;
+    for (int m = 1; m <= 11; ++m)
+        EXPECT_EQ(monthTermPairs[m - 1].secondLabel.substr(0, 1), " ") << m;
 }
 
 TEST(AlmanacTables, OfficerAdviceIsMarkedUpGoodThenBad) {
@@ -131,7 +137,8 @@ TEST(AlmanacTables, StarSequencesWrapBothWays) {
         {{6, false}, 1, 6}, {{6, false}, 6, 1}, {{6, false}, 7, 9}, {{6, false}, 9, 7},
         {{7, true}, 1, 7},  {{7, true}, 3, 9},  {{7, true}, 4, 1},  {{1, true}, 9, 9},
     };
-    for (const Case& c : cases) EXPECT_EQ(starAt(c.seq, c.position), c.star) << c.seq.first << "/" << c.position;
+    for (const Case& c : cases)
+        EXPECT_EQ(starAt(c.seq, c.position), c.star) << c.seq.first << "/" << c.position;
 }
 
 }  // namespace
