@@ -87,6 +87,13 @@ constexpr int slotTerm(int slot) {
 
 constexpr int termBefore(int termNumber) { return termNumber == 1 ? 24 : termNumber - 1; }
 
+// The two seasons of the dun as term slots, with the dun each has by default: 冬至 of last year
+// to 夏至 阳遁, 夏至 to 冬至 阴遁, 冬至 to next year's 夏至 阳遁.
+struct Season {
+    int start, end, yang;
+};
+constexpr Season kSeasons[] = {{0, 10, 1}, {10, 22, 0}, {22, 27, 1}};
+
 // Term spans as slot pairs, 冬至 of last year → 小寒 → 大寒 → 立春 … 大雪 → 冬至 → next 小寒.
 struct Span {
     int start, end;
@@ -157,29 +164,26 @@ void QimenChart::computeChart() {
     auto contains = [&](int from, int to) { return terms_[from] <= m && m < terms_[to]; };
 
     // Dun: the season's own unless the days around its start or end say otherwise.
-    int a, b, defaultYang;
-    if (contains(0, 10)) {
-        a = 0, b = 10, defaultYang = 1;
-    } else if (contains(10, 22)) {
-        a = 10, b = 22, defaultYang = 0;
-    } else if (contains(22, 27)) {
-        a = 22, b = 27, defaultYang = 1;
-    } else {
-        return;
+    const Season* season = nullptr;
+    for (const Season& candidate : kSeasons) {
+        if (contains(candidate.start, candidate.end)) season = &candidate;
     }
-    const int64_t x = dayOf(m) - dayOf(terms_[a]);
-    const int64_t y = dayOf(m) - dayOf(terms_[b]);
+    if (season == nullptr) return;
+    const cal::DateTime a = terms_[season->start];
+    const cal::DateTime b = terms_[season->end];
+    const int64_t x = dayOf(m) - dayOf(a);
+    const int64_t y = dayOf(m) - dayOf(b);
     bool other;
     if (x < 6) {
-        const int64_t v = datePillar(terms_[a]) + x;
+        const int64_t v = datePillar(a) + x;
         other = v >= 51 && v <= 60;
     } else if (y <= -9) {
         other = false;
     } else {
-        const int r = datePillar(terms_[b]);
+        const int r = datePillar(b);
         other = inRange(r, 9, 15) || inRange(r, 25, 30) || inRange(r, 40, 45);
     }
-    yang_ = other ? 1 - defaultYang : defaultYang;
+    yang_ = other ? 1 - season->yang : season->yang;
 
     // 局: entry yuan of the triple of the current term, or of its neighbour when the moment
     // lies before the first switch date or on or after the second.
