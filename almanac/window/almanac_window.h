@@ -1,0 +1,74 @@
+// gaownlWindows: the almanac of one moment. The day sheet on the left; on the right the Qimen
+// chart, a month calendar for picking a day and the omen readings; step buttons below.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+#include <array>
+
+#include "almanac/window/almanac_steps.h"
+#include "calendar/datetime.h"
+
+class QCalendarWidget;
+class QPlainTextEdit;
+class QTextBrowser;
+
+namespace ui {
+struct AppContext;
+class AnimationBox;
+class PictureButton;
+}  // namespace ui
+
+namespace almanac {
+
+class AlmanacWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `mainFrame` is where the main window stands, for the placement beside it in tray mode.
+    AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize screen);
+    ~AlmanacWindow() override;
+
+    // Composes the sheet, the chart and the readings for the context's almanacMoment (clamped
+    // into the range first: a moment outside it never reaches the composer).
+    void composeMoment();
+
+    QTextBrowser* sheetBox() const { return wnls_; }
+    ui::AnimationBox* chartBox() const { return qmBox_; }
+    QCalendarWidget* calendar() const { return calendar_; }
+    QPlainTextEdit* readingsBox() const { return readings_; }
+    ui::PictureButton* button(AlmanacStep step) const { return steps_[size_t(step)]; }
+    ui::PictureButton* closeButton() const { return close_; }
+    ui::PictureButton* closeBottomButton() const { return closeBottom_; }
+    // Object numbers of palace k (1-9) and of the summary in qmBox; -1 before they exist.
+    int palaceItem(int k) const { return palaces_[size_t(k - 1)]; }
+    int summaryItem() const { return summary_; }
+    // The last composed sheet's HTML, as handed to the hypertext box.
+    const QString& sheetHtml() const { return html_; }
+
+    void step(AlmanacStep step);
+    void pickDay(QDate date);
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void createPalaces();
+    void limitCalendar();
+
+    ui::AppContext& context_;
+    QTextBrowser* wnls_ = nullptr;
+    ui::AnimationBox* qmBox_ = nullptr;
+    QCalendarWidget* calendar_ = nullptr;
+    QPlainTextEdit* readings_ = nullptr;
+    ui::PictureButton* close_ = nullptr;
+    ui::PictureButton* closeBottom_ = nullptr;
+    std::array<ui::PictureButton*, 4> steps_{};
+    std::array<int, 9> palaces_{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int summary_ = -1;
+    QString html_;
+    QPoint dragOffset_;
+};
+
+}  // namespace almanac

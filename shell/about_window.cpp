@@ -1,0 +1,95 @@
+#include "shell/about_window.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include "ui/colours.h"
+#include "ui/layout_table.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::array<ui::Placement, 8> kAboutLayout{{
+    {"标签1", 40, 176, 61, 16},
+    {"超级链接框1", 109, 176, 118, 16},
+    {"标签2", 40, 208, 61, 16},
+    {"超级链接框2", 109, 207, 131, 20},
+    {"标签4", 231, 169, 96, 32},
+    {"编辑框1", 18, 239, 344, 42},
+    {"标签3", 15, 309, 256, 19},
+    {"check_Button", 292, 310, 72, 30},
+}};
+
+// Addresses under the reserved .example domain until the project has its own site.
+const QString kSiteUrl = QStringLiteral("https://www.qorvel.example/");
+const QString kForumUrl = QStringLiteral("https://forum.qorvel.example/");
+
+}  // namespace
+
+AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("aboutwindows"));
+    setWindowTitle(QStringLiteral("关于Qorvel万年历"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(380, 350);
+    setStyleSheet(QStringLiteral("QLabel{color:#e8f1fb;font-size:12px;background:transparent;}"
+                                 "QLabel a{color:#7fc4ff;}"));
+
+    auto label = [&](std::string_view name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        ui::place(l, kAboutLayout, name);
+        return l;
+    };
+    label("标签1", QStringLiteral("官方网站："));
+    auto* site = label("超级链接框1", QStringLiteral("<a style=\"color:#7fc4ff\" href=\"%1\">Qorvel 开发组</a>").arg(kSiteUrl));
+    label("标签2", QStringLiteral("官方论坛："));
+    auto* forum = label("超级链接框2", QStringLiteral("<a style=\"color:#7fc4ff\" href=\"%1\">forum.qorvel.example</a>").arg(kForumUrl));
+    for (QLabel* link : {site, forum}) {
+        link->setOpenExternalLinks(true);
+        link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    }
+    auto* contact = label("标签4", QStringLiteral("联系我们：\nhello@qorvel.example"));
+    // The contact line wears the forum link's background, as the design asks.
+    contact->setAutoFillBackground(true);
+    contact->setPalette(forum->palette());
+    contact->setStyleSheet(QStringLiteral("font-size:10px;"));
+
+    auto* notice = new QPlainTextEdit(this);
+    ui::place(notice, kAboutLayout, "编辑框1");
+    notice->setReadOnly(true);
+    notice->setPlainText(QStringLiteral("本软件可免费使用与复制分发，但须保持安装包完整、不作修改，"
+                                        "不得附加其他程序或用于收费用途。"));
+    notice->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;font-size:11px;}")
+                              .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    label("标签3", QStringLiteral("© Qorvel 开发组 保留所有权利"));
+
+    ok_ = new ui::PictureButton(this);
+    ui::place(ok_, kAboutLayout, "check_Button");
+    ok_->setPictures(ui::statePictures("button_ok", ok_->size()));
+    ok_->setText(QStringLiteral("确定"));
+    connect(ok_, &QAbstractButton::clicked, this, &QWidget::close);
+}
+
+void AboutWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0x1b, 0x27, 0x35));
+    p.drawPixmap(0, 0, ui::picture("about_banner", {380, 160}));
+    p.setPen(QColor(0x4e, 0x6b, 0x8a));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void AboutWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            wasActive_ = true;
+        else if (wasActive_)
+            close();  // the user clicked elsewhere
+    }
+    QWidget::changeEvent(e);
+}
+
+}  // namespace shell

@@ -1,0 +1,53 @@
+// The program's start: the context, the single-instance lock, the database and settings, the
+// start-up entry, and the main window.
+#pragma once
+
+#include <memory>
+
+#include "platform/desktop/clock.h"
+#include "platform/desktop/launcher.h"
+#include "platform/desktop/power.h"
+#include "platform/desktop/screen.h"
+#include "platform/instance_lock.h"
+#include "ui/app_context.h"
+
+namespace shell {
+
+class MainWindow;
+
+// Things a Qt application sets once before any window: the resources, the stand-in for
+// "宋体", and the platform plugin on Wayland.
+void prepareEnvironment();
+void prepareApplication();
+
+enum class StartResult {
+    Started,        // the main window is open
+    AlreadyRunning, // another copy holds the lock: end quietly
+    NoPaths,        // no usable program or data folder
+};
+
+class Application {
+public:
+    // The system's services; a test hands its own through `services`.
+    Application();
+    explicit Application(const ui::Services& services);
+    ~Application();
+
+    // Runs the start sequence for the paths already filled into context().paths (or fills
+    // them for the running program when they are empty).
+    StartResult start();
+
+    ui::AppContext& context() { return context_; }
+    MainWindow* mainWindow() const { return window_; }
+
+private:
+    desktop::SystemClock clock_;
+    desktop::QtScreen screen_;
+    desktop::DesktopLauncher launcher_;
+    desktop::SystemPower power_;
+    ui::AppContext context_;
+    platform::InstanceLock lock_;
+    MainWindow* window_ = nullptr;  // deletes itself on "退出"
+};
+
+}  // namespace shell

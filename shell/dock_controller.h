@@ -1,0 +1,102 @@
+// Where the main window stands and how it hides: the three start positions, docking at the
+// top edge with its 13-pixel slides, the pop-up from the clock corner, the close button, the
+// "隐藏到时间栏" menu item and the tray double click. It decides; the window only carries out.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace shell {
+
+enum class StartPosition { Tray = 1, TopEdge = 2, Right = 3 };
+
+enum class DockTimer {
+    Watch,       // winKongZhiTime: the mouse while docked at the top edge
+    CornerShow,  // 随时显示时钟: the mouse while hidden in the corner
+    CornerHide,  // 随时隐去时钟: the mouse while popped up from the corner
+    Start,       // startTime: the delay before docking
+};
+
+inline constexpr int kWatchPeriodMs = 50;
+inline constexpr int kDockDelayMs = 10000;
+inline constexpr int kRedockDelayMs = 15000;
+inline constexpr int kSlideStep = 13;
+inline constexpr int kDockedHiddenTop = -598;
+inline constexpr int kWindowWidth = 320;
+inline constexpr int kWindowHeight = 600;
+
+inline const QString kHideItemCaption = QStringLiteral("隐藏到时间栏");
+inline const QString kShowItemCaption = QStringLiteral("显示窗口");
+inline const QString kShowStayCaption = QStringLiteral("显示窗口不隐藏");
+inline const QString kTopBalloonText =
+    QStringLiteral("HI，Qorvel万年历我悬停隐藏在这里哦，鼠标进入立即为您服务！");
+inline const QString kCornerBalloonText = QStringLiteral("HI，Qorvel万年历我隐藏在这里哦，鼠标进入立即显示");
+
+// What the controller needs of the window and the system.
+class DockView {
+public:
+    virtual ~DockView() = default;
+    virtual QRect frame() const = 0;  // left, top, width, height
+    // Moves (and sizes) the window. The controller reports the change to itself; a window
+    // forwards only moves it did not make (a drag) through positionChanged.
+    virtual void setFrame(const QRect& frame) = 0;
+    virtual bool isShown() const = 0;
+    virtual void showWindow() = 0;
+    virtual void hideWindow() = 0;
+    virtual void activate() = 0;
+    virtual void setTopmost(bool on) = 0;
+    virtual void startTimer(DockTimer timer, int ms) = 0;
+    virtual void stopTimer(DockTimer timer) = 0;
+    virtual void showBalloon(QPoint at, const QString& text) = 0;
+    virtual void setHideItemCaption(const QString& caption) = 0;
+    virtual QSize screenSize() const = 0;
+    virtual QPoint cursor() const = 0;
+};
+
+class DockController {
+public:
+    DockController(DockView& view, StartPosition mode);
+
+    StartPosition mode() const { return mode_; }
+    const QString& hideItemCaption() const { return caption_; }
+
+    // The first showing of the window places it by the start position.
+    void onFirstShown();
+    void onPositionChanged();
+    void onShown();
+    void onHidden();
+    void onActivated();
+    void onTimer(DockTimer timer);
+    void onCloseButton();
+    void onHideMenuItem();
+    void onTrayDoubleClick();
+
+    bool autoHideOnShow() const { return autoHideOnShow_; }
+    bool topBalloonShown() const { return topBalloonShown_; }
+    bool cornerBalloonShown() const { return cornerBalloonShown_; }
+
+private:
+    void moveTop(int top);
+    void slideTo(int top);
+    void setCaption(const QString& c);
+    void showCornerBalloon();
+    void placeInCorner();
+
+    DockView& view_;
+    StartPosition mode_;
+    QString caption_ = kHideItemCaption;
+    bool autoHideOnShow_ = false;
+    bool topBalloonShown_ = false;
+    bool cornerBalloonShown_ = false;
+    bool placed_ = false;
+    bool sliding_ = false;
+    int lastTop_ = 0x7fffffff;  // the top last handled, so a window's echo of our own move is ignored
+};
+
+// Where the main menu opens from the menu button: at the window's left edge, level with the
+// button (top 576) when the window stands in the lower part of the screen, else 144 pixels higher.
+QPoint menuButtonPopupPoint(const QRect& window, int screenHeight);
+
+}  // namespace shell

@@ -1,0 +1,344 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+#include "almanac/window/almanac_window.h"
+#include "calpage/widgets/calendar_page.h"
+#include "platform/desktop/clock.h"
+#include "platform/desktop/screen.h"
+#include "shell/about_window.h"
+#include "shell/chime.h"
+#include "shell/tools_panel.h"
+#include "ui/animation_box.h"
+#include "ui/app_context.h"
+#include "ui/balloon_tip.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+
+namespace shell {
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+StartPosition startPositionOf(int startwz) {
+    if (startwz == 2) return StartPosition::TopEdge;
+    if (startwz == 3) return StartPosition::Right;
+    return StartPosition::Tray;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ui::AppContext& context)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), context_(context) {
+    setObjectName(QStringLiteral("wnlWindows"));
+    setWindowTitle(qs(kMainCaption));
+    setWindowIcon(ui::picture("tray", {64, 64}));
+    resize(kWindowWidth, kWindowHeight);
+    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this), startPositionOf(context_.settings.startwz));
+
+    for (size_t i = 0; i < dockTimers_.size(); ++i) {
+        connect(&dockTimers_[i], &QTimer::timeout, this, [this, i] { dock_->onTimer(DockTimer(i)); });
+    }
+    zhentime_.setTimerType(Qt::PreciseTimer);
+    zhentime_.setSingleShot(true);
+    connect(&zhentime_, &QTimer::timeout, this, &MainWindow::onChimeTimer);
+
+    caption_ = new QLabel(qs(kMainCaption), this);
+    ui::place(caption_, kMainLayout, "caption");
+    caption_->setStyleSheet(QStringLiteral("color:#f6f3ea;font-size:13px;font-weight:bold;background:transparent;"));
+    caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* close = new ui::PictureButton(this);
+    ui::place(close, kMainLayout, "closeWnlwinButton");
+    close->setPictures(ui::statePictures("close", close->size()));
+    buttons_["closeWnlwinButton"] = close;
+    connect(close, &QAbstractButton::clicked, this, [this] { dock_->onCloseButton(); });
+
+    balloon_ = new ui::BalloonTip(this);
+    buildMenu();
+    buildPages();
+    buildBottomBar();
+    registerTooltips();
+    buildTray();
+    selectPage(kCalendarPage);
+    scheduleChime();
+}
+
+MainWindow::~MainWindow() {
+    dying_ = true;
+    for (QTimer& t : dockTimers_) t.stop();
+    zhentime_.stop();
+    QStringList order;
+    for (std::string_view tag : kExitOrder) order << qs(tag);
+    context_.windows.destroyInOrder(order);
+    delete about_.data();
+}
+
+void MainWindow::buildMenu() {
+    cdan_ = new QMenu(QStringLiteral("cdan"), this);
+    cdan_->setObjectName(QStringLiteral("cdan"));
+    hideAction_ = cdan_->addAction(kHideItemCaption, this, [this] { dock_->onHideMenuItem(); });
+    hideAction_->setVisible(dock_->mode() == StartPosition::Tray);
+    QAction* firstSeparator = cdan_->addSeparator();
+    firstSeparator->setVisible(dock_->mode() == StartPosition::Tray);
+    cdan_->addAction(QStringLiteral("关于Qorvel万年历"), this, &MainWindow::openAbout);
+    cdan_->addSeparator();
+    cdan_->addAction(QStringLiteral("使用帮助"), this, &MainWindow::helpRequested);
+    cdan_->addSeparator();
+    cdan_->addAction(QStringLiteral("数据管理"), this, &MainWindow::dataManagementRequested);
+    cdan_->addAction(QStringLiteral("检查升级"), this, &MainWindow::updateCheckRequested);
+    cdan_->addSeparator();
+    cdan_->addAction(QStringLiteral("退出"), this, &MainWindow::exitProgram);
+}
+
+QAction* MainWindow::menuAction(const QString& text) const {
+    for (QAction* a : cdan_->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+void MainWindow::buildPages() {
+    myList_ = new QStackedWidget(this);
+    ui::place(myList_, kMainLayout, "myList");
+    const QPixmap background = ui::picture("page_background", {320, 530});
+    for (int i = 0; i < kPageCount; ++i) {
+        QWidget* page = nullptr;
+        if (i == kCalendarPage) {
+            calendar_ = new calpage::CalendarPage(context_);
+            connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
+            page = calendar_;
+        } else {
+            auto* box = new ui::AnimationBox;
+            box->setBackground(background);
+            ui::AnimObject title = calpage::CalendarPage::textTemplate();
+            title.text = qs(kPageTitles[size_t(i)]);
+            title.font.setPixelSize(16);
+            title.font.setBold(true);
+            title.colour = QColor(0xe8, 0xf1, 0xfb);
+            box->create(title, QPoint(16, 12));
+            page = box;
+            if (i == kDeskPage) {
+                desk_ = box;
+                desk_->setObjectName(QStringLiteral("mydesk"));
+                ui::AnimObject strip;
+                strip.picture = ui::picture("desk_strip", {310, 100});
+                desk_->create(strip, QPoint(5, 420));
+                tools_ = new ToolsPanel(context_, desk_, desk_);
+            }
+        }
+        page->setFixedSize(320, 530);
+        pages_[size_t(i)] = page;
+        myList_->addWidget(page);
+    }
+}
+
+void MainWindow::setPageContent(int page, QWidget* content) {
+    if (page <= kCalendarPage || page >= kPageCount || !content) return;
+    QWidget* old = pages_[size_t(page)];
+    // The tools live on the quick-desktop page: they move onto the new content.
+    if (page == kDeskPage && desk_) {
+        for (QObject* child : desk_->children())
+            if (auto* w = qobject_cast<QWidget*>(child)) w->setParent(content), w->show();
+    }
+    content->setFixedSize(320, 530);
+    myList_->insertWidget(page, content);
+    myList_->removeWidget(old);
+    pages_[size_t(page)] = content;
+    if (page != kDeskPage) delete old;
+}
+
+QWidget* MainWindow::pageContainer(int page) const {
+    return page >= 0 && page < kPageCount ? pages_[size_t(page)] : nullptr;
+}
+
+void MainWindow::selectPage(int page) {
+    for (const PageButton& b : kPageButtons)
+        if (auto it = buttons_.find(b.name); it != buttons_.end()) it->second->setEnabled(b.page != page);
+    myList_->setCurrentIndex(page);
+    update();
+}
+
+int MainWindow::currentPage() const { return myList_->currentIndex(); }
+
+void MainWindow::buildBottomBar() {
+    auto make = [&](std::string_view name, const QString& picture) {
+        auto* b = new ui::PictureButton(this);
+        ui::place(b, kMainLayout, name);
+        b->setPictures(ui::statePictures(picture, b->size()));
+        buttons_[name] = b;
+        return b;
+    };
+    auto* menu = make("CaiDanButton", "button_menu");
+    menu->setText(QStringLiteral("菜单"));
+    QFont f = menu->font();
+    f.setPixelSize(12);
+    menu->setFont(f);
+    connect(menu, &QAbstractButton::clicked, this, &MainWindow::onMenuButton);
+    for (const PageButton& pb : kPageButtons) {
+        auto* b = make(pb.name, qs(pb.picture));
+        const int page = pb.page;
+        connect(b, &QAbstractButton::clicked, this, [this, page] { selectPage(page); });
+    }
+    connect(make("tv_Button", "page_tv"), &QAbstractButton::clicked, this, &MainWindow::tvRequested);
+    connect(make("myhomeButton", "page_home"), &QAbstractButton::clicked, this, &MainWindow::homeRequested);
+}
+
+ui::PictureButton* MainWindow::button(std::string_view name) const {
+    if (auto it = buttons_.find(name); it != buttons_.end()) return it->second;
+    return findChild<ui::PictureButton*>(qs(name));
+}
+
+void MainWindow::registerTooltips() {
+    for (const Tooltip& t : kTooltips)
+        if (QWidget* w = findChild<QWidget*>(qs(t.control))) w->setToolTip(qs(t.text));
+}
+
+void MainWindow::buildTray() {
+    // Without a notification area (a bare X server, the offscreen platform) every tray action
+    // stays in the main menu, so there is nothing to warn about.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    tray_ = new QSystemTrayIcon(QIcon(ui::picture("tray", {64, 64})), this);
+    tray_->setToolTip(qs(kTrayTip));
+    tray_->setContextMenu(cdan_);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick) onTrayDoubleClick();
+    });
+    tray_->show();
+}
+
+QPoint MainWindow::menuPopupPoint() const { return menuButtonPopupPoint(geometry(), screenSize().height()); }
+
+void MainWindow::onMenuButton() { cdan_->popup(menuPopupPoint()); }
+
+void MainWindow::openAlmanac(cal::DateTime moment) {
+    context_.almanacMoment = almanac::clampAlmanacMoment(moment);
+    auto* w = qobject_cast<almanac::AlmanacWindow*>(context_.windows.first(QStringLiteral("gaownlWindows")));
+    if (!w) {
+        w = new almanac::AlmanacWindow(context_, geometry(), screenSize());
+        context_.windows.add(QStringLiteral("gaownlWindows"), w);
+    }
+    // To the front without staying on top.
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->composeMoment();
+}
+
+void MainWindow::openAbout() {
+    if (about_) about_->close();
+    about_ = new AboutWindow;
+    const QSize s = screenSize();
+    about_->move((s.width() - about_->width()) / 2, (s.height() - about_->height()) / 2);
+    about_->show();
+    about_->activateWindow();
+}
+
+void MainWindow::exitProgram() {
+    if (exiting_) return;
+    exiting_ = true;
+    emit exiting();
+    deleteLater();
+}
+
+void MainWindow::scheduleChime() {
+    if (dying_) return;
+    zhentime_.start(secondsToNextHour(context_.services.clock->now()) * 1000);
+}
+
+void MainWindow::onChimeTimer() {
+    zhentime_.stop();
+    int hour = 0;
+    if (!chimeHourAt(context_.services.clock->now(), hour)) {
+        scheduleChime();
+        return;
+    }
+    auto* w = new ChimeWindow(hour, screenSize());
+    context_.windows.add(QStringLiteral("zhengWindows"), w);
+    connect(w, &QObject::destroyed, this, [this] { scheduleChime(); });
+    w->show();
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, ui::picture("window_frame", {kWindowWidth, kWindowHeight}));
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (dying_) return;
+    dock_->onFirstShown();
+    dock_->onShown();
+}
+
+void MainWindow::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!dying_ && !exiting_) dock_->onHidden();
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (!dying_) dock_->onPositionChanged();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !dying_) dock_->onActivated();
+    QWidget::changeEvent(e);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    // A close from the window manager hides the panel as its own close button does; only
+    // "退出" ends the program.
+    if (!exiting_) {
+        e->ignore();
+        dock_->onCloseButton();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - pos();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* e) {
+    // Dragged by any point except in tray mode, where the window belongs to the corner.
+    if ((e->buttons() & Qt::LeftButton) && dock_->mode() != StartPosition::Tray)
+        move(e->globalPosition().toPoint() - dragOffset_);
+}
+
+void MainWindow::setFrame(const QRect& frame) { setGeometry(frame); }
+
+void MainWindow::activate() {
+    raise();
+    activateWindow();
+}
+
+void MainWindow::setTopmost(bool on) {
+    topmost_ = on;
+    // Changed on the native window: changing the widget's flags would hide and re-create it.
+    if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void MainWindow::startTimer(DockTimer timer, int ms) { dockTimers_[size_t(timer)].start(ms); }
+
+void MainWindow::stopTimer(DockTimer timer) { dockTimers_[size_t(timer)].stop(); }
+
+void MainWindow::showBalloon(QPoint at, const QString& text) { balloon_->showAt(at, text); }
+
+void MainWindow::setHideItemCaption(const QString& caption) { hideAction_->setText(caption); }
+
+QSize MainWindow::screenSize() const { return context_.services.screen->size(); }
+
+QPoint MainWindow::cursor() const { return context_.services.screen->cursor(); }
+
+}  // namespace shell

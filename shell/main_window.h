@@ -1,0 +1,147 @@
+// wnlWindows: the 320 x 600 panel with its pages, the bottom bar, the main menu, the tray icon,
+// docking and hiding, and the hourly chime. The decisions live in DockController and the
+// calpage classes; this window carries them out.
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "calendar/datetime.h"
+#include "shell/dock_controller.h"
+#include "shell/main_window_layout.h"
+
+class QAction;
+class QMenu;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QLabel;
+
+namespace ui {
+struct AppContext;
+class AnimationBox;
+class BalloonTip;
+class PictureButton;
+}  // namespace ui
+namespace calpage {
+class CalendarPage;
+}
+namespace almanac {
+class AlmanacWindow;
+}
+
+namespace shell {
+
+class ToolsPanel;
+class AboutWindow;
+
+class MainWindow : public QWidget, private DockView {
+    Q_OBJECT
+public:
+    explicit MainWindow(ui::AppContext& context);
+    ~MainWindow() override;
+
+    // Page slots: a later page replaces the placeholder of its index.
+    void setPageContent(int page, QWidget* content);
+    QWidget* pageContainer(int page) const;
+    void selectPage(int page);
+    int currentPage() const;
+
+    // Opens (or reuses) the almanac window on `moment`, clamped into the almanac's range.
+    void openAlmanac(cal::DateTime moment);
+    void openAbout();
+    // "退出": closes the other windows in their order and destroys this one.
+    void exitProgram();
+
+    // Arms zhentime for the next full hour.
+    void scheduleChime();
+    // zhentime fired: shows the chime for the hour that has just begun.
+    void onChimeTimer();
+
+    DockController& dock() { return *dock_; }
+    calpage::CalendarPage* calendarPage() const { return calendar_; }
+    ToolsPanel* tools() const { return tools_; }
+    ui::AnimationBox* deskBox() const { return desk_; }
+    QMenu* mainMenu() const { return cdan_; }
+    QAction* hideAction() const { return hideAction_; }
+    QAction* menuAction(const QString& text) const;
+    ui::PictureButton* button(std::string_view name) const;
+    ui::BalloonTip* balloon() const { return balloon_; }
+    QSystemTrayIcon* tray() const { return tray_; }
+    QTimer& timer(DockTimer t) { return dockTimers_[size_t(t)]; }
+    QTimer& chimeTimer() { return zhentime_; }
+    bool isTopmost() const { return topmost_; }
+    // Where the menu button opens the main menu.
+    QPoint menuPopupPoint() const;
+    // Tray icon events, public so they can be driven where there is no tray.
+    void onTrayDoubleClick() { dock_->onTrayDoubleClick(); }
+    void onMenuButton();
+
+signals:
+    // Menu items and buttons whose windows belong to other subsystems.
+    void helpRequested();
+    void dataManagementRequested();
+    void updateCheckRequested();
+    void tvRequested();
+    void homeRequested();
+    // The main window is about to go: the program ends.
+    void exiting();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void changeEvent(QEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    // DockView
+    QRect frame() const override { return geometry(); }
+    void setFrame(const QRect& frame) override;
+    bool isShown() const override { return isVisible(); }
+    void showWindow() override { show(); }
+    void hideWindow() override { hide(); }
+    void activate() override;
+    void setTopmost(bool on) override;
+    void startTimer(DockTimer timer, int ms) override;
+    void stopTimer(DockTimer timer) override;
+    void showBalloon(QPoint at, const QString& text) override;
+    void setHideItemCaption(const QString& caption) override;
+    QSize screenSize() const override;
+    QPoint cursor() const override;
+
+    void buildBottomBar();
+    void buildMenu();
+    void buildPages();
+    void buildTray();
+    void registerTooltips();
+
+    ui::AppContext& context_;
+    std::unique_ptr<DockController> dock_;
+    QStackedWidget* myList_ = nullptr;
+    std::array<QWidget*, kPageCount> pages_{};
+    calpage::CalendarPage* calendar_ = nullptr;
+    ui::AnimationBox* desk_ = nullptr;
+    ToolsPanel* tools_ = nullptr;
+    std::map<std::string_view, ui::PictureButton*> buttons_;
+    QMenu* cdan_ = nullptr;
+    QAction* hideAction_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    ui::BalloonTip* balloon_ = nullptr;
+    QLabel* caption_ = nullptr;
+    std::array<QTimer, 4> dockTimers_;
+    QTimer zhentime_;
+    QPointer<AboutWindow> about_;
+    bool topmost_ = false;
+    bool dying_ = false;
+    bool exiting_ = false;
+    QPoint dragOffset_;
+};
+
+}  // namespace shell

@@ -1,0 +1,180 @@
+#include "ui/animation_box.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace ui {
+
+AnimationBox::AnimationBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+AnimationBox::~AnimationBox() = default;
+
+void AnimationBox::setBackground(const QPixmap& picture) {
+    background_ = picture;
+    update();
+}
+
+QString AnimationBox::displayText(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+void AnimationBox::relayout(Object& o) {
+    QRect old = o.bounds;
+    if (!o.look.picture.isNull()) {
+        o.bounds = QRect(o.pos, o.look.picture.deviceIndependentSize().toSize());
+    } else {
+        const QFontMetrics fm(o.look.font);
+        const QString t = displayText(o.look.text);
+        QSize size;
+        if (o.look.lineHeight > 0) {
+            const QStringList lines = t.split(QLatin1Char('\n'));
+            int width = 1;
+            for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+            size = QSize(width, int(lines.size() - 1) * o.look.lineHeight + fm.height());
+        } else {
+            size = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, t).size();
+        }
+        o.bounds = QRect(o.pos, size.expandedTo(QSize(1, fm.height())));
+    }
+    update(old.united(o.bounds).adjusted(-2, -2, 2, 2));
+}
+
+AnimationBox::Object* AnimationBox::find(int id) {
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : &it->second;
+}
+
+const AnimationBox::Object* AnimationBox::find(int id) const {
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : &it->second;
+}
+
+int AnimationBox::create(const AnimObject& pattern, QPoint pos) {
+    const int id = nextId_++;
+    Object& o = objects_[id];
+    o.look = pattern;
+    o.pos = pos;
+    relayout(o);
+    return id;
+}
+
+void AnimationBox::setText(int id, const QString& text) {
+    if (Object* o = find(id); o && o->look.text != text) {
+        o->look.text = text;
+        relayout(*o);
+    }
+}
+
+void AnimationBox::setColour(int id, const QColor& colour) {
+    if (Object* o = find(id); o && o->look.colour != colour) {
+        o->look.colour = colour;
+        update(o->bounds);
+    }
+}
+
+void AnimationBox::setFont(int id, const QFont& font) {
+    if (Object* o = find(id)) {
+        o->look.font = font;
+        relayout(*o);
+    }
+}
+
+void AnimationBox::setPicture(int id, const QPixmap& picture) {
+    if (Object* o = find(id)) {
+        o->look.picture = picture;
+        relayout(*o);
+    }
+}
+
+void AnimationBox::move(int id, QPoint pos) {
+    if (Object* o = find(id); o && o->pos != pos) {
+        o->pos = pos;
+        relayout(*o);
+    }
+}
+
+void AnimationBox::remove(int id) {
+    auto it = objects_.find(id);
+    if (it == objects_.end()) return;
+    update(it->second.bounds.adjusted(-2, -2, 2, 2));
+    objects_.erase(it);
+}
+
+void AnimationBox::removeAfter(int id, int ms) {
+    Object* o = find(id);
+    if (!o) return;
+    o->removal = std::make_unique<QTimer>();
+    o->removal->setSingleShot(true);
+    o->removal->setInterval(ms);
+    // Queued so the timer is not destroyed inside its own signal.
+    connect(o->removal.get(), &QTimer::timeout, this, [this, id] { remove(id); }, Qt::QueuedConnection);
+    o->removal->start();
+}
+
+void AnimationBox::removeAll() {
+    objects_.clear();
+    update();
+}
+
+bool AnimationBox::exists(int id) const { return find(id) != nullptr; }
+
+QString AnimationBox::text(int id) const {
+    const Object* o = find(id);
+    return o ? o->look.text : QString();
+}
+
+QColor AnimationBox::colour(int id) const {
+    const Object* o = find(id);
+    return o ? o->look.colour : QColor();
+}
+
+QFont AnimationBox::font(int id) const {
+    const Object* o = find(id);
+    return o ? o->look.font : QFont();
+}
+
+QPoint AnimationBox::position(int id) const {
+    const Object* o = find(id);
+    return o ? o->pos : QPoint(-1, -1);
+}
+
+QRect AnimationBox::objectRect(int id) const {
+    const Object* o = find(id);
+    return o ? o->bounds : QRect();
+}
+
+int AnimationBox::pendingRemovalDelay(int id) const {
+    const Object* o = find(id);
+    return o && o->removal && o->removal->isActive() ? o->removal->interval() : -1;
+}
+
+void AnimationBox::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (!background_.isNull()) p.drawPixmap(rect(), background_);
+    for (const auto& [id, o] : objects_) {
+        if (!o.bounds.intersects(event->rect())) continue;
+        if (!o.look.picture.isNull()) {
+            p.drawPixmap(o.pos, o.look.picture);
+            continue;
+        }
+        p.setFont(o.look.font);
+        p.setPen(o.look.colour);
+        if (o.look.lineHeight > 0) {
+            const QStringList lines = displayText(o.look.text).split(QLatin1Char('\n'));
+            const int ascent = QFontMetrics(o.look.font).ascent();
+            for (int i = 0; i < lines.size(); ++i)
+                p.drawText(QPoint(o.pos.x(), o.pos.y() + ascent + i * o.look.lineHeight), lines[i]);
+        } else {
+            p.drawText(o.bounds, Qt::AlignLeft | Qt::AlignTop, displayText(o.look.text));
+        }
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,80 @@
+// A box of numbered floating objects (texts and pictures) painted over a background: objects
+// are made from a template at a position, changed, moved and removed, at once or after a delay.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+class QTimer;
+
+namespace ui {
+
+// The pattern an object is copied from.
+struct AnimObject {
+    QString text;
+    QFont font;
+    QColor colour = Qt::white;
+    QPixmap picture;  // a picture object when set; its text is then not drawn
+    int lineHeight = 0;  // pixels from one text line to the next; 0 = the font's own
+};
+
+class AnimationBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnimationBox(QWidget* parent = nullptr);
+    ~AnimationBox() override;
+
+    void setBackground(const QPixmap& picture);
+
+    // Creates an object from `pattern` with its top-left corner at `pos`; returns its number
+    // (never negative).
+    int create(const AnimObject& pattern, QPoint pos);
+    void setText(int id, const QString& text);
+    void setColour(int id, const QColor& colour);
+    void setFont(int id, const QFont& font);
+    void setPicture(int id, const QPixmap& picture);
+    void move(int id, QPoint pos);
+    void remove(int id);
+    // Removes the object `ms` milliseconds from now (unless it is removed before).
+    void removeAfter(int id, int ms);
+    void removeAll();
+
+    bool exists(int id) const;
+    int count() const { return int(objects_.size()); }
+    QString text(int id) const;
+    QColor colour(int id) const;
+    QFont font(int id) const;
+    QPoint position(int id) const;
+    QRect objectRect(int id) const;
+    // The delay of a pending removal, -1 when none is pending.
+    int pendingRemovalDelay(int id) const;
+
+    // Line breaks may be written "\r\n" as the design does; they show as one line break.
+    static QString displayText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Object {
+        AnimObject look;
+        QPoint pos;
+        QRect bounds;  // in box coordinates, recomputed when the look changes
+        std::unique_ptr<QTimer> removal;
+    };
+    Object* find(int id);
+    const Object* find(int id) const;
+    void relayout(Object& o);
+
+    QPixmap background_;
+    std::map<int, Object> objects_;  // ordered by number = creation order = painting order
+    int nextId_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+// A flat button drawn from pictures: one per state (normal, hot, pressed, disabled), with a
+// caption of one or more lines over it in a colour per state.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPixmap>
+
+namespace ui {
+
+struct StatePictures {
+    QPixmap normal, hot, pressed, disabled;
+};
+
+struct StateColours {
+    QColor normal = Qt::white, hot = Qt::white, pressed = Qt::white, disabled = Qt::gray;
+};
+
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent = nullptr);
+
+    void setPictures(const StatePictures& pictures);
+    const StatePictures& pictures() const { return pictures_; }
+    // The same picture for normal, hot and pressed (the disabled one is kept).
+    void setPicture(const QPixmap& picture);
+    void setTextColours(const StateColours& colours);
+    // The same colour for normal, hot and pressed.
+    void setTextColour(const QColor& colour);
+    const StateColours& textColours() const { return colours_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    StatePictures pictures_;
+    StateColours colours_;
+};
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+#include "ui/pictures.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+
+static void initQorvelResources() { Q_INIT_RESOURCE(qorvel); }
+
+namespace ui {
+
+void initResources() {
+    static const bool done = (initQorvelResources(), true);
+    (void)done;
+}
+
+QPixmap picture(const QString& name, QSize size) {
+    const QString key = QStringLiteral("qorvel:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) return cached;
+    initResources();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(QStringLiteral(":/pictures/%1.svg").arg(name));
+    if (renderer.isValid()) {
+        QPainter p(&image);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, result);
+    return result;
+}
+
+namespace {
+
+QPixmap shade(const QPixmap& base, int lighter, bool grey) {
+    QImage img = base.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            int r = qRed(c), g = qGreen(c), b = qBlue(c);
+            if (grey) {
+                const int v = (r * 11 + g * 16 + b * 5) / 32;
+                r = g = b = (v + 128) / 2;
+            } else {
+                r = std::clamp(r + lighter, 0, 255);
+                g = std::clamp(g + lighter, 0, 255);
+                b = std::clamp(b + lighter, 0, 255);
+            }
+            line[x] = qRgba(r, g, b, grey ? qAlpha(c) * 2 / 3 : qAlpha(c));
+        }
+    }
+    return QPixmap::fromImage(img);
+}
+
+}  // namespace
+
+StatePictures statePictures(const QString& name, QSize size) {
+    StatePictures s;
+    s.normal = picture(name, size);
+    s.hot = shade(s.normal, 40, false);
+    s.pressed = shade(s.normal, -40, false);
+    s.disabled = shade(s.normal, 0, true);
+    return s;
+}
+
+}  // namespace ui
