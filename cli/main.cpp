@@ -36,12 +36,25 @@ const Command kCommands[] = {
      "usage: qorvel-cal today [--at \"YYYY-MM-DD hh:mm[:ss]\"] [--json]\n"
      "  Today (or the given moment) in a few lines.\n",
      cli::runToday},
+    {"almanac", "the almanac sheet of a day and double-hour",
+     "usage: qorvel-cal almanac \"YYYY-MM-DD hh:mm[:ss]\" [--json | --html]\n"
+     "  The day sheet (宜忌, spirits, stars, mansions, taboos, seasonal periods), the Qimen\n"
+     "  chart and the omen readings of a moment (1901-02-19 to 2048-12-31). Colours show as\n"
+     "  ANSI colours on a terminal. --html prints the sheet's HTML fragment; --json one\n"
+     "  object with a key per section, \"qimen\" and \"omens\".\n",
+     cli::runAlmanac},
+    {"month", "the month grid with lunar days and festival marks",
+     "usage: qorvel-cal month YYYY-MM [--today YYYY-MM-DD] [--json]\n"
+     "  The 42-cell month grid (1901-01 to 2048-12), Sunday first: each day with its lunar\n"
+     "  day name; * marks a lunar festival, + a Gregorian festival, [ ] today. --json prints\n"
+     "  one object per cell with its tooltip text.\n",
+     cli::runMonth},
 };
 
 void printUsage(FILE* to) {
     std::string s =
         "usage: qorvel-cal COMMAND [ARGS] [--json] [--help]\n"
-        "Chinese calendar for the terminal: lunar dates, solar terms and pillars.\n\ncommands:\n";
+        "Chinese calendar for the terminal: lunar dates, solar terms, pillars and the almanac.\n\ncommands:\n";
     for (const Command& c : kCommands) {
         s += "  ";
         s += c.name;

@@ -123,8 +123,99 @@ TEST(Cli, ErrorsAndExitStatus) {
     }
 }
 
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(Cli, AlmanacSheetInThreeForms) {
+    const Result json = run("almanac '2013-10-14 08:00' --json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(countOf(json.out, "\n"), 1u);  // one object, one line
+    for (const char* key : {"\"moment\":", "\"lunar\":", "\"pillars\":", "\"stages\":",
+                            "\"hiddenStems\":", "\"nayin\":", "\"taisui\":", "\"month\":",
+                            "\"monthTerms\":", "\"day\":", "\"advice\":", "\"gods\":",
+                            "\"mansion\":", "\"pengzu\":", "\"evil\":", "\"good\":",
+                            "\"hourStars\":", "\"hourSpirits\":", "\"periods\":", "\"qimen\":",
+                            "\"omens\":"})
+        EXPECT_EQ(countOf(json.out, key), 1u) << key;
+    EXPECT_NE(json.out.find("\"pillars\":\"     四柱：癸巳年    壬戌月    癸丑日    丙辰时\""),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"pengzu\":\" 彭祖百忌：癸不词讼,理弱敌强;丑不冠带,主不还乡;平可涂泥,安机吉昌;\""),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"dun\":\"阴遁\",\"ju\":6"), std::string::npos);
+    EXPECT_NE(json.out.find("\"summary\":\"阴遁六局 直符天蓬星落8宫 直使休门落8宫\""), std::string::npos);
+    EXPECT_EQ(json.out.find('<'), std::string::npos);  // no tags in the JSON texts
+
+    const Result html = run("almanac '2013-10-14 08:00' --html");
+    ASSERT_EQ(html.status, 0);
+    EXPECT_EQ(html.out.rfind("<br> 所测时间：", 0), 0u);
+    EXPECT_NE(html.out.find("<font color=red>宜：</font>"), std::string::npos);
+
+    // Piped output is plain: no tags, no escape sequences; sections part by blank lines.
+    const Result text = run("almanac '2013-10-14 08:00'");
+    ASSERT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.find('<'), std::string::npos);
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.out.find('\r'), std::string::npos);
+    EXPECT_EQ(text.out.rfind(" 所测时间：公历2013年10月14日8时", 0), 0u);
+    EXPECT_NE(text.out.find("\n\n 彭祖百忌："), std::string::npos);
+    EXPECT_NE(text.out.find("奇门遁甲 阴遁六局"), std::string::npos);
+    EXPECT_NE(text.out.find("鹊噪占:辰时:"), std::string::npos);
+}
+
+TEST(Cli, MonthGrid) {
+    const Result json = run("month 2013-10 --today 2013-10-14 --json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(countOf(json.out, "\n"), 42u);
+    EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
+              "{\"index\":1,\"kind\":\"previous\",\"date\":\"2013-09-29\",\"lunarDay\":\"廿五\","
+              "\"lunarFestival\":false,\"gregorianFestival\":false,\"today\":false,\"tooltip\":"
+              "\"2013年9月29日(二○一三年八月廿五日)费米诞辰\"}");
+    EXPECT_EQ(countOf(json.out, "\"today\":true"), 1u);
+    EXPECT_NE(json.out.find("\"date\":\"2013-10-14\",\"lunarDay\":\"初十\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"date\":\"2013-10-13\",\"lunarDay\":\"初九\",\"lunarFestival\":true"),
+              std::string::npos);
+
+    const Result text = run("month 2013-10 --today 2013-10-14");
+    ASSERT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("2013年10月"), std::string::npos);
+    EXPECT_NE(text.out.find("[14]"), std::string::npos);
+    EXPECT_NE(text.out.find("13*"), std::string::npos);
+
+    const Result last = run("month 2048-12 --json --today 2013-10-14");
+    ASSERT_EQ(last.status, 0);
+    EXPECT_EQ(countOf(last.out, "\n"), 42u);
+    EXPECT_EQ(countOf(last.out, "\"today\":true"), 0u);
+}
+
+TEST(Cli, AlmanacAndMonthErrors) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* errPart;
+    };
+    const Case cases[] = {
+        {"almanac 2013-10-14", 2, "hh:mm"},
+        {"almanac '2013-10-14 08:00' --json --html", 2, "one of"},
+        {"almanac '1901-02-18 23:00'", 1, "1901-02-19 to 2048-12-31"},
+        {"almanac '2049-01-01 00:00'", 1, "out of range"},
+        {"month 2013-13", 2, "YYYY-MM"},
+        {"month 2013-10-01", 2, "YYYY-MM"},
+        {"month 2049-01", 1, "out of range"},
+        {"month 2013-10 --today 2013-02-30", 2, "--today"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
 TEST(Cli, HelpOnEveryCommand) {
-    for (const char* cmd : {"lunar", "solar", "terms", "pillars", "today"}) {
+    for (const char* cmd : {"lunar", "solar", "terms", "pillars", "today", "almanac", "month"}) {
         const Result r = run(std::string(cmd) + " --help");
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_EQ(r.out.rfind(std::string("usage: qorvel-cal ") + cmd, 0), 0u) << cmd;
