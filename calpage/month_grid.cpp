@@ -138,13 +138,6 @@ MonthGrid buildMonthGrid(cal::DateTime date, const TodayDate& today) {
     return grid;
 }
 
-std::string dayTooltip(int year, int month, int day, const cal::LunarDate* lunar) {
-    std::string out;
-    fillTooltip(out, year, month, day, lunar, festivalKey(month, day),
-                lunar ? festivalKey(lunar->month, lunar->day) : std::string());
-    return out;
-}
-
 CellRect dayCellRect(int index) {
     const int column = (index - 1) % 7;
     const int row = (index - 1) / 7;

@@ -56,7 +56,10 @@ struct DayCell {
     bool hasLunar = false;  // false for blank cells and dates the lunar table does not cover
     cal::LunarDate lunar;
     std::string caption;  // day number, CR LF, lunar day name; "" for a blank cell
-    std::string tooltip;  // "" for a blank cell
+    // "2013年10月1日(二○一三年八月廿七日)" then the Gregorian festival, the lunar festival and
+    // the birthday note; without a lunar date the bracket and the lunar festival are left out.
+    // "" for a blank cell.
+    std::string tooltip;
     uint32_t textColour = kOtherMonthTextColour;
     CellPicture picture = CellPicture::Plain;  // the same for the normal, hot and pressed states
 };
@@ -70,11 +73,6 @@ struct MonthGrid {
 // Reuses the cells' string storage. false (grid untouched) when the moment is not valid.
 bool buildMonthGrid(cal::DateTime date, const TodayDate& today, MonthGrid& grid);
 MonthGrid buildMonthGrid(cal::DateTime date, const TodayDate& today);
-
-// The tooltip of a day: "2013年10月1日(二○一三年八月廿七日)" followed by the Gregorian festival,
-// the lunar festival and the birthday note. Without a lunar date the bracket and the lunar
-// festival are left out.
-std::string dayTooltip(int year, int month, int day, const cal::LunarDate* lunar);
 
 // Where cell `index` (1-42) sits on the calendar page.
 struct CellRect {
