@@ -19,6 +19,18 @@ namespace {
 using store::DataStore;
 using testsupport::StoreTest;
 
+store::ReminderRecord reminderWithId(int32_t id) {
+    store::ReminderRecord r;
+    r.id = id;
+    return r;
+}
+
+store::NoteRecord noteWithId(int32_t id) {
+    store::NoteRecord n;
+    n.id = id;
+    return n;
+}
+
 struct Operation {
     const char* name;
     std::function<bool(DataStore&)> failsCleanly;
@@ -41,7 +53,7 @@ std::vector<Operation> everyOperation() {
         {"saveDeskIcons", [=](DataStore& db) { return db.saveDeskIcons(icons) == 0; }},
         {"saveWeatherCity", [](DataStore& db) { return db.saveWeatherCity("c") == 0; }},
         {"insertReminder", [](DataStore& db) { return db.insertReminder(store::ReminderRecord{}) == 0; }},
-        {"updateReminder", [](DataStore& db) { return db.updateReminder(store::ReminderRecord{.id = 1}) == 0; }},
+        {"updateReminder", [](DataStore& db) { return db.updateReminder(reminderWithId(1)) == 0; }},
         {"getReminder", [](DataStore& db) { return db.getReminder(1, true) == store::ReminderRecord{}; }},
         {"getReminder newest", [](DataStore& db) { return db.getReminder(0, false) == store::ReminderRecord{}; }},
         {"nextDueReminderToday",
@@ -70,7 +82,7 @@ std::vector<Operation> everyOperation() {
         {"deleteDeskItems one", [](DataStore& db) { return db.deleteDeskItems(1, true) == 0; }},
         {"deleteDeskItems all", [](DataStore& db) { return db.deleteDeskItems(0, false) == 0; }},
         {"insertNote", [](DataStore& db) { return db.insertNote(store::NoteRecord{}) == 0; }},
-        {"markNotePosted", [](DataStore& db) { return db.markNotePosted(store::NoteRecord{.id = 1}) == 0; }},
+        {"markNotePosted", [](DataStore& db) { return db.markNotePosted(noteWithId(1)) == 0; }},
         {"latestUnpostedNote", [](DataStore& db) { return db.latestUnpostedNote() == store::NoteRecord{}; }},
         {"listNotes",
          [](DataStore& db) {

@@ -1,0 +1,93 @@
+// wrapNoteText walks the text by code points (the units the design counts as characters)
+// and builds the result in one pass, so a note of 100 000 characters costs linear time.
+#include "notes/note_text.h"
+
+#include <cstdint>
+
+namespace notes {
+
+namespace {
+
+struct Unit {
+    size_t length = 1;      // bytes in the text
+    char32_t code = 0;      // the code point; 0xFFFFFFFF for a byte that is not UTF-8
+    bool crlf = false;
+};
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+Unit nextUnit(std::string_view s, size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 == '\r' && i + 1 < s.size() && s[i + 1] == '\n') return Unit{2, U'\r', true};
+    if (b0 < 0x80) return Unit{1, b0, false};
+    size_t len = 0;
+    char32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
+    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
+    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
+    else return Unit{1, kInvalid, false};
+    if (i + len > s.size()) return Unit{1, kInvalid, false};
+    for (size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return Unit{1, kInvalid, false};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return Unit{len, cp, false};
+}
+
+// The ASCII character a full-width form stands for, or 0 when it is kept.
+char normalisedAscii(char32_t cp) {
+    if (cp >= 0xFF01 && cp <= 0xFF5D) return static_cast<char>(cp - 0xFEE0);
+    switch (cp) {
+        case 0xFF5E: return '~';  // ～
+        case 0xFFE5: return '$';  // ￥ stands where GBK row A3 has "$"
+        case 0xFFE3: return '~';  // ￣ stands where GBK row A3 has "~"
+        case 0x3000: return ' ';  // ideographic space
+        case 0x2606:              // ☆
+        case 0x2605: return '*';  // ★
+        default: return 0;
+    }
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool hasNoteContent(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
+
+std::string wrapNoteText(std::string_view text) {
+    const std::string_view trimmed = trimBlanks(text);
+    std::string result;
+    result.reserve(trimmed.size() + trimmed.size() / 16);
+    std::string line;
+    int width = 0;
+    for (size_t i = 0; i < trimmed.size();) {
+        const Unit u = nextUnit(trimmed, i);
+        if (width > kNoteLineWidth) {
+            result += line;
+            result += "\r\n";
+            line.clear();
+            width = 0;
+        }
+        if (u.crlf) {
+            line += "\r\n";
+            width += 2;
+        } else if (const char ascii = u.code != kInvalid ? normalisedAscii(u.code) : 0; ascii != 0) {
+            line += ascii;
+            width += 1;
+        } else {
+            line.append(trimmed.substr(i, u.length));
+            width += (u.code >= 0x20 && u.code <= 0x7E) ? 1 : 2;
+        }
+        i += u.length;
+    }
+    result += line;
+    return result;
+}
+
+}  // namespace notes

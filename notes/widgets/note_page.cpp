@@ -1,0 +1,102 @@
+#include "notes/widgets/note_page.h"
+
+#include <QPlainTextEdit>
+
+#include "notes/widgets/note_window.h"
+#include "platform/desktop/clock.h"
+#include "ui/app_context.h"
+#include "ui/colours.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+
+namespace notes {
+
+NotePage::NotePage(ui::AppContext& context, QWidget* parent)
+    : ui::AnimationBox(parent), context_(context),
+      board_(context.paths, [&context] { return context.services.clock->now(); }) {
+    setObjectName(QStringLiteral("mybianqian"));
+    setFixedSize(320, 530);
+    setBackground(ui::picture(QStringLiteral("page_background"), {320, 530}));
+
+    ui::AnimObject tqTi;
+    tqTi.colour = Qt::white;
+    tqTi.text = QStringLiteral("便签内容:");
+    create(tqTi, {10, 90});
+
+    bqtextBox_ = new QPlainTextEdit(this);
+    bqtextBox_->setObjectName(QStringLiteral("bqtextBox"));
+    bqtextBox_->setGeometry(70, 85, 240, 352);
+    bqtextBox_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:white;border:1px solid #8d96a3;}")
+                                  .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    const int bottom = bqtextBox_->y() + bqtextBox_->height();
+
+    ui::AnimObject red = tqTi;
+    red.text.clear();
+    red.colour = QColor(0xFF, 0, 0);
+    status_ = create(red, {70, bottom + 10});
+
+    ui::AnimObject decor;
+    decor.picture = ui::picture(QStringLiteral("note_decor"), {260, 40});
+    create(decor, {30, 40});
+
+    auto button = [&](const char* name, const QString& caption, const char* tip, QPoint at) {
+        auto* b = new ui::PictureButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(at.x(), at.y(), 88, 25);
+        b->setPictures(ui::statePictures(QStringLiteral("button_wide"), b->size()));
+        b->setText(caption);
+        b->setToolTip(QString::fromUtf8(tip));
+        return b;
+    };
+    saveTiechu_ = button("saveTiechuButton", QStringLiteral("立即贴出"), "保存当前便签并且立即置顶贴出桌面",
+                         {72, bottom + 30});
+    nextSave_ = button("nextSavebqButton", QStringLiteral("下次贴出"),
+                       "保存当前便签于并且为在本程序下次启动后贴出,可用于关机便签",
+                       {saveTiechu_->x() + saveTiechu_->width() + 10, bottom + 30});
+    connect(saveTiechu_, &QAbstractButton::clicked, this, [this] { save(NoteSaveMode::PostNow); });
+    connect(nextSave_, &QAbstractButton::clicked, this, [this] { save(NoteSaveMode::NextStart); });
+
+    tiaochubianqianTime_.setSingleShot(true);
+    connect(&tiaochubianqianTime_, &QTimer::timeout, this, &NotePage::postWaitingNotes);
+    tiaochubianqianTime_.start(kPostingDelayMs);
+}
+
+NotePage::~NotePage() {
+    tiaochubianqianTime_.stop();
+    // The window works on this page's board: it cannot outlive it.
+    delete window_.data();
+}
+
+QString NotePage::statusText() const { return text(status_); }
+
+void NotePage::save(NoteSaveMode mode) {
+    const NoteSaveResult r = board_.saveNote(bqtextBox_->toPlainText().toStdString(), mode);
+    setText(status_, QString::fromStdString(r.status));
+    if (r.focusEditor) bqtextBox_->setFocus();
+    if (r.clearEditor) bqtextBox_->clear();
+    if (r.showNote) openOrShowWindow();
+}
+
+void NotePage::postWaitingNotes() {
+    tiaochubianqianTime_.stop();
+    if (board_.notesWaiting()) openOrShowWindow();
+}
+
+void NotePage::openOrShowWindow() {
+    if (window_) {
+        window_->showLatestNote();
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+        return;
+    }
+    window_ = new NoteWindow(context_, board_);
+    context_.windows.add(QStringLiteral("bianqianWin"), window_);
+    window_->show();
+}
+
+void NotePage::refreshNoteWindow() {
+    if (window_) window_->applyNoteAppearance();
+}
+
+}  // namespace notes

@@ -1,0 +1,60 @@
+// The note page `mybianqian`: the note box, its status text, the two save buttons, the
+// posting of waiting notes ten seconds after start, and the note window it opens.
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+
+#include "notes/note_board.h"
+#include "ui/animation_box.h"
+
+class QPlainTextEdit;
+
+namespace ui {
+struct AppContext;
+class PictureButton;
+}  // namespace ui
+
+namespace notes {
+
+class NoteWindow;
+
+inline constexpr int kPostingDelayMs = 10000;
+
+class NotePage : public ui::AnimationBox {
+    Q_OBJECT
+public:
+    // Starts tiaochubianqianTime: waiting notes are posted ten seconds after the page is built.
+    explicit NotePage(ui::AppContext& context, QWidget* parent = nullptr);
+    ~NotePage() override;
+
+    // saveTiechuButton / nextSavebqButton.
+    void save(NoteSaveMode mode);
+    // tiaochubianqianTime fired: post the waiting notes, once.
+    void postWaitingNotes();
+    // Re-reads the background and colour of an open note window (after the settings saved).
+    void refreshNoteWindow();
+
+    QPlainTextEdit* textBox() const { return bqtextBox_; }
+    ui::PictureButton* postNowButton() const { return saveTiechu_; }
+    ui::PictureButton* nextStartButton() const { return nextSave_; }
+    QString statusText() const;
+    QTimer& postingTimer() { return tiaochubianqianTime_; }
+    // The open note window, null when none is open.
+    NoteWindow* noteWindow() const { return window_; }
+    NoteBoard& board() { return board_; }
+
+private:
+    void openOrShowWindow();
+
+    ui::AppContext& context_;
+    NoteBoard board_;
+    QPlainTextEdit* bqtextBox_ = nullptr;
+    ui::PictureButton* saveTiechu_ = nullptr;
+    ui::PictureButton* nextSave_ = nullptr;
+    int status_ = -1;
+    QTimer tiaochubianqianTime_;
+    QPointer<NoteWindow> window_;
+};
+
+}  // namespace notes

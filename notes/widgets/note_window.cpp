@@ -1,0 +1,124 @@
+#include "notes/widgets/note_window.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+
+#include "notes/note_board.h"
+#include "platform/desktop/screen.h"
+#include "ui/animation_box.h"
+#include "ui/app_context.h"
+#include "ui/colours.h"
+#include "ui/layout_table.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+
+static void initNotePictures() { Q_INIT_RESOURCE(notes_pictures); }
+
+namespace notes {
+
+namespace {
+
+constexpr std::array<ui::Placement, 3> kNoteWindowLayout{{
+    {"bqbox", 8, 36, 464, 510},
+    {"zd_button", 441, 5, 25, 25},
+    {"iKnowhButton", 288, 551, 96, 25},
+}};
+const QPoint kTextAt{20, 30};
+
+}  // namespace
+
+NoteWindow::NoteWindow(ui::AppContext& context, NoteBoard& board, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), context_(context),
+      board_(board) {
+    static const bool resources = (initNotePictures(), true);
+    (void)resources;
+    setObjectName(QStringLiteral("bianqianWin"));
+    setWindowTitle(QStringLiteral("电子便签"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(480, 580);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x3a, 0x40, 0x48));
+    setPalette(pal);
+    if (context_.services.screen) {
+        const QSize s = context_.services.screen->size();
+        move((s.width() - width()) / 2, (s.height() - height()) / 2);
+    }
+
+    bqbox_ = new ui::AnimationBox(this);
+    ui::place(bqbox_, kNoteWindowLayout, "bqbox");
+    zd_ = new ui::PictureButton(this);
+    ui::place(zd_, kNoteWindowLayout, "zd_button");
+    connect(zd_, &QAbstractButton::clicked, this, &NoteWindow::togglePin);
+    iKnow_ = new ui::PictureButton(this);
+    ui::place(iKnow_, kNoteWindowLayout, "iKnowhButton");
+    iKnow_->setPictures(ui::statePictures(QStringLiteral("button_wide"), iKnow_->size()));
+    iKnow_->setText(QStringLiteral("我知道了"));
+    connect(iKnow_, &QAbstractButton::clicked, this, &NoteWindow::confirm);
+
+    showPinState();
+    applyNoteAppearance();
+    showLatestNote();
+}
+
+void NoteWindow::applyNoteAppearance() {
+    const QString path = QString::fromStdString(context_.settings.bqbackdrop);
+    QPixmap picture;
+    // A picture that went missing or cannot be read falls back to the built-in one quietly.
+    if (!path.isEmpty() && QFileInfo(path).isFile()) picture.load(path);
+    builtIn_ = picture.isNull();
+    if (builtIn_) picture = ui::picture(QStringLiteral("note_paper"), bqbox_->size());
+    else picture = picture.scaled(bqbox_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    bqbox_->setBackground(picture);
+    if (text_ >= 0) bqbox_->setColour(text_, ui::fromWinColour(context_.settings.bqcolour));
+}
+
+void NoteWindow::showLatestNote() {
+    const QString text = QString::fromStdString(board_.showLatestNote());
+    if (text_ >= 0 && bqbox_->exists(text_)) {
+        bqbox_->setText(text_, text);
+        return;
+    }
+    ui::AnimObject bqwt;
+    bqwt.text = text;
+    bqwt.colour = ui::fromWinColour(context_.settings.bqcolour);
+    bqwt.font = QFont(QStringLiteral("宋体"));
+    bqwt.font.setPointSize(18);
+    text_ = bqbox_->create(bqwt, kTextAt);
+}
+
+void NoteWindow::confirm() {
+    const NoteConfirmResult r = board_.confirmNote();
+    if (r.closeWindow) {
+        close();
+        return;
+    }
+    if (text_ >= 0) bqbox_->setText(text_, QString::fromStdString(r.nextText));
+}
+
+void NoteWindow::togglePin() {
+    pinned_ = !pinned_;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, pinned_);
+    if (visible) show();  // changing a window flag hides the window
+    showPinState();
+}
+
+void NoteWindow::showPinState() {
+    zd_->setPictures(ui::statePictures(pinned_ ? QStringLiteral("note_pin_on") : QStringLiteral("note_pin_off"),
+                                       zd_->size()));
+    zd_->setToolTip(pinned_ ? QStringLiteral("取消置顶") : QStringLiteral("置顶"));
+}
+
+// The window has no frame: it is dragged by its own surface.
+void NoteWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    QWidget::mousePressEvent(e);
+}
+
+void NoteWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragOffset_);
+    QWidget::mouseMoveEvent(e);
+}
+
+}  // namespace notes

@@ -1,0 +1,59 @@
+// bianqianWin: the 480 x 580 sticky-note window. It opens pinned on top, shows the newest
+// waiting note over the note picture, and on confirm shows the next one or closes.
+#pragma once
+
+#include <QWidget>
+
+namespace ui {
+struct AppContext;
+class AnimationBox;
+class PictureButton;
+}  // namespace ui
+
+namespace notes {
+
+class NoteBoard;
+
+class NoteWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `board` outlives the window (the note page owns both).
+    NoteWindow(ui::AppContext& context, NoteBoard& board, QWidget* parent = nullptr);
+
+    // The background from bqbackdrop (or the built-in picture) and the text colour bqcolour.
+    void applyNoteAppearance();
+    // Shows the newest waiting note.
+    void showLatestNote();
+    // iKnowhButton: the shown note is posted; the next one or the window closes.
+    void confirm();
+    // zd_button.
+    void togglePin();
+
+    bool isPinned() const { return pinned_; }
+    ui::AnimationBox* box() const { return bqbox_; }
+    ui::PictureButton* pinButton() const { return zd_; }
+    ui::PictureButton* confirmButton() const { return iKnow_; }
+    // The note text object (tag "1"), -1 before the first note is shown.
+    int textObject() const { return text_; }
+    // Whether the built-in picture is the background (no usable bqbackdrop).
+    bool usesBuiltInPicture() const { return builtIn_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    void showPinState();
+
+    ui::AppContext& context_;
+    NoteBoard& board_;
+    ui::AnimationBox* bqbox_ = nullptr;
+    ui::PictureButton* zd_ = nullptr;
+    ui::PictureButton* iKnow_ = nullptr;
+    int text_ = -1;
+    bool pinned_ = true;
+    bool builtIn_ = true;
+    QPoint dragOffset_;
+};
+
+}  // namespace notes

@@ -1,0 +1,49 @@
+// The scheduler opens a store per call, like every other handler, so it never holds a
+// connection between timer events.
+#include "reminders/reminder_scheduler.h"
+
+#include <utility>
+
+#include "store/compact_date.h"
+#include "store/data_store.h"
+
+namespace reminders {
+
+int reminderDelayMs(int64_t txtodate, cal::DateTime now) {
+    if (txtodate <= store::compactDateTime(now)) return kDueNowDelayMs;
+    cal::DateTime moment;
+    // Digits that name no moment cannot be waited for; show the reminder now.
+    if (!store::fromCompactDateTime(txtodate, moment)) return kDueNowDelayMs;
+    const int64_t seconds = cal::toSeconds(moment) - cal::toSeconds(now);
+    if (seconds <= 0) return kDueNowDelayMs;
+    return static_cast<int>(seconds * 1000);
+}
+
+ReminderScheduler::ReminderScheduler(store::AppPaths paths, Clock clock)
+    : paths_(std::move(paths)), clock_(std::move(clock)) {}
+
+std::optional<int> ReminderScheduler::scheduleNextReminder() {
+    const cal::DateTime now = clock_();
+    store::DataStore db(paths_);
+    db.openDatabase();
+    current_ = db.nextDueReminderToday(now);
+    if (current_.id == 0) return std::nullopt;
+    return reminderDelayMs(current_.txtodate, now);
+}
+
+Acknowledgement ReminderScheduler::acknowledgeReminder() {
+    return acknowledgeReminder(current_.id);
+}
+
+Acknowledgement ReminderScheduler::acknowledgeReminder(int32_t shownId) {
+    Acknowledgement result;
+    {
+        store::DataStore db(paths_);
+        db.openDatabase();
+        result.acknowledged = db.setReminderStatus(shownId, 1) == 1;
+    }
+    if (result.acknowledged) result.armMs = scheduleNextReminder();
+    return result;
+}
+
+}  // namespace reminders

@@ -1,0 +1,77 @@
+// The reminder page `myTixing` with its form, three status texts and save button, and the
+// owner of the two reminder timers (txTime, shTime) and of the pop-up they open. The
+// decisions live in ReminderScheduler and saveReminder; this page shows them.
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <map>
+
+#include "reminders/reminder_scheduler.h"
+#include "reminders/widgets/reminder_editor.h"
+#include "ui/animation_box.h"
+
+class QComboBox;
+class QDateEdit;
+class QPlainTextEdit;
+
+namespace ui {
+struct AppContext;
+class PictureButton;
+}  // namespace ui
+
+namespace reminders {
+
+class ReminderPopup;
+
+class ReminderPage : public ui::AnimationBox {
+    Q_OBJECT
+public:
+    explicit ReminderPage(ui::AppContext& context, QWidget* parent = nullptr);
+    ~ReminderPage() override;
+
+    // Arms txTime for the next reminder due today (the main window calls it once built).
+    void scheduleNextReminder();
+    // The save button.
+    void save();
+
+    QComboBox* kindBox() const { return txtypeBox_; }
+    QPlainTextEdit* contentBox() const { return txcontentBox_; }
+    QDateEdit* dayBox() const { return riqi1_; }
+    QDateEdit* expiryBox() const { return riqi2_; }
+    QComboBox* hourBox() const { return hBox_; }
+    QComboBox* minuteBox() const { return fBox_; }
+    ui::PictureButton* saveButton() const { return save_; }
+    // The text of status "1", "2" or "4".
+    QString statusText(ReminderStatus status) const;
+    int statusObject(ReminderStatus status) const;
+
+    QTimer& txTime() { return txTime_; }
+    QTimer& shTime() { return shTime_; }
+    // The open pop-up, null when none is open.
+    ReminderPopup* popup() const { return popup_; }
+    const store::ReminderRecord& currentReminder() const { return scheduler_.currentReminder(); }
+
+private:
+    void build();
+    void openPopup();
+    void onConfirmed(int32_t id);
+    void onDeferred();
+    void setStatus(ReminderStatus status, const QString& text);
+
+    ui::AppContext& context_;
+    ReminderScheduler scheduler_;
+    QTimer txTime_;
+    QTimer shTime_;
+    QPointer<ReminderPopup> popup_;
+    QComboBox* txtypeBox_ = nullptr;
+    QPlainTextEdit* txcontentBox_ = nullptr;
+    QDateEdit* riqi1_ = nullptr;
+    QDateEdit* riqi2_ = nullptr;
+    QComboBox* hBox_ = nullptr;
+    QComboBox* fBox_ = nullptr;
+    ui::PictureButton* save_ = nullptr;
+    std::map<ReminderStatus, int> status_;
+};
+
+}  // namespace reminders

@@ -1,0 +1,76 @@
+#include "reminders/widgets/reminder_popup.h"
+
+#include <QPlainTextEdit>
+
+#include "reminders/widgets/reminder_editor.h"
+#include "store/stored_text.h"
+#include "ui/animation_box.h"
+#include "ui/colours.h"
+#include "ui/layout_table.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+
+namespace reminders {
+
+namespace {
+
+constexpr std::array<ui::Placement, 4> kPopupLayout{{
+    {"txbox", 0, 0, 320, 260},
+    {"txtext", 4, 49, 310, 179},
+    {"shaohouTixinButton", 102, 232, 88, 25},
+    {"ok_knowButton", 200, 232, 88, 25},
+}};
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+ui::PictureButton* wideButton(QWidget* parent, std::string_view name, const QString& caption) {
+    auto* b = new ui::PictureButton(parent);
+    ui::place(b, kPopupLayout, name);
+    b->setPictures(ui::statePictures(QStringLiteral("button_wide"), b->size()));
+    b->setText(caption);
+    return b;
+}
+
+}  // namespace
+
+ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), shown_(shown) {
+    setObjectName(QStringLiteral("tixingWindows"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(qs(popupTitle(shown.txtype)));
+    setFixedSize(320, 260);
+    move(screen.width() - 330, screen.height() - 300);
+
+    txbox_ = new ui::AnimationBox(this);
+    ui::place(txbox_, kPopupLayout, "txbox");
+    txbox_->setBackground(ui::picture(QStringLiteral("window_frame"), {320, 260}));
+    ui::AnimObject txwt;
+    txwt.picture = ui::picture(qs(kindPicture(shown.txtype)), {50, 50});
+    picture_ = txbox_->create(txwt, QPoint(8, 2));
+    ui::AnimObject title;
+    title.text = qs(popupTitle(shown.txtype));
+    title.colour = Qt::white;
+    title.font.setPixelSize(18);
+    title.font.setBold(true);
+    title_ = txbox_->create(title, QPoint(70, 18));
+
+    txtext_ = new QPlainTextEdit(txbox_);
+    ui::place(txtext_, kPopupLayout, "txtext");
+    txtext_->setReadOnly(true);
+    txtext_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;}")
+                               .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    txtext_->setPlainText(QString::fromStdString(store::toShownText(shown.txcontent)));
+
+    ok_ = wideButton(txbox_, "ok_knowButton", QStringLiteral("我知道了"));
+    later_ = wideButton(txbox_, "shaohouTixinButton", QStringLiteral("稍后提醒"));
+    connect(ok_, &QAbstractButton::clicked, this, [this] {
+        emit confirmed(shown_.id);
+        close();
+    });
+    connect(later_, &QAbstractButton::clicked, this, [this] {
+        emit deferred();
+        close();
+    });
+}
+
+}  // namespace reminders
