@@ -45,7 +45,7 @@ TEST(FestivalTexts, HaveTheirEntryCountsInLineForm) {
     EXPECT_EQ(linesOf(kBirthdayText).size(), 76u);
 }
 
-TEST(FestivalTexts, BirthdayKeysInDesignOrderAndEntriesInTheirForm) {
+TEST(FestivalTexts, BirthdayKeysInTableOrderAndEntriesInTheirForm) {
     const std::vector<std::string> keys = {
         "0104", "0108", "0106", "0112", "0115", "0117", "0119", "0122", "0123", "0127",
         "0129", "0130", "0131", "0203", "0207", "0211", "0212", "0217", "0218", "0219",
