@@ -1,0 +1,128 @@
+// Random pages for the page readers, bounded in count and size so a run takes about a
+// second: no crash, no hang, no read outside a buffer (the sanitizer build checks that),
+// and the few properties each reader promises.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+
+#include "online/announcement.h"
+#include "online/gbk.h"
+#include "online/version_file.h"
+#include "online/weather.h"
+
+namespace online {
+namespace {
+
+// Pieces that make random texts reach the readers' interesting paths; they go into the
+// random bytes as GBK, as a server would send them.
+const char* const kPieces[] = {
+    "<div class=\"tab_hd clearfix\"", "</div>", "<h3", "<span", " 今天", "<div class=\"day\"",
+    "<div class=\"night\">", "<ul class=\"m_right\">", "http://", "a.b/c", "|", "<", ">", "<p>", "\r\n",
+    "\r", "\n", "ver=", "url=", "消息文本=", "消息", "文本=", " ", "北京", "\xB1", "\xFF", "\x80",
+};
+
+std::string randomText(std::mt19937& rng, std::size_t maxPieces) {
+    std::uniform_int_distribution<std::size_t> count(0, maxPieces);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces));
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string text;
+    for (std::size_t n = count(rng); n > 0; --n) {
+        std::size_t i = pick(rng);
+        if (i == std::size(kPieces)) {
+            text.push_back(static_cast<char>(byte(rng)));
+        } else {
+            text += utf8ToGbk(kPieces[i]);
+        }
+    }
+    return text;
+}
+
+TEST(RandomPages, ReadersKeepTheirPromises) {
+    struct {
+        int cities = 0, strippedParts = 0, versionFiles = 0, announcements = 0;
+    } reached;
+    std::mt19937 rng(20240501);
+    for (int i = 0; i < 20000; ++i) {
+        const std::string raw = randomText(rng, 60);
+        const std::string page = gbkToUtf8(raw);
+        ASSERT_EQ(gbkToUtf8(utf8ToGbk(page)).size() > 0, !page.empty());
+
+        if (auto city = extractOwnCity(page)) {
+            ++reached.cities;
+            EXPECT_EQ(city->find(" 今天"), std::string::npos) << page;
+        }
+        for (WeatherPart p : {WeatherPart::Day, WeatherPart::Night}) {
+            auto part = selectWeatherPart(page, p);
+            if (!part) continue;
+            EXPECT_NE(page.find(*part), std::string::npos);
+            if (auto text = stripTags(*part)) {
+                ++reached.strippedParts;
+                EXPECT_EQ(text->find('<'), std::string::npos) << *part;
+                normaliseLineBreaks(*text);
+            }
+        }
+        if (auto icon = findIconAddress(page)) {
+            EXPECT_EQ(icon->rfind("http://", 0), 0u);
+            EXPECT_NE(page.find(*icon), std::string::npos);
+        }
+        VersionFile f = readVersionFile(page);
+        decideWindowCheck(page, "7.5.0.0");
+        decideSilentCheck(true, page, "7.5.0.0");
+        if (f.usable()) {
+            ++reached.versionFiles;
+            EXPECT_EQ(f.serverVersion.find("ver="), std::string::npos) << page;
+        }
+        if (auto message = extractAnnouncement(page)) {
+            ++reached.announcements;
+            EXPECT_EQ(announcementDigest(*message).size(), 32u);
+            if (!message->empty()) {
+                EXPECT_NE(message->front(), ' ');
+                EXPECT_NE(message->back(), ' ');
+            }
+        }
+    }
+    // The generator must reach the readers' success paths, not only their refusals.
+    EXPECT_GT(reached.cities, 0);
+    EXPECT_GT(reached.strippedParts, 0);
+    EXPECT_GT(reached.versionFiles, 0);
+    EXPECT_GT(reached.announcements, 0);
+}
+
+// The hand-written icon search against the library's regex on short texts, where the
+// library's recursion is safe.
+TEST(RandomPages, IconSearchMatchesTheRegularExpression) {
+    const std::regex icon(R"((http\:\/\/[\w|\.|\/]*))");
+    std::mt19937 rng(7);
+    int matches = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = randomText(rng, 12);
+        std::smatch m;
+        std::optional<std::string> expected;
+        if (std::regex_search(text, m, icon)) {
+            expected = m[1].str();
+            ++matches;
+        }
+        EXPECT_EQ(findIconAddress(text), expected) << text;
+    }
+    EXPECT_GT(matches, 100);
+}
+
+// Large bodies at the size cap of a fetch: linear readers, and a bounded tag stripper.
+TEST(RandomPages, BodiesAtTheSizeCapFinish) {
+    std::mt19937 rng(99);
+    std::string big;
+    while (big.size() < 4 * 1024 * 1024) big += randomText(rng, 60);
+    const std::string page = gbkToUtf8(big);
+    extractOwnCity(page);
+    findIconAddress(page);
+    readVersionFile(page);
+    extractAnnouncement(page);
+    std::string tagsOnly = "<div class=\"day\"";
+    for (int i = 0; tagsOnly.size() < 4 * 1024 * 1024; ++i) tagsOnly += "<t" + std::to_string(i % 50000) + ">";
+    EXPECT_EQ(stripTags(tagsOnly), std::nullopt);
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace online

@@ -1,0 +1,79 @@
+// Workers hand results back through the interface thread's queue, and the program can
+// stop while one is still in a request: it cancels and waits, or abandons it safely.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "online/http.h"
+#include "online/workers.h"
+#include "tests/online/call_queue.h"
+#include "tests/online/loopback_server.h"
+
+namespace online {
+namespace {
+
+using namespace std::chrono_literals;
+
+void waitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(10ms);
+}
+
+TEST(Workers, ResultsComeBackOnTheInterfaceThread) {
+    testing::CallQueue ui;
+    Workers workers(ui.poster());
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::thread::id ranOn, deliveredOn;
+    ASSERT_TRUE(workers.start([&ranOn, &deliveredOn](WorkerContext& ctx) {
+        ranOn = std::this_thread::get_id();
+        ctx.post([&deliveredOn] { deliveredOn = std::this_thread::get_id(); });
+    }));
+    waitUntil([&] { return workers.running() == 0; });
+    EXPECT_EQ(ui.drain(), 1);
+    EXPECT_NE(ranOn, uiThread);
+    EXPECT_EQ(deliveredOn, uiThread);
+}
+
+TEST(Workers, ExitCancelsAStalledRequestAndDropsItsResult) {
+    testing::LoopbackServer server;
+    server.serve("/stall", {.body = "late", .stall = 10s});
+    testing::CallQueue ui;
+    auto workers = std::make_unique<Workers>(ui.poster());
+    auto fetched = std::make_shared<std::string>("unset");
+    FetchLimits patient;  // the shipped 10 s / 30 s: only the cancel can end it early
+    workers->start([url = server.base() + "/stall", patient, fetched](WorkerContext& ctx) {
+        *fetched = fetchUrl(url, patient, ctx.cancelFlag());
+        ctx.post([] { FAIL() << "a result reached the interface after exit"; });
+    });
+    waitUntil([&] { return !server.requests().empty(); });
+
+    EXPECT_TRUE(workers->shutdown(Workers::kExitWait));
+    EXPECT_EQ(workers->running(), 0);
+    EXPECT_EQ(*fetched, "");
+    EXPECT_FALSE(workers->start([](WorkerContext&) {}));
+    workers.reset();
+    EXPECT_EQ(ui.drain(), 0);
+}
+
+TEST(Workers, AnAbandonedWorkerOutlivesTheProgramObjectsSafely) {
+    testing::LoopbackServer server;
+    server.serve("/slow", {.body = "late", .stall = 300ms});
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    {
+        testing::CallQueue ui;
+        Workers workers(ui.poster());
+        workers.start([url = server.base() + "/slow", finished](WorkerContext& ctx) {
+            // No cancel flag: this request ignores the exit and runs to its end.
+            std::string body = fetchUrl(url);
+            ctx.post([body] { FAIL() << "posted after exit: " << body; });
+            *finished = true;
+        });
+        waitUntil([&] { return !server.requests().empty(); });
+        EXPECT_FALSE(workers.shutdown(0ms));
+        EXPECT_EQ(workers.running(), 1);
+    }  // the queue and the workers object are gone while the worker still runs
+    waitUntil([&] { return finished->load(); });
+    EXPECT_TRUE(finished->load());
+}
+
+}  // namespace
+}  // namespace online
