@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 
 namespace ui {
 
@@ -24,25 +25,37 @@ QString AnimationBox::displayText(const QString& text) {
     return t;
 }
 
+namespace {
+
+// Text is set with a compact line box (the design's positions were made with fonts whose
+// ascent is about 0.88 em and whose lines are about 1.15 em apart; the CJK faces here are taller).
+struct TextMetrics {
+    int ascent, step, height;
+};
+
+TextMetrics textMetrics(const QFont& font, int lineHeight) {
+    const QFontMetrics fm(font);
+    const double em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    const int ascent = std::min(fm.ascent(), int(std::lround(em * 0.88)));
+    const int step = lineHeight > 0 ? lineHeight : int(std::lround(em * 1.15));
+    return {ascent, step, int(std::lround(em * 1.1))};
+}
+
+}  // namespace
+
 void AnimationBox::relayout(Object& o) {
     QRect old = o.bounds;
     if (!o.look.picture.isNull()) {
         o.bounds = QRect(o.pos, o.look.picture.deviceIndependentSize().toSize());
     } else {
         const QFontMetrics fm(o.look.font);
-        const QString t = displayText(o.look.text);
-        QSize size;
-        if (o.look.lineHeight > 0) {
-            const QStringList lines = t.split(QLatin1Char('\n'));
-            int width = 1;
-            for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
-            size = QSize(width, int(lines.size() - 1) * o.look.lineHeight + fm.height());
-        } else {
-            size = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, t).size();
-        }
-        o.bounds = QRect(o.pos, size.expandedTo(QSize(1, fm.height())));
+        const TextMetrics tm = textMetrics(o.look.font, o.look.lineHeight);
+        const QStringList lines = displayText(o.look.text).split(QLatin1Char('\n'));
+        int width = 1;
+        for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+        o.bounds = QRect(o.pos, QSize(width, int(lines.size() - 1) * tm.step + tm.height));
     }
-    update(old.united(o.bounds).adjusted(-2, -2, 2, 2));
+    update(old.united(o.bounds).adjusted(-2, -4, 2, 4));
 }
 
 AnimationBox::Object* AnimationBox::find(int id) {
@@ -159,21 +172,17 @@ void AnimationBox::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::TextAntialiasing);
     if (!background_.isNull()) p.drawPixmap(rect(), background_);
     for (const auto& [id, o] : objects_) {
-        if (!o.bounds.intersects(event->rect())) continue;
+        if (!o.bounds.adjusted(-2, -4, 2, 4).intersects(event->rect())) continue;
         if (!o.look.picture.isNull()) {
             p.drawPixmap(o.pos, o.look.picture);
             continue;
         }
         p.setFont(o.look.font);
         p.setPen(o.look.colour);
-        if (o.look.lineHeight > 0) {
-            const QStringList lines = displayText(o.look.text).split(QLatin1Char('\n'));
-            const int ascent = QFontMetrics(o.look.font).ascent();
-            for (int i = 0; i < lines.size(); ++i)
-                p.drawText(QPoint(o.pos.x(), o.pos.y() + ascent + i * o.look.lineHeight), lines[i]);
-        } else {
-            p.drawText(o.bounds, Qt::AlignLeft | Qt::AlignTop, displayText(o.look.text));
-        }
+        const TextMetrics tm = textMetrics(o.look.font, o.look.lineHeight);
+        const QStringList lines = displayText(o.look.text).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QPoint(o.pos.x(), o.pos.y() + tm.ascent + i * tm.step), lines[i]);
     }
 }
 

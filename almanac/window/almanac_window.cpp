@@ -93,6 +93,10 @@ AlmanacWindow::AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize scr
         "QCalendarWidget QAbstractItemView:enabled{background:%1;color:white;"
         "selection-background-color:#f2c14e;selection-color:#1d1d1d;}"
         "QCalendarWidget QAbstractItemView:disabled{color:#9a9a9a;}").arg(grey));
+    QTextCharFormat header;
+    header.setBackground(ui::fromWinColour(ui::kPanelGrey));
+    header.setForeground(QColor(0xf2, 0xc1, 0x4e));
+    calendar_->setHeaderTextFormat(header);
     limitCalendar();
 
     readings_ = new QPlainTextEdit(this);
@@ -150,7 +154,8 @@ void AlmanacWindow::composeMoment() {
     }
     const DaySheet& sheet = result.sheet;
     html_ = qs(sheet.html);
-    wnls_->setHtml(html_);
+    // The sheet indents its labels with spaces, which HTML would fold.
+    wnls_->setHtml(QStringLiteral("<div style=\"white-space:pre-wrap\">") + html_ + QStringLiteral("</div>"));
     for (int k = 1; k <= 9; ++k) qmBox_->setText(palaces_[size_t(k - 1)], qs(sheet.qimen.palaces[size_t(k - 1)]));
     qmBox_->setText(summary_, qs(sheet.qimen.summary));
     readings_->setPlainText(qs(sheet.omenText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -1,0 +1,82 @@
+// Stand-ins for the clock, the screen, the launcher and the power switch, so window tests
+// let time pass, move the mouse and press the shutdown button without touching the system.
+#pragma once
+
+#include <QApplication>
+#include <QList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "calendar/datetime.h"
+#include "platform/desktop/clock.h"
+#include "platform/desktop/launcher.h"
+#include "platform/desktop/power.h"
+#include "platform/desktop/screen.h"
+#include "ui/app_context.h"
+#include "ui/pictures.h"
+
+namespace fakes {
+
+struct Clock final : desktop::Clock {
+    cal::DateTime t = cal::makeDateTime(2013, 10, 14, 8, 0, 0);
+    cal::DateTime now() const override { return t; }
+    void set(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { t = cal::makeDateTime(y, mo, d, h, mi, s); }
+    void advance(int seconds) { t = cal::addSeconds(t, seconds); }
+};
+
+struct Screen final : desktop::Screen {
+    QSize screen{1280, 800};
+    QPoint mouse{640, 400};
+    QSize size() const override { return screen; }
+    QPoint cursor() const override { return mouse; }
+};
+
+struct Launcher final : desktop::Launcher {
+    QStringList opened;
+    QList<desktop::Tool> tools;
+    bool open(const QString& target) override {
+        opened << target;
+        return true;
+    }
+    bool startTool(desktop::Tool tool) override {
+        tools << tool;
+        return true;
+    }
+};
+
+struct Power final : desktop::Power {
+    QList<desktop::ShutdownKind> requests;
+    bool perform(desktop::ShutdownKind kind) override {
+        requests << kind;
+        return true;
+    }
+};
+
+// A context with fake services and default settings (tray mode).
+struct Context {
+    Clock clock;
+    Screen screen;
+    Launcher launcher;
+    Power power;
+    ui::AppContext ctx;
+    Context() {
+        ctx.services = {&clock, &screen, &launcher, &power};
+        ctx.settings.ymcolour = 0x00FFFF;
+        ctx.settings.daycolour = 0xFFFFFF;
+        ctx.settings.weekdaycolour = 0x80A080;
+        ctx.settings.timecolour = 0xECECEC;
+        ctx.settings.nlrqcolour = 0x0000FF;
+        ctx.settings.sizhucolour = 0x00FF00;
+        ctx.settings.taisuicolour = 0xFF00FF;
+        ctx.settings.richongcolour = 0x0000FF;
+        ctx.settings.jiericolour = 0xFFFFFF;
+        ctx.settings.startwz = 1;
+    }
+};
+
+// Where artifacts such as screenshots go: the build tree.
+inline QString artifactDir() {
+    return QStringLiteral(QORVEL_ARTIFACT_DIR);
+}
+
+}  // namespace fakes
