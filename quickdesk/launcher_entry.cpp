@@ -1,0 +1,152 @@
+// Desktop-entry reading: only the few keys the quick desktop uses, with the format's own
+// escape and quoting rules so that a target written back reads the same.
+#include "quickdesk/launcher_entry.h"
+
+namespace quickdesk {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// The escapes of string values: \s \n \t \r \\ (others stay as written, for Exec's own rules).
+std::string unescapeValue(std::string_view v) {
+    std::string out;
+    out.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] != '\\' || i + 1 == v.size()) {
+            out += v[i];
+            continue;
+        }
+        const char c = v[++i];
+        switch (c) {
+        case 's': out += ' '; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '\\': out += '\\'; break;
+        default: out += '\\'; out += c; break;
+        }
+    }
+    return out;
+}
+
+bool needsQuotes(const std::string& arg) {
+    if (arg.empty()) return true;
+    for (char c : arg)
+        if (c == ' ' || c == '\t' || c == '\n' || c == '"' || c == '\'' || c == '\\' || c == '>' || c == '<' ||
+            c == '~' || c == '|' || c == '&' || c == ';' || c == '$' || c == '*' || c == '?' || c == '#' ||
+            c == '(' || c == ')' || c == '`')
+            return true;
+    return false;
+}
+
+}  // namespace
+
+LauncherEntry parseLauncher(std::string_view text) {
+    LauncherEntry e;
+    bool inEntry = false;
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        std::string_view line = trim(text.substr(0, nl));
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inEntry) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = trim(line.substr(0, eq));
+        const std::string value = unescapeValue(trim(line.substr(eq + 1)));
+        if (key == "Type") e.type = value;
+        else if (key == "Exec") e.exec = value;
+        else if (key == "Icon") e.icon = value;
+        else if (key == "Hidden") e.hidden = value == "true";
+    }
+    return e;
+}
+
+bool splitExec(std::string_view exec, std::vector<std::string>& args) {
+    args.clear();
+    std::string cur;
+    bool inArg = false, quoted = false;
+    for (size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < exec.size() &&
+                (exec[i + 1] == '"' || exec[i + 1] == '`' || exec[i + 1] == '$' || exec[i + 1] == '\\')) {
+                cur += exec[++i];
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cur += c;
+            }
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (inArg) args.push_back(std::move(cur)), cur.clear(), inArg = false;
+        } else if (c == '"') {
+            quoted = inArg = true;
+        } else {
+            cur += c;
+            inArg = true;
+        }
+    }
+    if (quoted) {
+        args.clear();
+        return false;
+    }
+    if (inArg) args.push_back(std::move(cur));
+    return true;
+}
+
+std::string targetOfExec(std::string_view exec) {
+    std::vector<std::string> args;
+    if (!splitExec(exec, args)) return {};
+    std::vector<std::string> kept;
+    for (const std::string& a : args) {
+        std::string out;
+        bool hadCode = false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == '%' && i + 1 < a.size()) {
+                if (a[i + 1] == '%') out += '%';
+                else hadCode = true;  // %f %F %u %U %i %c %k and the deprecated ones
+                ++i;
+            } else {
+                out += a[i];
+            }
+        }
+        if (!out.empty() || !hadCode) kept.push_back(std::move(out));
+    }
+    return joinExec(kept);
+}
+
+std::string joinExec(const std::vector<std::string>& args) {
+    std::string out;
+    for (const std::string& a : args) {
+        if (!out.empty()) out += ' ';
+        if (!needsQuotes(a)) {
+            out += a;
+            continue;
+        }
+        out += '"';
+        for (char c : a) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out;
+}
+
+std::string launcherName(std::string_view fileName) {
+    if (fileName.size() > kLauncherSuffix.size() &&
+        fileName.substr(fileName.size() - kLauncherSuffix.size()) == kLauncherSuffix)
+        fileName.remove_suffix(kLauncherSuffix.size());
+    return std::string(fileName);
+}
+
+}  // namespace quickdesk

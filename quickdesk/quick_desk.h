@@ -1,0 +1,79 @@
+// What the quick-desktop page decides and stores: the scan of the desktop folders, the merge
+// of icons, the add-program action and which entry a selection means. The page widget only
+// shows the answers. Every row is stored together with its icon in one transaction, so the
+// icon list and the rows never drift apart.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "quickdesk/icon_list.h"
+#include "quickdesk/icon_source.h"
+
+namespace ui {
+struct AppContext;
+}
+
+namespace quickdesk {
+
+inline constexpr const char* kAddFailedText = "加入快捷图标失败";
+inline constexpr const char* kAddedText = "加入快捷图标成功";
+inline constexpr const char* kIconSaveFailedText = "更新图标失败";
+inline constexpr const char* kExistsSuffix = ".exe已存在";
+
+struct AddOutcome {
+    bool cancelled = false;  // no file was chosen: nothing to show
+    bool added = false;
+    QString message;
+};
+
+class QuickDesk {
+public:
+    // `folders`: the user's desktop first, then a shared one.
+    QuickDesk(ui::AppContext& context, const IconSource& icons, QStringList folders);
+
+    const QStringList& folders() const { return folders_; }
+
+    // The data steps of loading the page: on the first visit (opcount 0) or a rescan the
+    // folders are scanned for launchers that are not yet items; then the items are read
+    // and the icon list saved. `pump` lets pending window events run between launchers.
+    // True when the icon list was saved (the page may show the icons).
+    bool load(bool rescan, const std::function<void()>& pump = {});
+
+    // The add-program action for a chosen file (an executable or a launcher); "" cancels.
+    AddOutcome addProgram(const QString& chosenPath);
+
+    int itemCount() const { return int(files_.size()); }
+    const QStringList& names() const { return names_; }
+    const QStringList& files() const { return files_; }
+    const IconList& icons() const { return icons_; }
+
+    // The page shown, from 1; 0 without items.
+    int currentPage() const { return currentPage_; }
+    // Shows `page`, kept within the pages there are; answers the page now current.
+    int setPage(int page);
+
+    // The target of the item at `selected` (0-based) on the current page; "" for none.
+    QString targetAt(int selected) const;
+
+private:
+    // One launcher of a scan: skipped without a target, when its target is already an item
+    // or when no icon can be taken; otherwise stored with its icon.
+    void takeLauncher(const QString& filePath);
+    void reloadItems();
+
+    ui::AppContext& context_;
+    const IconSource& iconSource_;
+    QStringList folders_;
+    QStringList names_;
+    QStringList files_;
+    IconList icons_;
+    int currentPage_ = 0;
+};
+
+// The name the add-program action gives a stored target: the program's file name with
+// ".exe" removed.
+QString programName(const QString& target);
+
+}  // namespace quickdesk

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "quickdesk/desk_page.h"
+#include "quickdesk/quick_desk.h"
+#include "tests/pages/page_fixture.h"
+#include "ui/picture_button.h"
+
+namespace quickdesk {
+namespace {
+
+// A colour per target, so a test can tell which icon stands at which position.
+QColor colourOf(const QString& target) {
+    return QColor::fromHsv(int(qHash(target) % 360), 200, 200);
+}
+
+class FakeIcons final : public IconSource {
+public:
+    QImage iconFor(const QString& iconKey, const QString& target) const override {
+        asked << target;
+        if (target.contains(QStringLiteral("noicon")) || iconKey == QStringLiteral("broken")) return {};
+        QImage img(40, 40, QImage::Format_ARGB32);
+        img.fill(colourOf(target));
+        return img;
+    }
+    mutable QStringList asked;
+};
+
+class QuickDeskTest : public pagetest::PageTest {
+protected:
+    QString userDesk() const { return QString::fromStdString(root() + "/home/Desktop"); }
+    QString sharedDesk() const { return QString::fromStdString(root() + "/shared"); }
+
+    void launcher(const QString& folder, const QString& name, const QString& exec, const QString& extra = {}) {
+        pagetest::writeFile(folder + "/" + name + ".desktop",
+                            ("[Desktop Entry]\nType=Application\nName=x\nExec=" + exec + "\n" + extra).toUtf8());
+    }
+
+    // Three launchers on the user's desktop, two on the shared one (one a duplicate).
+    void fiveLaunchers() {
+        launcher(userDesk(), "编辑器", "/usr/bin/editor %F");
+        launcher(userDesk(), "浏览器", "browser %u");
+        launcher(userDesk(), "计算器", "/usr/bin/calc");
+        launcher(sharedDesk(), "另一个浏览器", "browser %U");
+        launcher(sharedDesk(), "终端", "\"/opt/my term/term\" --login");
+    }
+
+    // The stored rows and icons agree, position by position.
+    void expectAligned(const QStringList& targets) {
+        store::DeskItemLists rows = open().loadDeskItems();
+        IconList stored;
+        ASSERT_TRUE(IconList::fromBytes(storedSettings().deskpic, stored));
+        if (targets.isEmpty()) {
+            EXPECT_TRUE(stored.isEmpty());
+            return;
+        }
+        ASSERT_EQ(int(rows.files.size()), targets.size());
+        ASSERT_EQ(stored.size(), targets.size());
+        for (int i = 0; i < targets.size(); ++i) {
+            EXPECT_EQ(QString::fromStdString(rows.files[size_t(i)]), targets[i]);
+            EXPECT_EQ(stored.image(i).pixel(16, 16), colourOf(targets[i]).rgba()) << i;
+        }
+    }
+
+    FakeIcons icons_;
+};
+
+TEST_F(QuickDeskTest, FirstVisitScansBothDesktopsWithoutDuplicates) {
+    fiveLaunchers();
+    QuickDesk desk(context_, icons_, {userDesk(), sharedDesk()});
+    ASSERT_TRUE(desk.load(false));
+    // User's desktop first (by file name), then the shared one; the second browser is skipped.
+    const QStringList targets = {"browser", "/usr/bin/editor", "/usr/bin/calc", "\"/opt/my term/term\" --login"};
+    EXPECT_EQ(desk.files(), targets);
+    EXPECT_EQ(desk.names(), (QStringList{"浏览器", "编辑器", "计算器", "终端"}));
+    EXPECT_EQ(desk.icons().size(), 4);
+    EXPECT_EQ(context_.settings.opcount, 1);
+    EXPECT_EQ(storedSettings().opcount, 1);
+    expectAligned(targets);
+}
+
+TEST_F(QuickDeskTest, LaterVisitsShowWhatIsStoredAndARescanAppendsNewOnes) {
+    fiveLaunchers();
+    {
+        QuickDesk desk(context_, icons_, {userDesk(), sharedDesk()});
+        ASSERT_TRUE(desk.load(false));
+    }
+    launcher(userDesk(), "0新程序", "/usr/bin/newcomer");
+    QuickDesk desk(context_, icons_, {userDesk(), sharedDesk()});
+    icons_.asked.clear();
+    ASSERT_TRUE(desk.load(false));
+    EXPECT_EQ(desk.itemCount(), 4);
+    EXPECT_TRUE(icons_.asked.isEmpty());  // no file was read for an icon
+    ASSERT_TRUE(desk.load(true));
+    ASSERT_EQ(desk.itemCount(), 5);
+    EXPECT_EQ(desk.files().last(), "/usr/bin/newcomer");  // appended, though first by name
+    expectAligned(desk.files());
+    // A launcher that went away is not removed by a scan.
+    QFile::remove(userDesk() + "/计算器.desktop");
+    ASSERT_TRUE(desk.load(true));
+    EXPECT_EQ(desk.itemCount(), 5);
+}
+
+TEST_F(QuickDeskTest, LaunchersWithoutTargetTypeOrIconAreSkipped) {
+    launcher(userDesk(), "a没有命令", "%U");
+    launcher(userDesk(), "b没有图标", "/usr/bin/noicon");
+    launcher(userDesk(), "c坏图标", "/usr/bin/c", "Icon=broken\n");
+    pagetest::writeFile(userDesk() + "/d链接.desktop", "[Desktop Entry]\nType=Link\nURL=https://example.org\n");
+    pagetest::writeFile(userDesk() + "/e.txt", "[Desktop Entry]\nType=Application\nExec=/usr/bin/e\n");
+    launcher(userDesk(), "f好的", "/usr/bin/good");
+    QuickDesk desk(context_, icons_, {userDesk(), QString::fromStdString(root() + "/missing")});
+    ASSERT_TRUE(desk.load(false));
+    EXPECT_EQ(desk.files(), QStringList{"/usr/bin/good"});
+    expectAligned({"/usr/bin/good"});
+}
+
+TEST_F(QuickDeskTest, ARowTheDatabaseRefusesLeavesNoIconBehind) {
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON desktable WHEN NEW.deskname='b坏' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    launcher(userDesk(), "a好", "/usr/bin/a");
+    launcher(userDesk(), "b坏", "/usr/bin/b");
+    launcher(userDesk(), "c好", "/usr/bin/c");
+    QuickDesk desk(context_, icons_, {userDesk()});
+    ASSERT_TRUE(desk.load(false));
+    EXPECT_EQ(desk.files(), (QStringList{"/usr/bin/a", "/usr/bin/c"}));
+    expectAligned({"/usr/bin/a", "/usr/bin/c"});
+}
+
+TEST_F(QuickDeskTest, AddingProgramsAndLaunchers) {
+    const QString tool = QString::fromStdString(root() + "/bin/my-tool.exe");
+    pagetest::writeFile(tool, "#!/bin/sh\n", true);
+    QuickDesk desk(context_, icons_, {});
+    ASSERT_TRUE(desk.load(false));
+
+    EXPECT_TRUE(desk.addProgram({}).cancelled);
+    AddOutcome first = desk.addProgram(tool);
+    EXPECT_TRUE(first.added);
+    EXPECT_EQ(first.message, "加入快捷图标成功");
+    EXPECT_EQ(desk.names(), QStringList{"my-tool"});
+
+    AddOutcome again = desk.addProgram(tool);
+    EXPECT_FALSE(again.added);
+    EXPECT_EQ(again.message, "my-tool.exe已存在");
+
+    // A launcher chosen in the dialog stores its target, named after the target's file.
+    const QString chosen = QString::fromStdString(root() + "/elsewhere/文本.desktop");
+    pagetest::writeFile(chosen, "[Desktop Entry]\nType=Application\nExec=/usr/local/bin/gedit %U\n");
+    AddOutcome launcherAdded = desk.addProgram(chosen);
+    EXPECT_TRUE(launcherAdded.added);
+    EXPECT_EQ(desk.files().last(), "/usr/local/bin/gedit");
+    EXPECT_EQ(desk.names().last(), "gedit");
+
+    AddOutcome noIcon = desk.addProgram("/usr/bin/noicon");
+    EXPECT_FALSE(noIcon.added);
+    EXPECT_EQ(noIcon.message, "加入快捷图标失败");
+    expectAligned({tool, "/usr/local/bin/gedit"});
+}
+
+TEST_F(QuickDeskTest, AFailedIconSaveTakesTheNewRowBackToo) {
+    QuickDesk desk(context_, icons_, {});
+    ASSERT_TRUE(desk.load(false));
+    ASSERT_TRUE(desk.addProgram("/usr/bin/first").added);
+    exec("CREATE TRIGGER refuse BEFORE UPDATE OF deskpic ON systable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    AddOutcome out = desk.addProgram("/usr/bin/second");
+    EXPECT_FALSE(out.added);
+    EXPECT_EQ(out.message, "更新图标失败");
+    EXPECT_EQ(desk.files(), QStringList{"/usr/bin/first"});
+    expectAligned({"/usr/bin/first"});
+}
+
+// The page itself, as the user sees it.
+class DeskPageTest : public QuickDeskTest {
+protected:
+    void addItems(int n) {
+        QuickDesk desk(context_, icons_, {});
+        ASSERT_TRUE(desk.load(false));
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(desk.addProgram(QStringLiteral("/usr/bin/p%1").arg(i, 2, 10, QLatin1Char('0'))).added);
+    }
+    QPoint dotCentre(DeskPage& page, int dot) { return page.objectRect(page.dots()[size_t(dot - 1)]).center(); }
+};
+
+TEST_F(DeskPageTest, FortyOneItemsMakeThreeDotsAndHoveringTheThirdShowsItsOneIcon) {
+    addItems(41);
+    DeskPage page(context_, {}, icons_);
+    page.showDesk();
+    ASSERT_EQ(page.dots().size(), 3u);
+    EXPECT_EQ(page.iconView()->count(), 20);
+    EXPECT_EQ(page.position(page.dots()[2]), QPoint(186, 395));
+    EXPECT_EQ(page.addButton()->pos(), QPoint(206, 395));
+    EXPECT_EQ(page.refreshButton()->pos(), QPoint(230, 395));
+
+    QMouseEvent move(QEvent::MouseMove, dotCentre(page, 3), page.mapToGlobal(dotCentre(page, 3)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &move);
+    EXPECT_EQ(page.model().currentPage(), 3);
+    ASSERT_EQ(page.iconView()->count(), 1);
+    EXPECT_EQ(page.iconView()->item(0)->text(), "p40");
+
+    // Starting the selected item on page 3 runs the 41st program.
+    QStringList ran;
+    page.setProgramRunner([&](const QString& program, const QStringList&) {
+        ran << program;
+        return true;
+    });
+    page.iconView()->setCurrentRow(0);
+    page.startSelected();
+    // /usr/bin/p40 does not exist, so there is nothing to run.
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(DeskPageTest, AnEmptyDesktopHasNoDotsAndTheButtonsInTheMiddle) {
+    DeskPage page(context_, {}, icons_);
+    page.showDesk();
+    EXPECT_TRUE(page.dots().empty());
+    EXPECT_EQ(page.iconView()->count(), 0);
+    EXPECT_EQ(page.addButton()->pos(), QPoint(158, 395));
+    EXPECT_EQ(page.refreshButton()->pos(), QPoint(182, 395));
+    EXPECT_EQ(page.addButton()->toolTip(), "添加程序到快捷桌面");
+    EXPECT_EQ(page.refreshButton()->toolTip(), "如果您已安装了新的程序点此刷新桌面");
+}
+
+TEST_F(DeskPageTest, TheAddButtonStoresAProgramAndShowsItsMessageBriefly) {
+    const QString tool = QString::fromStdString(root() + "/bin/画图");
+    pagetest::writeFile(tool, "#!/bin/sh\n", true);
+    DeskPage page(context_, {}, icons_);
+    page.showDesk();
+    page.setFileChooser([&](QWidget*) { return tool; });
+    page.addButton()->click();
+    ASSERT_EQ(page.iconView()->count(), 1);
+    EXPECT_EQ(page.iconView()->item(0)->text(), "画图");
+    ASSERT_GE(page.messageObject(), 0);
+    EXPECT_EQ(page.text(page.messageObject()), "加入快捷图标成功");
+    EXPECT_EQ(page.position(page.messageObject()), QPoint(130, 416));
+    EXPECT_EQ(page.pendingRemovalDelay(page.messageObject()), 1000);
+
+    page.addButton()->click();
+    EXPECT_EQ(page.text(page.messageObject()), "画图.exe已存在");
+    EXPECT_EQ(page.iconView()->count(), 1);
+
+    // Double-clicking the item runs the program; the menu opens its folder.
+    QStringList ran;
+    page.setProgramRunner([&](const QString& program, const QStringList&) {
+        ran << program;
+        return true;
+    });
+    page.iconView()->setCurrentRow(0);
+    emit page.iconView()->itemDoubleClicked(page.iconView()->item(0));
+    EXPECT_EQ(ran, QStringList{tool});
+    page.contextMenu()->actions()[1]->trigger();
+    EXPECT_EQ(launcher_.opened, QStringList{QString::fromStdString(root() + "/bin")});
+    EXPECT_EQ(page.contextMenu()->actions()[0]->text(), "运行本程序");
+    EXPECT_EQ(page.contextMenu()->actions()[1]->text(), "打开文件位置");
+}
+
+TEST_F(DeskPageTest, ADocumentOpensWithTheDefaultApplication) {
+    const QString doc = QString::fromStdString(root() + "/docs/report.txt");
+    pagetest::writeFile(doc, "text");
+    DeskPage page(context_, {}, icons_);
+    page.showDesk();
+    page.setFileChooser([&](QWidget*) { return doc; });
+    page.addProgram();
+    page.iconView()->setCurrentRow(0);
+    page.contextMenu()->actions()[0]->trigger();
+    EXPECT_EQ(launcher_.opened, QStringList{doc});
+}
+
+TEST_F(DeskPageTest, RefreshFindsANewLauncher) {
+    fiveLaunchers();
+    DeskPage page(context_, {userDesk(), sharedDesk()}, icons_);
+    page.showDesk();
+    EXPECT_EQ(page.iconView()->count(), 4);
+    EXPECT_FALSE(page.isLoading());
+    launcher(sharedDesk(), "新", "/usr/bin/new");
+    page.showDesk();
+    EXPECT_EQ(page.iconView()->count(), 4);
+    page.refreshButton()->click();
+    EXPECT_EQ(page.iconView()->count(), 5);
+    EXPECT_EQ(page.iconView()->item(4)->text(), "新");
+    EXPECT_TRUE(page.refreshButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace quickdesk
