@@ -283,7 +283,7 @@ void CalendarPage::openYearEntry() {
 }
 
 void CalendarPage::closeYearEntry() {
-    if (!yearEdit_->isVisible()) return;
+    if (!navigator_.yearEntryOpen()) return;
     const QByteArray typed = yearEdit_->text().toUtf8();
     yearEdit_->hide();
     if (navigator_.endYearEntry(std::string_view(typed.constData(), size_t(typed.size())))) refreshGrid();

@@ -1,0 +1,154 @@
+// The almanac window: its moment's steps and bounds, the palaces of the Qimen chart, the month
+// calendar's range, and the placement beside the main window.
+#include <QCalendarWidget>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+
+#include "almanac/sheet/composer.h"
+#include "almanac/window/almanac_window.h"
+#include "shell/main_window.h"
+#include "tests/shell/fakes.h"
+#include "ui/animation_box.h"
+#include "ui/picture_button.h"
+
+namespace {
+
+using almanac::AlmanacStep;
+using cal::makeDateTime;
+
+TEST(AlmanacSteps, MovesBoundsAndTheButtonThatStaysDisabled) {
+    struct Case {
+        const char* what;
+        cal::DateTime from;
+        AlmanacStep step;
+        cal::DateTime to;
+        bool disabled;
+    };
+    const Case cases[] = {
+        {"back to the calendar's first day", makeDateTime(1902, 1, 2, 9, 30, 0), AlmanacStep::BackDay,
+         makeDateTime(1902, 1, 1, 9, 30, 0), true},
+        {"23:00 plus a double hour", makeDateTime(2013, 10, 14, 23, 0, 0), AlmanacStep::NextHour,
+         makeDateTime(2013, 10, 15, 1, 0, 0), false},
+        {"to the last day", makeDateTime(2048, 12, 30, 12, 0, 0), AlmanacStep::NextDay,
+         makeDateTime(2048, 12, 31, 12, 0, 0), true},
+        {"hours past the last day are clamped", makeDateTime(2048, 12, 31, 23, 0, 0), AlmanacStep::NextHour,
+         makeDateTime(2048, 12, 31, 23, 59, 59), true},
+        {"days before the first are clamped", makeDateTime(1901, 2, 19, 12, 0, 0), AlmanacStep::BackDay,
+         makeDateTime(1901, 2, 19, 0, 0, 0), true},
+        {"hours across midnight at the first day", makeDateTime(1901, 2, 19, 1, 0, 0), AlmanacStep::BackHour,
+         makeDateTime(1901, 2, 19, 0, 0, 0), true},
+        {"an ordinary step back", makeDateTime(1901, 6, 1, 1, 0, 0), AlmanacStep::BackHour,
+         makeDateTime(1901, 5, 31, 23, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        const almanac::StepResult r = almanac::stepAlmanacMoment(c.from, c.step);
+        EXPECT_EQ(r.moment, c.to) << c.what;
+        EXPECT_EQ(r.buttonDisabled, c.disabled) << c.what;
+        EXPECT_TRUE(almanac::isSheetMoment(r.moment)) << c.what;
+    }
+}
+
+class AlmanacWindowTest : public ::testing::Test {
+protected:
+    fakes::Context f;
+    std::unique_ptr<almanac::AlmanacWindow> w;
+    void open(cal::DateTime m, QRect mainFrame = {960, 160, 320, 600}) {
+        f.ctx.almanacMoment = m;
+        w = std::make_unique<almanac::AlmanacWindow>(f.ctx, mainFrame, f.screen.size());
+        w->show();
+        w->composeMoment();
+    }
+    ui::PictureButton* button(AlmanacStep s) const { return w->button(s); }
+};
+
+TEST_F(AlmanacWindowTest, ShowsTheComposersSheetChartAndReadings) {
+    const cal::DateTime m = makeDateTime(2013, 10, 14, 8, 0, 0);
+    open(m);
+    const almanac::DaySheetResult expected = almanac::composeDaySheet(m);
+    ASSERT_TRUE(expected.ok());
+    EXPECT_EQ(w->sheetHtml(), QString::fromStdString(expected.sheet.html));
+    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("所测时间：公历2013年10月14日8时  星期一  天秤座"));
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_EQ(w->chartBox()->text(w->palaceItem(k)), QString::fromStdString(expected.sheet.qimen.palaces[size_t(k - 1)]));
+    EXPECT_EQ(w->chartBox()->text(w->summaryItem()), QString::fromStdString(expected.sheet.qimen.summary));
+    EXPECT_EQ(w->readingsBox()->toPlainText().count("\n\n"), 11);
+    EXPECT_EQ(w->calendar()->selectedDate(), QDate(2013, 10, 14));
+}
+
+TEST_F(AlmanacWindowTest, FormAndPalacePlaces) {
+    open(makeDateTime(2013, 10, 14, 8, 0, 0));
+    EXPECT_EQ(w->size(), QSize(870, 600));
+    EXPECT_EQ(w->sheetBox()->geometry(), QRect(4, 38, 580, 532));
+    EXPECT_EQ(w->chartBox()->geometry(), QRect(595, 38, 270, 260));
+    EXPECT_EQ(w->calendar()->geometry(), QRect(595, 300, 270, 158));
+    EXPECT_EQ(w->button(AlmanacStep::NextHour)->geometry(), QRect(360, 572, 60, 24));
+    EXPECT_EQ(w->button(AlmanacStep::BackDay)->toolTip(), "上一天,按天递减");
+    EXPECT_EQ(w->closeButton()->toolTip(), "关闭");
+    const std::pair<int, QPoint> places[] = {{4, {11, 11}}, {9, {101, 11}}, {2, {191, 11}}, {3, {11, 91}}, {5, {101, 91}},
+                                             {7, {191, 91}}, {8, {11, 171}}, {1, {101, 171}}, {6, {191, 171}}};
+    for (const auto& [k, at] : places) EXPECT_EQ(w->chartBox()->position(w->palaceItem(k)), at) << k;
+    EXPECT_EQ(w->chartBox()->position(w->summaryItem()), QPoint(20, 244));
+    EXPECT_EQ(w->chartBox()->colour(w->palaceItem(5)), QColor(Qt::white));
+    EXPECT_EQ(w->calendar()->minimumDate(), QDate(1901, 2, 19));
+    EXPECT_EQ(w->calendar()->maximumDate(), QDate(2048, 12, 31));
+}
+
+TEST_F(AlmanacWindowTest, InTrayModeItOpensJustLeftOfTheMainWindow) {
+    f.ctx.settings.startwz = 1;
+    open(makeDateTime(2013, 10, 14, 8, 0, 0), QRect(960, 160, 320, 600));
+    EXPECT_EQ(w->geometry().right() + 1, 960 - 5);
+}
+
+TEST_F(AlmanacWindowTest, BackDayStaysDisabledAtTheBoundAndNextDayLeavesItSo) {
+    open(makeDateTime(1902, 1, 2, 10, 0, 0));
+    button(AlmanacStep::BackDay)->click();
+    EXPECT_EQ(f.ctx.almanacMoment, makeDateTime(1902, 1, 1, 10, 0, 0));
+    EXPECT_FALSE(button(AlmanacStep::BackDay)->isEnabled());
+    button(AlmanacStep::NextDay)->click();
+    EXPECT_TRUE(button(AlmanacStep::NextDay)->isEnabled());
+    EXPECT_FALSE(button(AlmanacStep::BackDay)->isEnabled());
+    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("1902年1月2日10时"));
+}
+
+TEST_F(AlmanacWindowTest, DoubleHourStepChangesTheHourPillar) {
+    open(makeDateTime(2013, 10, 14, 23, 0, 0));
+    button(AlmanacStep::NextHour)->click();
+    EXPECT_EQ(f.ctx.almanacMoment, makeDateTime(2013, 10, 15, 1, 0, 0));
+    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("乙丑时"));  // 丑 hour of a 甲 day
+}
+
+TEST_F(AlmanacWindowTest, PickingADayKeepsTheTimeOfDay) {
+    open(makeDateTime(2013, 10, 14, 15, 20, 5));
+    w->pickDay(QDate(2020, 2, 29));
+    EXPECT_EQ(f.ctx.almanacMoment, makeDateTime(2020, 2, 29, 15, 20, 5));
+    EXPECT_TRUE(w->calendar()->isEnabled());
+}
+
+TEST(AlmanacReopen, ClosingAndOpeningAgainCreatesThePalacesAnew) {
+    fakes::Context f;
+    shell::MainWindow main(f.ctx);
+    main.openAlmanac(makeDateTime(2013, 10, 14, 8, 0, 0));
+    auto* first = qobject_cast<almanac::AlmanacWindow*>(f.ctx.windows.first("gaownlWindows"));
+    ASSERT_NE(first, nullptr);
+    QPointer<QWidget> gone = first;
+    first->closeButton()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    main.openAlmanac(makeDateTime(2013, 10, 15, 8, 0, 0));
+    auto* second = qobject_cast<almanac::AlmanacWindow*>(f.ctx.windows.first("gaownlWindows"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->chartBox()->count(), 10);
+    EXPECT_EQ(second->chartBox()->position(second->palaceItem(4)), QPoint(11, 11));
+}
+
+TEST(AlmanacOpen, AMomentOutsideTheRangeIsClampedBeforeComposing) {
+    fakes::Context f;
+    shell::MainWindow main(f.ctx);
+    main.openAlmanac(makeDateTime(1901, 1, 5, 8, 0, 0));
+    EXPECT_EQ(f.ctx.almanacMoment, makeDateTime(1901, 2, 19, 0, 0, 0));
+    auto* w = qobject_cast<almanac::AlmanacWindow*>(f.ctx.windows.first("gaownlWindows"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("1901年2月19日"));
+}
+
+}  // namespace

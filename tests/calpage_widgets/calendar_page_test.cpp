@@ -1,0 +1,238 @@
+// The calendar page as shown: the grid of a month in its cells, the step buttons at the range
+// ends, the month menu and year box, and the today panel as the clock runs through midnight
+// and full hours.
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include "calpage/widgets/calendar_page.h"
+#include "tests/shell/fakes.h"
+#include "ui/picture_button.h"
+#include "ui/transparent_label.h"
+
+namespace {
+
+using calpage::CalendarPage;
+
+struct Page {
+    fakes::Context f;
+    std::unique_ptr<CalendarPage> page;
+    explicit Page(int y, int m, int d, int h = 8, int mi = 0, int s = 0) {
+        f.clock.set(y, m, d, h, mi, s);
+        page = std::make_unique<CalendarPage>(f.ctx);
+    }
+    ui::PictureButton* cell(int i) const { return page->cell(i); }
+    ui::PictureButton* button(const char* name) const { return page->findChild<ui::PictureButton*>(name); }
+    QString label(const char* name) const { return page->findChild<ui::TransparentLabel*>(name)->text(); }
+    QString entry(int e) const { return page->box()->text(f.ctx.pageObjects[size_t(e)]); }
+    // Shows year/month through the year box and the month menu, as a user would.
+    void show(int year, int month) {
+        page->findChild<ui::TransparentLabel*>("月历年")->released(Qt::LeftButton, {});
+        page->yearEdit()->setText(QString::number(year));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(page->yearEdit(), &out);
+        page->monthMenu()->actions()[month - 1]->trigger();
+    }
+};
+
+const QColor kCyan(0, 255, 255), kGrey(128, 128, 128);
+
+TEST(MonthGridCells, MonthsFromTheDesign) {
+    struct Case {
+        int year, month;
+        int leading;
+        QString firstCell, cellAfterLeading, lastCell;
+    };
+    const Case cases[] = {
+        {2013, 10, 2, "29\r\n廿五", "1\r\n廿七", "9\r\n初七"},  // 9 trailing cells: 2 + 31 + 9 = 42,
+        {2013, 9, 7, "25\r\n十九", "1\r\n廿六", "5\r\n初一"},
+        {2015, 2, 7, "25\r\n初六", "1\r\n十三", "7\r\n十七"},
+    };
+    for (const Case& c : cases) {
+        Page p(c.year, c.month, 15);
+        EXPECT_EQ(p.cell(1)->text(), c.firstCell) << c.year << "-" << c.month;
+        EXPECT_EQ(p.cell(c.leading + 1)->text(), c.cellAfterLeading) << c.year << "-" << c.month;
+        EXPECT_EQ(p.cell(42)->text(), c.lastCell) << c.year << "-" << c.month;
+        EXPECT_EQ(p.cell(c.leading)->textColours().normal, kGrey);
+        EXPECT_EQ(p.cell(c.leading + 1)->textColours().normal, kCyan);
+        EXPECT_EQ(p.cell(42)->textColours().normal, kGrey);
+        EXPECT_EQ(p.cell(1)->geometry(), QRect(21, 325, 38, 28));
+        EXPECT_EQ(p.cell(42)->geometry(), QRect(261, 475, 38, 28));
+    }
+}
+
+TEST(MonthGridCells, TooltipOfAFestivalDayAndTheTodayMark) {
+    Page p(2013, 10, 14);
+    EXPECT_EQ(p.cell(3)->toolTip(), "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节");
+    // Today (the 14th, cell 16) wears the today picture, which no other cell does.
+    const QImage today = p.cell(16)->pictures().normal.toImage();
+    EXPECT_NE(today, p.cell(3)->pictures().normal.toImage());
+    EXPECT_NE(today, p.cell(17)->pictures().normal.toImage());
+    // Leap month only in the tooltip.
+    Page leap(2012, 5, 21);
+    EXPECT_EQ(leap.cell(23)->text(), "21\r\n初一");
+    EXPECT_TRUE(leap.cell(23)->toolTip().contains("(二○一二年闰四月初一日)"));
+}
+
+TEST(MonthGridCells, December2048EndsInBlankCellsThatIgnoreClicks) {
+    Page p(2013, 10, 14);
+    p.show(2048, 12);
+    EXPECT_EQ(p.label("月历年"), "2048");
+    EXPECT_EQ(p.label("月历月"), "12");
+    // 1 December 2048 is a Tuesday: 2 leading cells, 31 days, 9 blank cells.
+    EXPECT_TRUE(p.cell(33)->text().startsWith("31\r\n"));
+    EXPECT_TRUE(p.cell(33)->toolTip().startsWith("2048年12月31日("));
+    QSignalSpy clicked(p.page.get(), &CalendarPage::dayClicked);
+    for (int i = 34; i <= 42; ++i) {
+        EXPECT_TRUE(p.cell(i)->text().isEmpty()) << i;
+        EXPECT_TRUE(p.cell(i)->toolTip().isEmpty()) << i;
+        p.cell(i)->click();
+    }
+    EXPECT_EQ(clicked.count(), 0);
+}
+
+TEST(MonthGridCells, CellsAreReusedAcrossMoves) {
+    Page p(2013, 10, 14);
+    std::vector<QObject*> before;
+    for (int i = 1; i <= 42; ++i) before.push_back(p.cell(i));
+    p.button("nextMothButton")->click();
+    p.button("backyearButton")->click();
+    for (int i = 1; i <= 42; ++i) EXPECT_EQ(p.cell(i), before[size_t(i - 1)]);
+    EXPECT_EQ(p.page->findChildren<ui::PictureButton*>(QRegularExpression("^dayCell")).size(), 42);
+    EXPECT_EQ(p.label("月历年"), "2012");
+    EXPECT_EQ(p.label("月历月"), "11");
+}
+
+TEST(MonthGridCells, ClickingADayEmitsThatDayAtTheCurrentTime) {
+    Page p(2013, 10, 14, 23, 5, 9);
+    QSignalSpy clicked(p.page.get(), &CalendarPage::dayClicked);
+    p.cell(1)->click();  // 29 September, from the previous month
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].value<cal::DateTime>(), cal::makeDateTime(2013, 9, 29, 23, 5, 9));
+}
+
+TEST(Navigation, ButtonRuleAtTheRangeEnds) {
+    struct Case {
+        int year, month;
+        bool backYear, backMonth, nextMonth, nextYear;
+    };
+    const Case cases[] = {
+        {2048, 12, true, true, false, false},
+        {2048, 1, true, true, true, false},
+        {1902, 1, false, false, true, true},
+        {1902, 3, false, true, true, true},
+        {2013, 10, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Page p(2013, 10, 14);
+        p.show(c.year, c.month);
+        EXPECT_EQ(p.button("backyearButton")->isEnabled(), c.backYear) << c.year << "-" << c.month;
+        EXPECT_EQ(p.button("backMothButton")->isEnabled(), c.backMonth) << c.year << "-" << c.month;
+        EXPECT_EQ(p.button("nextMothButton")->isEnabled(), c.nextMonth) << c.year << "-" << c.month;
+        EXPECT_EQ(p.button("nextyearButton")->isEnabled(), c.nextYear) << c.year << "-" << c.month;
+    }
+}
+
+TEST(Navigation, YearBackThenMonthBackReachTheFirstMonth) {
+    Page p(2013, 10, 14);
+    p.show(1903, 3);
+    p.button("backyearButton")->click();
+    EXPECT_EQ(p.label("月历年"), "1902");
+    EXPECT_FALSE(p.button("backyearButton")->isEnabled());
+    EXPECT_TRUE(p.button("backMothButton")->isEnabled());
+    p.button("backMothButton")->click();
+    p.button("backMothButton")->click();
+    EXPECT_EQ(p.label("月历月"), "1");
+    EXPECT_FALSE(p.button("backMothButton")->isEnabled());
+}
+
+TEST(Navigation, YearBoxAcceptsOnlyTheRange) {
+    Page p(2013, 10, 14);
+    for (const char* typed : {"1901", "2049", "abc"}) {
+        p.show(2013, 10);
+        auto* yearLabel = p.page->findChild<ui::TransparentLabel*>("月历年");
+        yearLabel->released(Qt::LeftButton, {});
+        EXPECT_TRUE(p.page->yearEdit()->isVisibleTo(p.page.get()));
+        EXPECT_EQ(p.page->yearEdit()->text(), "2013");
+        p.page->yearEdit()->setText(typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(p.page->yearEdit(), &out);
+        EXPECT_FALSE(p.page->yearEdit()->isVisibleTo(p.page.get())) << typed;
+        EXPECT_EQ(p.label("月历年"), "2013") << typed;
+    }
+    p.page->findChild<ui::TransparentLabel*>("月历年")->released(Qt::LeftButton, {});
+    p.page->yearEdit()->setText("2048");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(p.page->yearEdit(), &out);
+    EXPECT_EQ(p.label("月历年"), "2048");
+    EXPECT_EQ(p.label("月历月"), "10");
+    EXPECT_FALSE(p.button("nextyearButton")->isEnabled());
+}
+
+TEST(Navigation, TodayButtonReturnsToTheCurrentMonth) {
+    Page p(2013, 10, 14);
+    p.show(1950, 6);
+    p.button("toDayButton")->click();
+    EXPECT_EQ(p.label("月历年"), "2013");
+    EXPECT_EQ(p.label("月历月"), "10");
+    EXPECT_TRUE(p.button("toDayButton")->isEnabled());
+}
+
+TEST(TodayPanel, ObjectsOfADay) {
+    Page p(2013, 10, 14, 8, 0, 0);
+    EXPECT_EQ(p.entry(calpage::kYearMonthEntry), "2013年10月");
+    EXPECT_EQ(p.entry(calpage::kDayNumberEntry), "14");
+    EXPECT_EQ(p.entry(calpage::kWeekdayEntry), "星期一");
+    EXPECT_EQ(p.entry(calpage::kClockEntry), "8时0分0秒");
+    EXPECT_EQ(p.entry(calpage::kLunarDateEntry), "二○一三年九月初十日");
+    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), QPoint(56, 20));
+    EXPECT_EQ(p.f.ctx.pageObjects[0], -1);  // the weather's entries are left to the weather
+    EXPECT_TRUE(p.page->clockTimer().isActive());
+    EXPECT_EQ(p.page->clockTimer().interval(), 1000);
+}
+
+TEST(TodayPanel, WeekendColours) {
+    struct Case {
+        int day;
+        QColor colour;
+    };
+    // 12 October 2013 is a Saturday, the 13th a Sunday.
+    for (const Case& c : {Case{12, QColor(0, 0, 255)}, Case{13, QColor(255, 0, 0)}, Case{14, QColor(255, 255, 255)}}) {
+        Page p(2013, 10, c.day);
+        EXPECT_EQ(p.page->box()->colour(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), c.colour) << c.day;
+    }
+}
+
+TEST(ClockTick, MidnightMovesThePanelAndTheGridToTheNewDay) {
+    Page p(2013, 10, 9, 23, 59, 59);
+    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), QPoint(72, 20));
+    p.show(1990, 3);  // the user looks elsewhere
+    p.f.clock.advance(1);
+    p.page->onClockTick();
+    EXPECT_EQ(p.entry(calpage::kDayNumberEntry), "10");
+    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), QPoint(56, 20));
+    EXPECT_EQ(p.entry(calpage::kClockEntry), "0时0分0秒");
+    EXPECT_EQ(p.label("月历年"), "2013");
+    EXPECT_EQ(p.label("月历月"), "10");
+    EXPECT_EQ(p.f.ctx.today, (calpage::TodayDate{2013, 10, 10}));
+    // The today mark moved from the 9th (cell 11) to the 10th (cell 12).
+    EXPECT_EQ(p.cell(12)->pictures().normal.toImage(), ui::picture("cell_today", {40, 30}).toImage());
+    EXPECT_NE(p.cell(11)->pictures().normal.toImage(), ui::picture("cell_today", {40, 30}).toImage());
+}
+
+TEST(ClockTick, AtTheFullHourOnlyThePillarsChange) {
+    Page p(2013, 10, 14, 22, 59, 59);
+    const QString lunar = p.entry(calpage::kLunarDateEntry);
+    const QString pillars = p.entry(calpage::kPillarsEntry);
+    p.f.clock.advance(1);
+    p.page->onClockTick();
+    EXPECT_NE(p.entry(calpage::kPillarsEntry), pillars);
+    // From 23:00 the day pillar is already the next day's: 癸丑 becomes 甲寅.
+    EXPECT_EQ(p.entry(calpage::kPillarsEntry), "癸巳年 壬戌月 甲寅日 甲子时");
+    EXPECT_EQ(p.entry(calpage::kLunarDateEntry), lunar);
+    EXPECT_EQ(p.entry(calpage::kClockEntry), "23时0分0秒");
+}
+
+}  // namespace
