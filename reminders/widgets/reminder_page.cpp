@@ -39,8 +39,8 @@ ReminderPage::ReminderPage(ui::AppContext& context, QWidget* parent)
     (void)resources;
     txTime_.setSingleShot(true);
     shTime_.setSingleShot(true);
-    connect(&txTime_, &QTimer::timeout, this, &ReminderPage::openPopup);
-    connect(&shTime_, &QTimer::timeout, this, &ReminderPage::openPopup);
+    connect(&txTime_, &QTimer::timeout, this, &ReminderPage::txTimeFired);
+    connect(&shTime_, &QTimer::timeout, this, &ReminderPage::shTimeFired);
     build();
 }
 
@@ -157,9 +157,17 @@ void ReminderPage::scheduleNextReminder() {
     if (const std::optional<int> ms = scheduler_.scheduleNextReminder()) txTime_.start(*ms);
 }
 
-void ReminderPage::openPopup() {
+void ReminderPage::txTimeFired() {
     txTime_.stop();
+    openPopup();
+}
+
+void ReminderPage::shTimeFired() {
     shTime_.stop();
+    openPopup();
+}
+
+void ReminderPage::openPopup() {
     // One reminder at a time: an open pop-up keeps the one it shows until it is answered;
     // confirming it arms whatever is due next.
     if (popup_) {

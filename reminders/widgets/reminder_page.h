@@ -34,6 +34,9 @@ public:
     void scheduleNextReminder();
     // The save button.
     void save();
+    // What the two timers do when they fire (public so tests need not wait for them).
+    void txTimeFired();
+    void shTimeFired();
 
     QComboBox* kindBox() const { return txtypeBox_; }
     QPlainTextEdit* contentBox() const { return txcontentBox_; }

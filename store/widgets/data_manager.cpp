@@ -1,0 +1,134 @@
+#include "store/widgets/data_manager.h"
+
+#include <charconv>
+
+#include "quickdesk/icon_list.h"
+#include "store/data_store.h"
+#include "ui/app_context.h"
+
+namespace datamanage {
+
+namespace {
+
+store::DataStore openStore(const ui::AppContext& context) {
+    store::DataStore db(context.paths);
+    db.openDatabase();
+    return db;
+}
+
+bool parseId(std::string_view text, int32_t& id) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+Question deleteQuestion(DataTab tab) {
+    switch (tab) {
+    case DataTab::Desk:
+        return {"是否删除当前选定的快捷桌面图标嘛？\n这里不实际删除您桌面上的图标以及源程序文件!", "是否删除快捷桌面图标？"};
+    case DataTab::Reminders: return {"是否删除当前选定的提醒嘛？", "是否删除提醒"};
+    case DataTab::Notes: return {"是否删除当前选定的便签嘛?", "是否删除便签"};
+    }
+    return {};
+}
+
+Question clearQuestion(DataTab tab) {
+    switch (tab) {
+    case DataTab::Desk: return {"确定清空当前快捷桌面全部图标吗？", "清空全部图标"};
+    case DataTab::Reminders: return {"确定清空当前全部提醒吗?", "清空提醒吗"};
+    case DataTab::Notes: return {"确定清空当前全部便签吗?", "清空便签吗"};
+    }
+    return {};
+}
+
+ReminderColumns reminderColumns(const store::ReminderListRow& row) {
+    return {row.id, "[" + row.typeName + "]" + row.content, row.statusText, row.writtenDate, row.moment, row.expiryDate};
+}
+
+std::vector<store::DeskListRow> DataManager::deskRows() const {
+    std::vector<store::DeskListRow> rows;
+    openStore(context_).listDeskItems(rows);
+    return rows;
+}
+
+std::vector<store::ReminderListRow> DataManager::reminderRows() const {
+    std::vector<store::ReminderListRow> rows;
+    openStore(context_).listReminders(rows);
+    return rows;
+}
+
+std::vector<store::NoteListRow> DataManager::noteRows() const {
+    std::vector<store::NoteListRow> rows;
+    openStore(context_).listNotes(rows);
+    return rows;
+}
+
+ActionResult DataManager::deleteDeskItem(int position, int32_t id) {
+    ActionResult r;
+    if (position < 0) {
+        r.status = kNothingSelectedText;
+        return r;
+    }
+    quickdesk::IconList icons;
+    // An icon list that cannot be read, or without an icon at this position: stop quietly.
+    if (!quickdesk::IconList::fromBytes(context_.settings.deskpic, icons) || !icons.removeAt(position)) return r;
+    const std::vector<uint8_t> bytes = icons.toBytes();
+    // The row and its icon go in one transaction, or neither does.
+    if (openStore(context_).deleteDeskItemWithIcons(id, bytes) != 1) {
+        r.status = "删除快捷桌面图标失败";
+        return r;
+    }
+    context_.settings.deskpic = bytes;
+    r.changed = r.deskChanged = true;
+    r.status = "删除快捷桌面图标成功";
+    return r;
+}
+
+ActionResult DataManager::deleteReminder(std::string_view idText) {
+    ActionResult r;
+    int32_t id = 0;
+    if (!parseId(idText, id)) {
+        r.status = kNothingSelectedText;
+        return r;
+    }
+    r.changed = openStore(context_).deleteReminders(id, true) == 1;
+    r.status = r.changed ? "删除当前提醒成功" : "删除当前提醒失败";
+    return r;
+}
+
+ActionResult DataManager::deleteNote(std::string_view idText) {
+    ActionResult r;
+    int32_t id = 0;
+    if (!parseId(idText, id)) {
+        r.status = kNothingSelectedText;
+        return r;
+    }
+    r.changed = openStore(context_).deleteNotes(id, true) == 1;
+    r.status = r.changed ? "删除当前便签成功" : "删除当前便签失败";
+    return r;
+}
+
+ActionResult DataManager::clear(DataTab tab) {
+    ActionResult r;
+    store::DataStore db = openStore(context_);
+    switch (tab) {
+    case DataTab::Desk:
+        r.changed = db.clearDeskItemsWithIcons({}) == 1;
+        if (r.changed) context_.settings.deskpic.clear();
+        r.deskChanged = r.changed;
+        r.status = r.changed ? "清空快捷桌面成功" : "清空快捷桌面失败";
+        break;
+    case DataTab::Reminders:
+        r.changed = db.deleteReminders(0, false) == 1;
+        r.status = r.changed ? "清空提醒成功" : "清空提醒失败";
+        break;
+    case DataTab::Notes:
+        r.changed = db.deleteNotes(0, false) == 1;
+        r.status = r.changed ? "清空便签成功" : "清空便签失败";
+        break;
+    }
+    return r;
+}
+
+}  // namespace datamanage

@@ -1,0 +1,62 @@
+// What the data management window decides: its lists, the questions it asks, and what a
+// delete or a clear of each tab does, with the status texts. The window only shows these.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/list_rows.h"
+
+namespace ui {
+struct AppContext;
+}
+
+namespace datamanage {
+
+enum class DataTab { Desk = 0, Reminders = 1, Notes = 2 };
+
+struct Question {
+    std::string_view text;
+    std::string_view title;
+};
+Question deleteQuestion(DataTab tab);
+Question clearQuestion(DataTab tab);
+
+// Shown when delete is pressed with no entry selected; nothing is removed then.
+inline constexpr std::string_view kNothingSelectedText = "请先选择要删除的条目";
+
+struct ActionResult {
+    bool changed = false;      // something was removed: refill the list
+    std::string status;        // for tsbqtext; "" leaves the last text
+    bool deskChanged = false;  // the quick desktop must reload
+};
+
+// The six report columns of the reminder list over its seven values: the kind goes in
+// front of the text, the status text in the status column.
+struct ReminderColumns {
+    std::string id, content, status, written, moment, expiry;
+};
+ReminderColumns reminderColumns(const store::ReminderListRow& row);
+
+class DataManager {
+public:
+    explicit DataManager(ui::AppContext& context) : context_(context) {}
+
+    std::vector<store::DeskListRow> deskRows() const;
+    std::vector<store::ReminderListRow> reminderRows() const;
+    std::vector<store::NoteListRow> noteRows() const;
+
+    // The selected desk item: its position in the list (= in the icon list) and its id;
+    // position -1 when nothing is selected. Its row and exactly its icon go together.
+    ActionResult deleteDeskItem(int position, int32_t id);
+    // The selected reminder or note by the text of its ID column; "" when none is selected.
+    ActionResult deleteReminder(std::string_view idText);
+    ActionResult deleteNote(std::string_view idText);
+    ActionResult clear(DataTab tab);
+
+private:
+    ui::AppContext& context_;
+};
+
+}  // namespace datamanage

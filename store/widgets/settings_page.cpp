@@ -1,0 +1,192 @@
+#include "store/widgets/settings_page.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "notes/widgets/note_window.h"
+#include "platform/autostart.h"
+#include "ui/app_context.h"
+#include "ui/colours.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+
+namespace settingspage {
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QString lineEditStyle() {
+    return QStringLiteral("QLineEdit{background:%1;color:white;border:1px solid #8d96a3;}")
+        .arg(ui::fromWinColour(ui::kPanelGrey).name());
+}
+
+QString defaultChooseFile(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择便签背景图片文件"), QString(),
+                                        QStringLiteral("图片文件(*.jpg *.gif *.bmp *.png)"));
+}
+
+}  // namespace
+
+ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
+    setFixedSize(42, 20);
+    setCursor(Qt::PointingHandCursor);
+    chooser_ = [](const QColor& initial, QWidget* p) { return QColorDialog::getColor(initial, p); };
+    connect(this, &QPushButton::clicked, this, [this] {
+        const QColor c = chooser_ ? chooser_(colour_, this) : QColor();
+        if (c.isValid()) pick(c);
+    });
+    setColour(Qt::black);
+}
+
+void ColourPicker::setColour(const QColor& c) {
+    colour_ = c;
+    setStyleSheet(QStringLiteral("QPushButton{background:%1;border:1px solid #dde3ea;border-radius:3px;}").arg(c.name()));
+}
+
+void ColourPicker::pick(const QColor& c) {
+    setColour(c);
+    emit colourChanged(c);
+}
+
+SettingsPage::SettingsPage(ui::AppContext& context, QWidget* parent)
+    : ui::AnimationBox(parent), context_(context), chooseFile_(defaultChooseFile) {
+    setObjectName(QStringLiteral("myDataGl"));
+    setFixedSize(320, 530);
+    setBackground(ui::picture(QStringLiteral("page_background"), {320, 530}));
+    ui::AnimObject tqTi;
+    tqTi.colour = Qt::white;
+    auto label = [&](std::string_view text, QPoint at) {
+        ui::AnimObject l = tqTi;
+        l.text = qs(text);
+        return create(l, at);
+    };
+
+    for (size_t i = 0; i < kColourRows.size(); ++i) {
+        const ColourRow& row = kColourRows[i];
+        label(row.label, {10, row.y});
+        auto* p = new ColourPicker(this);
+        p->setObjectName(QString::number(row.tag));
+        p->move(70, row.y - 5);
+        const QString tag = p->objectName();
+        connect(p, &ColourPicker::colourChanged, this, [this, tag](const QColor& c) { onPickerChanged(tag, c); });
+        pickers_[i] = p;
+        examples_[i] = label(row.example, {120, row.y});
+    }
+
+    label("便签背景:", {10, 340});
+    bqpicfile_ = new QLineEdit(this);
+    bqpicfile_->setObjectName(QStringLiteral("bqpicfile"));
+    bqpicfile_->setGeometry(70, 335, 150, 25);
+    bqpicfile_->setStyleSheet(lineEditStyle());
+    auto* open = new QPushButton(QStringLiteral("选择…"), this);
+    open->setObjectName(QStringLiteral("bqfileOpen"));
+    open->setGeometry(230, 335, 50, 25);
+    open->setToolTip(QStringLiteral("选择便签显示窗口背景图片文件"));
+    connect(open, &QPushButton::clicked, this, &SettingsPage::chooseBackdrop);
+
+    label("是否开机自启动:", {10, 370});
+    startCheck_ = new QCheckBox(QStringLiteral("自启动"), this);
+    startCheck_->setObjectName(QStringLiteral("isstart"));
+    startCheck_->setStyleSheet(QStringLiteral("QCheckBox{color:white;}"));
+    startCheck_->adjustSize();
+    startCheck_->move(115, 365);
+
+    label("启动后位置:", {10, 410});
+    weizhiBox_ = new QComboBox(this);
+    weizhiBox_->setObjectName(QStringLiteral("weizhiBox"));
+    for (const StartPositionItem& item : kStartPositions) weizhiBox_->addItem(qs(item.text), item.value);
+    weizhiBox_->adjustSize();
+    weizhiBox_->move(85, 405);
+    ui::AnimObject red = tqTi;
+    red.colour = QColor(0xFF, 0, 0);
+    red.text = qs(startPositionExplanation(0));
+    wzts_ = create(red, {165, 410});
+    connect(weizhiBox_, &QComboBox::currentIndexChanged, this, &SettingsPage::refreshExplanation);
+
+    label("所在城市:", {10, 440});
+    cityBox_ = new QLineEdit(this);
+    cityBox_->setObjectName(QStringLiteral("cityBox"));
+    cityBox_->setGeometry(70, 435, 150, 25);
+    cityBox_->setStyleSheet(lineEditStyle());
+
+    red.text.clear();
+    ts_ = create(red, {70, 470});
+
+    save_ = new ui::PictureButton(this);
+    save_->setObjectName(QStringLiteral("sysSaveButton"));
+    save_->setGeometry(116, 495, 88, 25);
+    save_->setPictures(ui::statePictures(QStringLiteral("button_wide"), save_->size()));
+    save_->setText(QStringLiteral("保存设置"));
+    save_->setToolTip(QStringLiteral("保存当前系统参数设置"));
+    connect(save_, &QAbstractButton::clicked, this, &SettingsPage::save);
+
+    showPage();
+}
+
+void SettingsPage::setColourChooser(const ColourPicker::Chooser& chooser) {
+    for (ColourPicker* p : pickers_) p->setChooser(chooser);
+}
+
+void SettingsPage::showPage() {
+    const store::SettingsRecord& s = context_.settings;
+    for (size_t i = 0; i < kColourRows.size(); ++i) {
+        const QColor c = ui::fromWinColour(s.*(kColourRows[i].field));
+        pickers_[i]->setColour(c);
+        setColour(examples_[i], c);
+    }
+    bqpicfile_->setText(QString::fromStdString(s.bqbackdrop));
+    startCheck_->setChecked(s.isstart == 1);
+    const int index = weizhiBox_->findData(int(s.startwz));
+    weizhiBox_->setCurrentIndex(index < 0 ? 0 : index);
+    refreshExplanation();
+    cityBox_->setText(QString::fromStdString(s.weathercity));
+}
+
+void SettingsPage::onPickerChanged(const QString& tag, const QColor& colour) {
+    const int index = exampleIndexOfTag(tag.toStdString());
+    if (index < 0) return;
+    setText(examples_[size_t(index)], qs(kColourRows[size_t(index)].example));
+    setColour(examples_[size_t(index)], colour);
+}
+
+void SettingsPage::refreshExplanation() {
+    setText(wzts_, qs(startPositionExplanation(weizhiBox_->currentIndex())));
+}
+
+QString SettingsPage::explanationText() const { return text(wzts_); }
+QString SettingsPage::statusText() const { return text(ts_); }
+
+void SettingsPage::chooseBackdrop() {
+    const QString path = chooseFile_ ? chooseFile_(this) : QString();
+    if (!path.isEmpty()) bqpicfile_->setText(path);
+}
+
+void SettingsPage::save() {
+    SettingsForm form;
+    for (size_t i = 0; i < pickers_.size(); ++i) form.colours[i] = ui::toWinColour(pickers_[i]->colour());
+    form.backdrop = bqpicfile_->text().toStdString();
+    form.startWithSystem = startCheck_->isChecked();
+    form.startPosition = weizhiBox_->currentData().toInt();
+    form.city = cityBox_->text().toStdString();
+    // The memory copy changes first, so the new values hold for this run even if writing fails.
+    applyForm(form, context_.settings);
+    emit todayColoursChanged();
+
+    const platform::Environment& env = context_.paths.environment();
+    if (form.startWithSystem) platform::ensureStartupShortcut(context_.paths.programPath(), env);
+    else platform::removeStartupShortcut(env);
+
+    cityBox_->setText(QString::fromStdString(context_.settings.weathercity));
+    const bool written = writeSettings(context_.settings, context_.paths);
+    setText(ts_, qs(written ? kSettingsSavedText : kSettingsSaveFailedText));
+
+    for (QWidget* w : context_.windows.windows(QStringLiteral("bianqianWin")))
+        if (auto* note = qobject_cast<notes::NoteWindow*>(w)) note->applyNoteAppearance();
+    emit finished();
+}
+
+}  // namespace settingspage

@@ -1,0 +1,95 @@
+// The settings page `myDataGl`: eleven colour rows with pickers and examples, the note
+// picture, start with the system, the start position with its explanation, the city and
+// the save button. The decisions live in settings_form.h.
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <array>
+#include <functional>
+
+#include "store/widgets/settings_form.h"
+#include "ui/animation_box.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace ui {
+struct AppContext;
+class PictureButton;
+}  // namespace ui
+
+namespace settingspage {
+
+// A colour picker: a swatch that asks for a new colour when clicked.
+class ColourPicker : public QPushButton {
+    Q_OBJECT
+public:
+    using Chooser = std::function<QColor(const QColor& initial, QWidget* parent)>;
+    explicit ColourPicker(QWidget* parent = nullptr);
+    void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
+    QColor colour() const { return colour_; }
+    // Sets the colour without telling anyone (the page filling itself).
+    void setColour(const QColor& c);
+    // Sets the colour as the user would, announcing the change.
+    void pick(const QColor& c);
+
+signals:
+    void colourChanged(const QColor& colour);
+
+private:
+    QColor colour_;
+    Chooser chooser_;
+};
+
+class SettingsPage : public ui::AnimationBox {
+    Q_OBJECT
+public:
+    using FileChooser = std::function<QString(QWidget* parent)>;
+    explicit SettingsPage(ui::AppContext& context, QWidget* parent = nullptr);
+
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    void setColourChooser(const ColourPicker::Chooser& chooser);
+
+    // SetSysButton: fills the page from the current settings (the host shows the page).
+    void showPage();
+    // sysSaveButton.
+    void save();
+    // bqfileOpen.
+    void chooseBackdrop();
+
+    ColourPicker* picker(int row) const { return pickers_[size_t(row)]; }
+    int exampleObject(int row) const { return examples_[size_t(row)]; }
+    QLineEdit* backdropBox() const { return bqpicfile_; }
+    QCheckBox* startCheck() const { return startCheck_; }
+    QComboBox* positionBox() const { return weizhiBox_; }
+    QLineEdit* cityBox() const { return cityBox_; }
+    ui::PictureButton* saveButton() const { return save_; }
+    QString explanationText() const;
+    QString statusText() const;
+
+signals:
+    // The today panel must take the new colours now.
+    void todayColoursChanged();
+    // Saving is done: the host returns to the calendar page.
+    void finished();
+
+private:
+    void onPickerChanged(const QString& tag, const QColor& colour);
+    void refreshExplanation();
+
+    ui::AppContext& context_;
+    std::array<ColourPicker*, 11> pickers_{};
+    std::array<int, 11> examples_{};
+    QLineEdit* bqpicfile_ = nullptr;
+    QCheckBox* startCheck_ = nullptr;
+    QComboBox* weizhiBox_ = nullptr;
+    QLineEdit* cityBox_ = nullptr;
+    ui::PictureButton* save_ = nullptr;
+    int wzts_ = -1;
+    int ts_ = -1;
+    FileChooser chooseFile_;
+};
+
+}  // namespace settingspage

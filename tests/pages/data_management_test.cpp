@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "quickdesk/icon_list.h"
+#include "store/widgets/data_management_window.h"
+#include "tests/pages/page_fixture.h"
+#include "ui/picture_button.h"
+
+namespace datamanage {
+namespace {
+
+QColor colourOf(int i) { return QColor::fromHsv((i * 67) % 360, 220, 220); }
+
+class DataManagementTest : public pagetest::PageTest {
+protected:
+    // `n` desk items, item i with an icon of colour i, stored as the quick desktop stores them.
+    void deskItems(int n) {
+        quickdesk::IconList icons;
+        store::DataStore db = open();
+        for (int i = 0; i < n; ++i) {
+            QImage img(32, 32, QImage::Format_ARGB32);
+            img.fill(colourOf(i));
+            icons.append(img);
+            store::DeskItem item{0, "程序" + std::to_string(i), "/usr/bin/p" + std::to_string(i)};
+            ASSERT_EQ(db.addDeskItemWithIcons(item, icons.toBytes()), 1);
+        }
+        context_.settings.deskpic = icons.toBytes();
+    }
+    void reminders(int n) {
+        store::DataStore db = open();
+        for (int i = 0; i < n; ++i)
+            db.insertReminder({0, int16_t(i % 4 + 1), "提醒＇" + std::to_string(i), 20240512, 20240512100000, 20240520, 0});
+    }
+    void notes(int n) {
+        store::DataStore db = open();
+        for (int i = 0; i < n; ++i) db.insertNote({0, "便签＇" + std::to_string(i), 20240512090000 + i, 0, 0});
+    }
+    int count(const char* table) { return int(scalar(std::string("select count(*) from ") + table)); }
+
+    // Every question is answered with `answer`; the questions asked are kept.
+    void answer(DataManagementWindow& w, bool yes) {
+        w.setAsker([this, yes](const QString& text, const QString& title) {
+            asked << title + "|" + text;
+            return yes;
+        });
+    }
+    QStringList asked;
+};
+
+TEST_F(DataManagementTest, OpensOnTheDeskTabWithEveryItemAndItsIcon) {
+    deskItems(3);
+    DataManagementWindow w(context_);
+    EXPECT_EQ(w.size(), QSize(560, 400));
+    EXPECT_EQ(w.currentTab(), DataTab::Desk);
+    EXPECT_EQ(w.tabs()->tabText(0), "桌面管理");
+    EXPECT_EQ(w.tabs()->tabText(2), "便签管理");
+    ASSERT_EQ(w.deskTable()->count(), 3);
+    EXPECT_EQ(w.deskTable()->item(2)->text(), "程序2");
+    EXPECT_EQ(w.deskTable()->item(2)->icon().pixmap(32, 32).toImage().pixel(16, 16), colourOf(2).rgba());
+    EXPECT_TRUE(w.deleteButton()->isEnabled());
+    EXPECT_EQ(w.closeButton()->toolTip(), "关闭");
+    EXPECT_EQ(w.reminderTable()->headerItem()->text(1), "内容");
+    EXPECT_EQ(w.reminderTable()->columnWidth(1), 552 - 270);
+    EXPECT_EQ(w.noteTable()->columnWidth(1), 552 - 210);
+}
+
+TEST_F(DataManagementTest, AnEmptyListDisablesBothButtons) {
+    notes(1);
+    DataManagementWindow w(context_);
+    EXPECT_FALSE(w.deleteButton()->isEnabled());
+    EXPECT_FALSE(w.clearButton()->isEnabled());
+    w.selectTab(DataTab::Notes);
+    EXPECT_TRUE(w.deleteButton()->isEnabled());
+    EXPECT_TRUE(w.clearButton()->isEnabled());
+}
+
+TEST_F(DataManagementTest, DeletingTheThirdOfFiveDeskItemsRemovesExactlyItsIcon) {
+    deskItems(5);
+    DataManagementWindow w(context_);
+    int deskChanged = 0;
+    QObject::connect(&w, &DataManagementWindow::deskChanged, [&] { ++deskChanged; });
+    answer(w, true);
+    w.deskTable()->setCurrentRow(2);
+    w.deleteButton()->click();
+    EXPECT_EQ(asked, QStringList{"是否删除快捷桌面图标？|是否删除当前选定的快捷桌面图标嘛？\n"
+                                 "这里不实际删除您桌面上的图标以及源程序文件!"});
+    EXPECT_EQ(w.statusText(), "删除快捷桌面图标成功");
+    EXPECT_EQ(deskChanged, 1);
+    const int kept[] = {0, 1, 3, 4};
+    quickdesk::IconList stored;
+    ASSERT_TRUE(quickdesk::IconList::fromBytes(storedSettings().deskpic, stored));
+    EXPECT_EQ(storedSettings().deskpic, context_.settings.deskpic);
+    store::DeskItemLists rows = open().loadDeskItems();
+    ASSERT_EQ(rows.names.size(), 4u);
+    ASSERT_EQ(stored.size(), 4);
+    ASSERT_EQ(w.deskTable()->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows.names[size_t(i)], "程序" + std::to_string(kept[i]));
+        EXPECT_EQ(stored.image(i).pixel(16, 16), colourOf(kept[i]).rgba()) << i;
+        EXPECT_EQ(w.deskTable()->item(i)->icon().pixmap(32, 32).toImage().pixel(16, 16), colourOf(kept[i]).rgba());
+    }
+}
+
+TEST_F(DataManagementTest, ADeleteThatTheDatabaseRefusesKeepsRowAndIcon) {
+    deskItems(2);
+    exec("CREATE TRIGGER refuse BEFORE UPDATE OF deskpic ON systable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const std::vector<uint8_t> before = context_.settings.deskpic;
+    DataManagementWindow w(context_);
+    answer(w, true);
+    w.deskTable()->setCurrentRow(0);
+    w.deleteButton()->click();
+    EXPECT_EQ(w.statusText(), "删除快捷桌面图标失败");
+    EXPECT_EQ(count("desktable"), 2);
+    EXPECT_EQ(context_.settings.deskpic, before);
+    EXPECT_EQ(storedSettings().deskpic, before);
+}
+
+TEST_F(DataManagementTest, DeleteWithNothingSelectedRemovesNothingAndSaysSo) {
+    deskItems(2);
+    reminders(2);
+    notes(2);
+    DataManagementWindow w(context_);
+    answer(w, true);
+    for (DataTab tab : {DataTab::Desk, DataTab::Reminders, DataTab::Notes}) {
+        w.selectTab(tab);
+        w.deleteButton()->click();
+        EXPECT_EQ(w.statusText(), "请先选择要删除的条目");
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(count("desktable"), 2);
+    EXPECT_EQ(count("tixingtable"), 2);
+    EXPECT_EQ(count("bianqiantable"), 2);
+    EXPECT_EQ(quickdesk::IconList::fromBytesOrEmpty(storedSettings().deskpic).size(), 2);
+}
+
+TEST_F(DataManagementTest, AnsweringNoChangesNothing) {
+    deskItems(2);
+    reminders(2);
+    notes(2);
+    DataManagementWindow w(context_);
+    int deskChanged = 0;
+    QObject::connect(&w, &DataManagementWindow::deskChanged, [&] { ++deskChanged; });
+    answer(w, false);
+    for (DataTab tab : {DataTab::Desk, DataTab::Reminders, DataTab::Notes}) {
+        w.selectTab(tab);
+        if (tab == DataTab::Desk) w.deskTable()->setCurrentRow(0);
+        else if (tab == DataTab::Reminders) w.reminderTable()->setCurrentItem(w.reminderTable()->topLevelItem(0));
+        else w.noteTable()->setCurrentItem(w.noteTable()->topLevelItem(0));
+        w.deleteButton()->click();
+        w.clearButton()->click();
+    }
+    EXPECT_EQ(asked.size(), 6);
+    EXPECT_EQ(w.statusText(), "");
+    EXPECT_EQ(deskChanged, 0);
+    EXPECT_EQ(count("desktable"), 2);
+    EXPECT_EQ(count("tixingtable"), 2);
+    EXPECT_EQ(count("bianqiantable"), 2);
+    EXPECT_EQ(storedSettings().deskpic, context_.settings.deskpic);
+}
+
+TEST_F(DataManagementTest, RemindersAreListedDeletedAndCleared) {
+    reminders(3);
+    DataManagementWindow w(context_);
+    answer(w, true);
+    w.selectTab(DataTab::Reminders);
+    ASSERT_EQ(w.reminderTable()->topLevelItemCount(), 3);
+    QTreeWidgetItem* newest = w.reminderTable()->topLevelItem(0);  // newest first
+    EXPECT_EQ(newest->text(0), "3");
+    EXPECT_EQ(newest->text(1), "[商务]提醒＇2");
+    EXPECT_EQ(newest->text(2), "未处理");
+    EXPECT_EQ(newest->text(4), "20240512100000");
+    w.reminderTable()->setCurrentItem(w.reminderTable()->topLevelItem(1));
+    w.deleteButton()->click();
+    EXPECT_EQ(asked.last(), "是否删除提醒|是否删除当前选定的提醒嘛？");
+    EXPECT_EQ(w.statusText(), "删除当前提醒成功");
+    EXPECT_EQ(scalar("select count(*) from tixingtable where id=2"), 0);
+    EXPECT_EQ(w.reminderTable()->topLevelItemCount(), 2);
+
+    w.clearButton()->click();
+    EXPECT_EQ(asked.last(), "清空提醒吗|确定清空当前全部提醒吗?");
+    EXPECT_EQ(w.statusText(), "清空提醒成功");
+    EXPECT_EQ(count("tixingtable"), 0);
+    EXPECT_EQ(w.reminderTable()->topLevelItemCount(), 0);
+    EXPECT_FALSE(w.deleteButton()->isEnabled());
+    EXPECT_FALSE(w.clearButton()->isEnabled());
+}
+
+TEST_F(DataManagementTest, NotesAreListedDeletedAndCleared) {
+    notes(2);
+    open().markNotePosted({1, "", 0, 1, 20240512110000});
+    DataManagementWindow w(context_);
+    answer(w, true);
+    w.selectTab(DataTab::Notes);
+    ASSERT_EQ(w.noteTable()->topLevelItemCount(), 2);
+    QTreeWidgetItem* waiting = w.noteTable()->topLevelItem(0);  // the later one first
+    EXPECT_EQ(waiting->text(1), "便签＇1");
+    EXPECT_EQ(waiting->text(3), "未贴出");
+    EXPECT_EQ(waiting->text(4), "");
+    EXPECT_EQ(w.noteTable()->topLevelItem(1)->text(3), "已贴出");
+    EXPECT_EQ(w.noteTable()->topLevelItem(1)->text(4), "2024年5月12日11时");
+
+    w.noteTable()->setCurrentItem(waiting);
+    w.deleteButton()->click();
+    EXPECT_EQ(asked.last(), "是否删除便签|是否删除当前选定的便签嘛?");
+    EXPECT_EQ(w.statusText(), "删除当前便签成功");
+    EXPECT_EQ(count("bianqiantable"), 1);
+    w.clearButton()->click();
+    EXPECT_EQ(asked.last(), "清空便签吗|确定清空当前全部便签吗?");
+    EXPECT_EQ(w.statusText(), "清空便签成功");
+    EXPECT_EQ(count("bianqiantable"), 0);
+}
+
+TEST_F(DataManagementTest, ClearingTheDeskEmptiesRowsAndIconsTogether) {
+    deskItems(3);
+    context_.settings.opcount = 1;
+    DataManagementWindow w(context_);
+    int deskChanged = 0;
+    QObject::connect(&w, &DataManagementWindow::deskChanged, [&] { ++deskChanged; });
+    answer(w, true);
+    w.clearButton()->click();
+    EXPECT_EQ(asked.last(), "清空全部图标|确定清空当前快捷桌面全部图标吗？");
+    EXPECT_EQ(w.statusText(), "清空快捷桌面成功");
+    EXPECT_EQ(count("desktable"), 0);
+    EXPECT_TRUE(storedSettings().deskpic.empty());
+    EXPECT_TRUE(context_.settings.deskpic.empty());
+    EXPECT_EQ(w.deskTable()->count(), 0);
+    EXPECT_EQ(deskChanged, 1);
+    EXPECT_EQ(context_.settings.opcount, 1);
+}
+
+}  // namespace
+}  // namespace datamanage

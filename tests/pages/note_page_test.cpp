@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+
+#include "notes/widgets/note_page.h"
+#include "notes/widgets/note_window.h"
+#include "tests/pages/page_fixture.h"
+#include "ui/picture_button.h"
+
+namespace notes {
+namespace {
+
+class NotePageTest : public pagetest::PageTest {
+protected:
+    void type(NotePage& page, const QString& text) { page.textBox()->setPlainText(text); }
+    int waiting() { return int(scalar("select count(*) from bianqiantable where bqstatus=0")); }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    QString shown(NotePage& page) {
+        NoteWindow* w = page.noteWindow();
+        return w && w->textObject() >= 0 ? w->box()->text(w->textObject()) : QString();
+    }
+};
+
+TEST_F(NotePageTest, ThreeWaitingNotesArePostedNewestFirstAndTheWindowClosesAfterTheThird) {
+    {
+        NotePage earlier(context_);
+        for (const char* text : {"第一张", "第二张", "第三张"}) {
+            type(earlier, QString::fromUtf8(text));
+            earlier.nextStartButton()->click();
+            EXPECT_EQ(earlier.statusText(), "保存便签成功！");
+            EXPECT_TRUE(earlier.textBox()->toPlainText().isEmpty());
+            clock_.advanceSeconds(60);
+        }
+        EXPECT_EQ(earlier.noteWindow(), nullptr);  // kept for the next start
+    }
+    NotePage page(context_);  // the next start
+    ASSERT_TRUE(page.postingTimer().isActive());
+    EXPECT_EQ(page.postingTimer().interval(), 10000);
+    EXPECT_TRUE(page.postingTimer().isSingleShot());
+    page.postWaitingNotes();
+    EXPECT_FALSE(page.postingTimer().isActive());
+    ASSERT_NE(page.noteWindow(), nullptr);
+    EXPECT_EQ(context_.windows.first("bianqianWin"), page.noteWindow());
+    EXPECT_EQ(shown(page), "第三张");
+    page.noteWindow()->confirmButton()->click();
+    EXPECT_EQ(shown(page), "第二张");
+    page.noteWindow()->confirmButton()->click();
+    EXPECT_EQ(shown(page), "第一张");
+    page.noteWindow()->confirmButton()->click();
+    settle();
+    EXPECT_EQ(page.noteWindow(), nullptr);
+    EXPECT_EQ(waiting(), 0);
+    EXPECT_EQ(scalar("select min(bqstatime) from bianqiantable"), 20240512093300);
+}
+
+TEST_F(NotePageTest, NothingWaitingOpensNoWindow) {
+    NotePage page(context_);
+    page.postWaitingNotes();
+    EXPECT_EQ(page.noteWindow(), nullptr);
+}
+
+TEST_F(NotePageTest, PostingNowShowsTheNoteWithItsQuoteAndStoresTheFullWidthOne) {
+    NotePage page(context_);
+    type(page, "  it's 三点开会  ");
+    page.postNowButton()->click();
+    ASSERT_NE(page.noteWindow(), nullptr);
+    EXPECT_EQ(shown(page), "it's 三点开会");
+    store::NoteRecord stored = open().latestUnpostedNote();
+    EXPECT_EQ(stored.bqtext, "it＇s 三点开会");
+    NoteWindow* w = page.noteWindow();
+    EXPECT_EQ(w->size(), QSize(480, 580));
+    EXPECT_EQ(w->box()->position(w->textObject()), QPoint(20, 30));
+    EXPECT_EQ(w->box()->font(w->textObject()).pointSize(), 18);
+
+    // A second note posted while the window is open replaces the text in the same window.
+    type(page, "新的");
+    page.postNowButton()->click();
+    EXPECT_EQ(page.noteWindow(), w);
+    EXPECT_EQ(shown(page), "新的");
+}
+
+TEST_F(NotePageTest, AnEmptyNoteIsRefusedAndAFailedSaveKeepsTheText) {
+    NotePage page(context_);
+    type(page, "   ");
+    page.postNowButton()->click();
+    EXPECT_EQ(page.statusText(), "请输入便签内容啊!");
+    EXPECT_EQ(page.noteWindow(), nullptr);
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON bianqiantable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    type(page, "要留着");
+    page.postNowButton()->click();
+    EXPECT_EQ(page.statusText(), "保存便签失败！");
+    EXPECT_EQ(page.textBox()->toPlainText(), "要留着");
+    EXPECT_EQ(page.noteWindow(), nullptr);
+    EXPECT_EQ(scalar("select count(*) from bianqiantable"), 0);
+}
+
+TEST_F(NotePageTest, TheWindowOpensPinnedAndThePinButtonUnpinsIt) {
+    NotePage page(context_);
+    type(page, "置顶");
+    page.postNowButton()->click();
+    NoteWindow* w = page.noteWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isPinned());
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->pinButton()->toolTip(), "取消置顶");
+    w->pinButton()->click();
+    EXPECT_FALSE(w->isPinned());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->pinButton()->toolTip(), "置顶");
+    EXPECT_TRUE(w->isVisible());
+    w->pinButton()->click();
+    EXPECT_TRUE(w->isPinned());
+    EXPECT_EQ(w->pinButton()->toolTip(), "取消置顶");
+}
+
+TEST_F(NotePageTest, TheBackgroundComesFromTheSettingsOrTheBuiltInPicture) {
+    const QString picture = QString::fromStdString(root() + "/backdrop.png");
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    ASSERT_TRUE(img.save(picture));
+    context_.settings.bqbackdrop = picture.toStdString();
+    context_.settings.bqcolour = 0x0000FF;  // red
+    NotePage page(context_);
+    type(page, "背景");
+    page.postNowButton()->click();
+    NoteWindow* w = page.noteWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->usesBuiltInPicture());
+    EXPECT_EQ(w->box()->colour(w->textObject()), QColor(255, 0, 0));
+
+    // The picture is deleted: the next look falls back quietly.
+    QFile::remove(picture);
+    context_.settings.bqcolour = 0xFF0000;  // blue
+    page.refreshNoteWindow();
+    EXPECT_TRUE(w->usesBuiltInPicture());
+    EXPECT_EQ(w->box()->colour(w->textObject()), QColor(0, 0, 255));
+}
+
+}  // namespace
+}  // namespace notes

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+
+#include "reminders/widgets/reminder_page.h"
+#include "reminders/widgets/reminder_popup.h"
+#include "tests/pages/page_fixture.h"
+#include "ui/picture_button.h"
+
+namespace reminders {
+namespace {
+
+class ReminderPageTest : public pagetest::PageTest {
+protected:
+    // Fills the form as the user would.
+    void fill(ReminderPage& page, int kind, const QString& text, QDate day, int hour, int minute,
+              QDate expiry = QDate(2024, 5, 13)) {
+        page.kindBox()->setCurrentIndex(kind);
+        page.contentBox()->setPlainText(text);
+        page.dayBox()->setDate(day);
+        page.hourBox()->setCurrentIndex(hour);
+        page.minuteBox()->setCurrentIndex(minute);
+        page.expiryBox()->setDate(expiry);
+    }
+    int rows() { return int(scalar("select count(*) from tixingtable")); }
+    int statusOf(int id) { return int(scalar("select txstatus from tixingtable where id=" + std::to_string(id))); }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    const QDate today{2024, 5, 12};
+};
+
+TEST_F(ReminderPageTest, ThePageStartsOnTodayAndTheCurrentTime) {
+    ReminderPage page(context_);
+    EXPECT_EQ(page.kindBox()->count(), 5);
+    EXPECT_EQ(page.kindBox()->itemText(0), "选择提醒类型");
+    EXPECT_EQ(page.kindBox()->itemData(4).toInt(), 4);
+    EXPECT_EQ(page.dayBox()->date(), today);
+    EXPECT_EQ(page.expiryBox()->date(), today.addDays(1));
+    EXPECT_EQ(page.hourBox()->currentText(), "9");
+    EXPECT_EQ(page.minuteBox()->currentText(), "30");
+    EXPECT_EQ(page.saveButton()->toolTip(), "保存当前提醒内容");
+    EXPECT_EQ(page.dayBox()->objectName(), "201");
+    EXPECT_EQ(page.expiryBox()->objectName(), "202");
+}
+
+TEST_F(ReminderPageTest, SavedFiveSecondsAheadItPopsUpCanBeDeferredAndConfirmed) {
+    clock_.set(cal::makeDateTime(2024, 5, 12, 9, 29, 55));
+    ReminderPage page(context_);
+    fill(page, 2, "给'老王'回电话", today, 9, 30);
+    page.saveButton()->click();
+    EXPECT_EQ(page.statusText(ReminderStatus::Result), "恭喜您!添加新的提醒成功！");
+    EXPECT_EQ(scalar("select txtodate from tixingtable"), 20240512093000);
+    EXPECT_EQ(scalar("select txwdate from tixingtable"), 20240512);
+    EXPECT_EQ(scalar("select txenddate from tixingtable"), 20240513);
+    ASSERT_TRUE(page.txTime().isActive());
+    EXPECT_EQ(page.txTime().interval(), 5000);
+    // The form resets kind and text only.
+    EXPECT_EQ(page.kindBox()->currentIndex(), 0);
+    EXPECT_TRUE(page.contentBox()->toPlainText().isEmpty());
+    EXPECT_EQ(page.hourBox()->currentText(), "9");
+
+    clock_.advanceSeconds(5);
+    page.txTimeFired();
+    ReminderPopup* popup = page.popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->size(), QSize(320, 260));
+    EXPECT_EQ(popup->pos(), QPoint(1920 - 330, 1080 - 300));
+    EXPECT_TRUE(popup->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(popup->box()->text(popup->titleObject()), "事 务 提 醒");
+    EXPECT_EQ(popup->box()->position(popup->pictureObject()), QPoint(8, 2));
+    EXPECT_EQ(popup->textBox()->toPlainText(), "给'老王'回电话");
+    EXPECT_EQ(context_.windows.first("tixingWindows"), popup);
+
+    const int id = popup->shown().id;
+    popup->laterButton()->click();
+    settle();
+    EXPECT_EQ(page.popup(), nullptr);
+    ASSERT_TRUE(page.shTime().isActive());
+    EXPECT_EQ(page.shTime().interval(), 300000);
+    EXPECT_EQ(statusOf(id), 0);
+
+    page.shTimeFired();
+    ASSERT_NE(page.popup(), nullptr);
+    EXPECT_EQ(page.popup()->shown().id, id);
+    page.popup()->confirmButton()->click();
+    settle();
+    EXPECT_EQ(page.popup(), nullptr);
+    EXPECT_EQ(statusOf(id), 1);
+    EXPECT_FALSE(page.txTime().isActive());  // nothing else is due today
+}
+
+TEST_F(ReminderPageTest, RefusalsShowTheirMessagesAndStoreNothing) {
+    struct Case {
+        int kind;
+        const char* text;
+        ReminderStatus status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "", ReminderStatus::Kind, "请选择提醒类型，必选项"},
+        {0, "有内容", ReminderStatus::Kind, "请选择提醒类型，必选项"},
+        {1, "", ReminderStatus::Content, "请输入提醒内容，必填项"},
+        {3, "  \n\t　 ", ReminderStatus::Content, "请输入提醒内容，必填项"},
+    };
+    for (const Case& c : cases) {
+        ReminderPage page(context_);
+        fill(page, c.kind, QString::fromUtf8(c.text), today, 10, 0);
+        page.save();
+        EXPECT_EQ(page.statusText(c.status), QString::fromUtf8(c.message)) << c.text;
+        EXPECT_EQ(page.kindBox()->currentIndex(), c.kind);  // nothing is reset
+        EXPECT_FALSE(page.txTime().isActive());
+    }
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(ReminderPageTest, AFailedInsertSaysSoAndKeepsTheForm) {
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON tixingtable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ReminderPage page(context_);
+    fill(page, 1, "生日", today, 0, 0);
+    page.save();
+    EXPECT_EQ(page.statusText(ReminderStatus::Result), "对不起！添加新的提醒失败！");
+    EXPECT_EQ(page.contentBox()->toPlainText(), "生日");
+    EXPECT_EQ(page.kindBox()->currentIndex(), 1);
+}
+
+TEST_F(ReminderPageTest, MidnightOfTodayIsDueAndPopsUpThreeSecondsLater) {
+    ReminderPage page(context_);
+    fill(page, 4, "节日", today, 0, 0);
+    page.save();
+    EXPECT_EQ(scalar("select txtodate from tixingtable"), 20240512000000);
+    ASSERT_TRUE(page.txTime().isActive());
+    EXPECT_EQ(page.txTime().interval(), 3000);
+}
+
+TEST_F(ReminderPageTest, APopUpKeepsItsReminderWhenAnotherIsArmedAndConfirmsTheOneShown) {
+    ReminderPage page(context_);
+    fill(page, 2, "九点的事", today, 9, 0);
+    page.save();
+    page.txTimeFired();
+    ReminderPopup* popup = page.popup();
+    ASSERT_NE(popup, nullptr);
+    const int first = popup->shown().id;
+
+    // A reminder saved while the pop-up is open becomes the armed one (it is earlier).
+    fill(page, 3, "八点的事", today, 8, 0);
+    page.save();
+    ASSERT_TRUE(page.txTime().isActive());
+    EXPECT_NE(page.currentReminder().id, first);
+    page.txTimeFired();
+    EXPECT_EQ(page.popup(), popup);  // still the one window, still the first reminder
+    EXPECT_EQ(popup->shown().id, first);
+    EXPECT_EQ(popup->textBox()->toPlainText(), "九点的事");
+
+    popup->confirmButton()->click();
+    settle();
+    EXPECT_EQ(statusOf(first), 1);
+    ASSERT_TRUE(page.txTime().isActive());  // the other one comes next
+    page.txTimeFired();
+    ASSERT_NE(page.popup(), nullptr);
+    EXPECT_EQ(page.popup()->textBox()->toPlainText(), "八点的事");
+    EXPECT_EQ(page.popup()->box()->text(page.popup()->titleObject()), "商 务 提 醒");
+    EXPECT_EQ(statusOf(page.popup()->shown().id), 0);
+}
+
+TEST_F(ReminderPageTest, AReminderForTomorrowOrExpiringTodayIsNotArmed) {
+    ReminderPage page(context_);
+    fill(page, 2, "明天", today.addDays(1), 9, 0, today.addDays(3));
+    page.save();
+    fill(page, 2, "今天过期", today, 10, 0, today);
+    page.save();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_FALSE(page.txTime().isActive());
+}
+
+}  // namespace
+}  // namespace reminders

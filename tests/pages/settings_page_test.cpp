@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "notes/widgets/note_page.h"
+#include "notes/widgets/note_window.h"
+#include "platform/autostart.h"
+#include "store/widgets/settings_page.h"
+#include "tests/pages/page_fixture.h"
+#include "ui/colours.h"
+#include "ui/picture_button.h"
+
+namespace settingspage {
+namespace {
+
+TEST(SettingsForm, CityLosesProvinceCityCountyAndEveryBlank) {
+    struct Case { const char* typed; const char* stored; };
+    const Case cases[] = {
+        {"安徽省安庆市", "安徽安庆"},
+        {"  北京 市 ", "北京"},
+        {"怀宁县", "怀宁"},
+        {"上\u3000海\t", "上海"},
+        {"省市县", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cleanCity(c.typed), c.stored) << c.typed;
+}
+
+TEST(SettingsForm, PickerTagsNameTheirExamples) {
+    struct Case { const char* tag; int index; };
+    for (Case c : {Case{"10001", 0}, {"10011", 10}, {"10012", -1}, {"10000", -1}, {"", -1}, {"1000x", -1}})
+        EXPECT_EQ(exampleIndexOfTag(c.tag), c.index) << c.tag;
+    EXPECT_EQ(startPositionExplanation(0), "启动后将自动于桌面右下角");
+    EXPECT_EQ(startPositionExplanation(1), "启动后15秒后隐藏在桌面顶部");
+    EXPECT_EQ(startPositionExplanation(2), "启动后停留在桌面右则");
+}
+
+class SettingsPageTest : public pagetest::PageTest {};
+
+TEST_F(SettingsPageTest, TheRowsStandWhereTheDesignPutsThem) {
+    SettingsPage page(context_);
+    for (int i = 0; i < 11; ++i) {
+        const ColourRow& row = kColourRows[size_t(i)];
+        EXPECT_EQ(page.picker(i)->objectName(), QString::number(10001 + i));
+        EXPECT_EQ(page.picker(i)->pos(), QPoint(70, row.y - 5));
+        EXPECT_EQ(page.position(page.exampleObject(i)), QPoint(120, row.y));
+        EXPECT_EQ(page.picker(i)->colour(), ui::fromWinColour(context_.settings.*(row.field)));
+    }
+    EXPECT_EQ(page.positionBox()->count(), 3);
+    EXPECT_EQ(page.positionBox()->itemData(2).toInt(), 3);
+    EXPECT_EQ(page.saveButton()->geometry(), QRect(116, 495, 88, 25));
+}
+
+TEST_F(SettingsPageTest, APickerRecoloursOnlyItsExampleUntilSaved) {
+    SettingsPage page(context_);
+    const store::SettingsRecord before = context_.settings;
+    const QColor otherBefore = page.colour(page.exampleObject(4));
+    page.picker(2)->pick(QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(page.colour(page.exampleObject(2)), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(page.colour(page.exampleObject(4)), otherBefore);
+    EXPECT_EQ(context_.settings, before);
+    EXPECT_EQ(storedSettings().weekdaycolour, before.weekdaycolour);
+}
+
+TEST_F(SettingsPageTest, SavingWritesEverythingAppliesItAndReturnsToTheCalendar) {
+    const platform::Environment& env = context_.paths.environment();
+    ASSERT_TRUE(platform::ensureStartupShortcut(context_.paths.programPath(), env));
+    context_.settings.isstart = 1;
+    SettingsPage page(context_);
+    int recolour = 0;
+    QObject::connect(&page, &SettingsPage::todayColoursChanged, [&] { ++recolour; });
+    int finished = 0;
+    QObject::connect(&page, &SettingsPage::finished, [&] { ++finished; });
+    page.setColourChooser([](const QColor&, QWidget*) { return QColor(0x11, 0x22, 0x33); });
+    page.picker(0)->click();
+    page.picker(10)->pick(QColor(0, 0, 255));
+    page.setFileChooser([](QWidget*) { return QStringLiteral("/pictures/note.jpg"); });
+    page.chooseBackdrop();
+    page.startCheck()->setChecked(false);
+    page.positionBox()->setCurrentIndex(1);
+    EXPECT_EQ(page.explanationText(), "启动后15秒后隐藏在桌面顶部");
+    page.cityBox()->setText(" 安徽省 安庆市 ");
+    page.saveButton()->click();
+
+    EXPECT_EQ(page.statusText(), "更新系统数据成功!");
+    EXPECT_EQ(recolour, 1);
+    EXPECT_EQ(finished, 1);
+    const store::SettingsRecord stored = storedSettings();
+    EXPECT_EQ(stored.ymcolour, 0x332211u);
+    EXPECT_EQ(stored.bqcolour, 0xFF0000u);
+    EXPECT_EQ(stored.bqbackdrop, "/pictures/note.jpg");
+    EXPECT_EQ(stored.isstart, 0);
+    EXPECT_EQ(stored.startwz, 2);
+    EXPECT_EQ(stored.weathercity, "安徽安庆");
+    EXPECT_EQ(context_.settings.weathercity, "安徽安庆");
+    EXPECT_EQ(context_.settings.ymcolour, 0x332211u);
+    EXPECT_FALSE(platform::startupShortcutExists(env));
+
+    // Checking the box again creates the entry; showing the page reads the saved values.
+    page.startCheck()->setChecked(true);
+    page.save();
+    EXPECT_TRUE(platform::startupShortcutExists(env));
+    SettingsPage again(context_);
+    EXPECT_EQ(again.cityBox()->text(), "安徽安庆");
+    EXPECT_EQ(again.positionBox()->currentIndex(), 1);
+    EXPECT_EQ(again.explanationText(), "启动后15秒后隐藏在桌面顶部");
+    EXPECT_EQ(again.backdropBox()->text(), "/pictures/note.jpg");
+    EXPECT_TRUE(again.startCheck()->isChecked());
+}
+
+TEST_F(SettingsPageTest, AFailedWriteSaysSoButTheValuesHoldForThisRun) {
+    exec("CREATE TRIGGER refuse BEFORE UPDATE ON systable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    SettingsPage page(context_);
+    page.cityBox()->setText("合肥市");
+    page.save();
+    EXPECT_EQ(page.statusText(), "更新系统数据失败!");
+    EXPECT_EQ(context_.settings.weathercity, "合肥");
+    EXPECT_EQ(storedSettings().weathercity, "");
+}
+
+TEST_F(SettingsPageTest, SavingRefreshesAnOpenNoteWindow) {
+    notes::NotePage notes(context_);
+    notes.textBox()->setPlainText("便签");
+    notes.save(notes::NoteSaveMode::PostNow);
+    notes::NoteWindow* w = notes.noteWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->usesBuiltInPicture());
+
+    const QString picture = QString::fromStdString(root() + "/paper.png");
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(picture));
+    SettingsPage page(context_);
+    page.backdropBox()->setText(picture);
+    page.picker(10)->pick(QColor(0, 128, 0));
+    page.save();
+    EXPECT_FALSE(w->usesBuiltInPicture());
+    EXPECT_EQ(w->box()->colour(w->textObject()), QColor(0, 128, 0));
+}
+
+}  // namespace
+}  // namespace settingspage
