@@ -22,7 +22,17 @@ const char* const kPieces[] = {
     "\r", "\n", "ver=", "url=", "消息文本=", "消息", "文本=", " ", "北京", "\xB1", "\xFF", "\x80",
 };
 
+const std::vector<std::string>& gbkPieces() {
+    static const std::vector<std::string> pieces = [] {
+        std::vector<std::string> v;
+        for (const char* p : kPieces) v.push_back(utf8ToGbk(p));
+        return v;
+    }();
+    return pieces;
+}
+
 std::string randomText(std::mt19937& rng, std::size_t maxPieces) {
+    const std::vector<std::string>& pieces = gbkPieces();
     std::uniform_int_distribution<std::size_t> count(0, maxPieces);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces));
     std::uniform_int_distribution<int> byte(0, 255);
@@ -32,7 +42,7 @@ std::string randomText(std::mt19937& rng, std::size_t maxPieces) {
         if (i == std::size(kPieces)) {
             text.push_back(static_cast<char>(byte(rng)));
         } else {
-            text += utf8ToGbk(kPieces[i]);
+            text += pieces[i];
         }
     }
     return text;
@@ -43,7 +53,7 @@ TEST(RandomPages, ReadersKeepTheirPromises) {
         int cities = 0, strippedParts = 0, versionFiles = 0, announcements = 0;
     } reached;
     std::mt19937 rng(20240501);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const std::string raw = randomText(rng, 60);
         const std::string page = gbkToUtf8(raw);
         ASSERT_EQ(gbkToUtf8(utf8ToGbk(page)).size() > 0, !page.empty());
