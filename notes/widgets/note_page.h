@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "notes/note_board.h"
+#include "notes/widgets/note_window.h"
 #include "ui/animation_box.h"
 
 class QPlainTextEdit;
@@ -16,8 +17,6 @@ class PictureButton;
 }  // namespace ui
 
 namespace notes {
-
-class NoteWindow;
 
 inline constexpr int kPostingDelayMs = 10000;
 

@@ -9,6 +9,7 @@
 
 #include "reminders/reminder_scheduler.h"
 #include "reminders/widgets/reminder_editor.h"
+#include "reminders/widgets/reminder_popup.h"
 #include "ui/animation_box.h"
 
 class QComboBox;
@@ -21,8 +22,6 @@ class PictureButton;
 }  // namespace ui
 
 namespace reminders {
-
-class ReminderPopup;
 
 class ReminderPage : public ui::AnimationBox {
     Q_OBJECT
