@@ -25,14 +25,16 @@ AnnouncementResult fetchAnnouncement(const NetAccess& net, const OnlineHosts& ho
         r.retryMs = kAnnouncementOfflineRetryMs;
         return r;
     }
-    std::optional<std::string> message = extractAnnouncement(gbkToUtf8(net.fetch(announcementUrl(hosts, hour))));
+    std::optional<std::string> message =
+        extractAnnouncement(gbkToUtf8(net.fetch(announcementUrl(hosts, hour))));
     if (!message) return r;
     notice.storeAnnouncement(*message);
     if (message->empty() || seen == nullptr) return r;
     // Recorded before the window opens, so an announcement counts as shown even if the
     // window is closed at once or the program ends first.
     std::string digest = announcementDigest(*message);
-    if (seen->countSeenMessage(digest) == 0 && seen->addSeenMessage(digest)) r.openNoticeMs = kNoticeOpenDelayMs;
+    if (seen->countSeenMessage(digest) == 0 && seen->addSeenMessage(digest))
+        r.openNoticeMs = kNoticeOpenDelayMs;
     return r;
 }
 

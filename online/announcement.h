@@ -33,8 +33,8 @@ public:
 };
 
 struct AnnouncementResult {
-    int retryMs = 0;            // checkxiaoTime when offline; 0 leaves it stopped
-    int openNoticeMs = 0;       // xiaoKongzhiTimeofXiao for a new announcement
+    int retryMs = 0;       // checkxiaoTime when offline; 0 leaves it stopped
+    int openNoticeMs = 0;  // xiaoKongzhiTimeofXiao for a new announcement
 };
 
 // The worker routine of checkxiaoTime for the hour 0-23. `seen` may be null when the

@@ -68,9 +68,14 @@ std::string utf8ToGbk(std::string_view utf8) {
         o.push_back('?');
         // Skip the whole character when its lead byte is valid, else the one byte.
         auto lead = static_cast<unsigned char>(rest[0]);
-        std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        std::size_t len = lead < 0x80    ? 1
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 1;
         std::size_t n = 1;
-        while (n < len && n < rest.size() && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) ++n;
+        while (n < len && n < rest.size() && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80)
+            ++n;
         return n;
     });
     return out;

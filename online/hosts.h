@@ -13,9 +13,9 @@ struct OnlineHosts {
     std::string webGuide;        // the web-guide page's home
     std::string television;
     std::string forum;
-    std::string forumHelpPath;   // the help page, a path on the forum server
-    std::string website;         // the program's own site (national weather page)
-    std::string connectivity;    // a full URL that isOnline opens
+    std::string forumHelpPath;  // the help page, a path on the forum server
+    std::string website;        // the program's own site (national weather page)
+    std::string connectivity;   // a full URL that isOnline opens
 };
 
 // The record the shipped program uses. Nothing at run time changes it.

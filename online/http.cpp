@@ -20,17 +20,13 @@ struct Transfer {
     std::string body;
     std::size_t cap = 0;
     bool stopAtFirstByte = false;
-    bool sawBody = false;
     const std::atomic<bool>* cancel = nullptr;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     std::size_t n = size * count;
-    if (t->stopAtFirstByte) {
-        t->sawBody = true;
-        return 0;  // aborts the transfer: the answer is all isOnline wants
-    }
+    if (t->stopAtFirstByte) return 0;  // ends the transfer: the answer is all isOnline wants
     if (t->body.size() + n > t->cap) return 0;
     t->body.append(data, n);
     return n;
@@ -95,8 +91,8 @@ bool systemHasNetwork() {
         if (a->ifa_addr == nullptr) continue;
         int family = a->ifa_addr->sa_family;
         unsigned flags = a->ifa_flags;
-        found = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
-                !(flags & IFF_LOOPBACK);
+        found = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) &&
+                (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
     }
     freeifaddrs(list);
     return found;
@@ -104,7 +100,8 @@ bool systemHasNetwork() {
 
 }  // namespace
 
-std::string fetchUrl(const std::string& url, const FetchLimits& limits, const std::atomic<bool>* cancel) {
+std::string fetchUrl(const std::string& url, const FetchLimits& limits,
+                     const std::atomic<bool>* cancel) {
     Transfer t;
     t.cap = limits.maxBodyBytes;
     t.cancel = cancel;
@@ -114,7 +111,8 @@ std::string fetchUrl(const std::string& url, const FetchLimits& limits, const st
     return std::move(t.body);
 }
 
-bool isOnline(const std::string& probeUrl, const FetchLimits& limits, const std::atomic<bool>* cancel) {
+bool isOnline(const std::string& probeUrl, const FetchLimits& limits,
+              const std::atomic<bool>* cancel) {
     if (!curlReady()) return false;
     if (!isLoopbackHost(probeUrl) && !systemHasNetwork()) return false;
     Transfer t;
@@ -125,14 +123,17 @@ bool isOnline(const std::string& probeUrl, const FetchLimits& limits, const std:
     // Any answer counts, whatever its status: the site was reached.
     curl_easy_setopt(h.get(), CURLOPT_FAILONERROR, 0L);
     CURLcode rc = curl_easy_perform(h.get());
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return false;  // the program is stopping
     long status = 0;
     curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &status);
-    return rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.sawBody) || (status > 0 && rc != CURLE_ABORTED_BY_CALLBACK);
+    return rc == CURLE_OK || status > 0;
 }
 
-NetAccess liveNet(const OnlineHosts& hosts, const FetchLimits& limits, const std::atomic<bool>* cancel) {
+NetAccess liveNet(const OnlineHosts& hosts, const FetchLimits& limits,
+                  const std::atomic<bool>* cancel) {
     return NetAccess{
-        .online = [probe = hosts.connectivity, limits, cancel] { return isOnline(probe, limits, cancel); },
+        .online = [probe = hosts.connectivity, limits,
+                   cancel] { return isOnline(probe, limits, cancel); },
         .fetch = [limits, cancel](const std::string& url) { return fetchUrl(url, limits, cancel); },
     };
 }

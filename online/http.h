@@ -40,6 +40,7 @@ struct NetAccess {
 
 // The real network with the given hosts and limits; `cancel` (may be null) must outlive
 // the returned object.
-NetAccess liveNet(const OnlineHosts& hosts, const FetchLimits& limits, const std::atomic<bool>* cancel);
+NetAccess liveNet(const OnlineHosts& hosts, const FetchLimits& limits,
+                  const std::atomic<bool>* cancel);
 
 }  // namespace online

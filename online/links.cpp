@@ -7,11 +7,16 @@ namespace online {
 
 std::string linkAddress(const OnlineHosts& hosts, LinkTarget target) {
     switch (target) {
-        case LinkTarget::WebGuide: return hosts.webGuide + "/";
-        case LinkTarget::Television: return hosts.television + "/";
-        case LinkTarget::ForumHome: return hosts.forum + "/";
-        case LinkTarget::Help: return hosts.forum + hosts.forumHelpPath;
-        case LinkTarget::NationalWeather: return hosts.website + "/weather.html";
+        case LinkTarget::WebGuide:
+            return hosts.webGuide + "/";
+        case LinkTarget::Television:
+            return hosts.television + "/";
+        case LinkTarget::ForumHome:
+            return hosts.forum + "/";
+        case LinkTarget::Help:
+            return hosts.forum + hosts.forumHelpPath;
+        case LinkTarget::NationalWeather:
+            return hosts.website + "/weather.html";
     }
     return {};
 }
@@ -41,7 +46,8 @@ std::optional<std::string> openableLink(std::string_view address) {
         return std::nullopt;
     }
     // A host must follow; control characters never belong in an address.
-    if (rest >= link.size() || link[rest] == '/' || link[rest] == '?' || link[rest] == '#') return std::nullopt;
+    if (rest >= link.size() || link[rest] == '/' || link[rest] == '?' || link[rest] == '#')
+        return std::nullopt;
     for (char c : link) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F || b == ' ' || b == '\\') return std::nullopt;

@@ -32,12 +32,23 @@ std::string escapeHtml(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out.push_back(c);
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;
@@ -48,11 +59,13 @@ NoticeView composeNotice(const OnlineNotice& notice) {
     if (notice.kind == 1) {
         v.title = "新版本更新提示";
         v.icon = NoticeIcon::Update;
-        v.html = "<br /><br /><font size=16>  亲爱的Qorvel万年历用户：</font><br /><br />    您好！<br /><br />"
-                 "    您当前版本为Ver：" + escapeHtml(notice.update.currentVersion) +
-                 "<br /><br />    服务器版本为Ver：" + escapeHtml(notice.update.serverVersion) +
-                 "<br /><br />           <a href='" + escapeHtml(notice.update.downloadAddress) +
-                 "' target='_blank'>点这里立即更新</a>";
+        v.html =
+            "<br /><br /><font size=16>  亲爱的Qorvel万年历用户：</font><br /><br />    您好！<br "
+            "/><br />"
+            "    您当前版本为Ver：" +
+            escapeHtml(notice.update.currentVersion) + "<br /><br />    服务器版本为Ver：" +
+            escapeHtml(notice.update.serverVersion) + "<br /><br />           <a href='" +
+            escapeHtml(notice.update.downloadAddress) + "' target='_blank'>点这里立即更新</a>";
         v.shownNoticeKind = kShownOffer;
     } else {
         v.title = "今日消息";

@@ -6,8 +6,8 @@
 
 namespace online {
 
-OnlineScheduler::OnlineScheduler(OnlineHost& host, Workers& workers, std::shared_ptr<SharedNotice> notice,
-                                 OnlineServices services)
+OnlineScheduler::OnlineScheduler(OnlineHost& host, Workers& workers,
+                                 std::shared_ptr<SharedNotice> notice, OnlineServices services)
     : host_(host),
       workers_(workers),
       notice_(std::move(notice)),
@@ -20,15 +20,24 @@ void OnlineScheduler::start() {
 
 void OnlineScheduler::arm(OnlineTimer timer, int periodMs) { host_.armTimer(timer, periodMs); }
 
-void OnlineScheduler::timerFired(OnlineTimer timer, cal::DateTime now, const std::string& weatherCity) {
+void OnlineScheduler::timerFired(OnlineTimer timer, cal::DateTime now,
+                                 const std::string& weatherCity) {
     // Every timer of the chain is one-shot: stop it first, re-arm from the result.
     arm(timer, 0);
     switch (timer) {
-        case OnlineTimer::checkUploadTime: startSilentCheck(); break;
-        case OnlineTimer::checkxiaoTime: startAnnouncementFetch(now); break;
+        case OnlineTimer::checkUploadTime:
+            startSilentCheck();
+            break;
+        case OnlineTimer::checkxiaoTime:
+            startAnnouncementFetch(now);
+            break;
         case OnlineTimer::xiaoKongzhiTimeofUpdate:
-        case OnlineTimer::xiaoKongzhiTimeofXiao: onNoticeTimer(timer); break;
-        case OnlineTimer::tianQiUpdateTime: startWeather(now, weatherCity); break;
+        case OnlineTimer::xiaoKongzhiTimeofXiao:
+            onNoticeTimer(timer);
+            break;
+        case OnlineTimer::tianQiUpdateTime:
+            startWeather(now, weatherCity);
+            break;
         case OnlineTimer::StartTiShiTime:
             if (!startTipShown_) {
                 startTipShown_ = true;
@@ -51,21 +60,24 @@ void OnlineScheduler::onNoticeTimer(OnlineTimer timer) {
 namespace {
 
 NetAccess networkOf(const OnlineServices& services, const std::atomic<bool>* cancel) {
-    return services.network ? services.network(cancel) : liveNet(services.hosts, services.limits, cancel);
+    return services.network ? services.network(cancel)
+                            : liveNet(services.hosts, services.limits, cancel);
 }
 
 }  // namespace
 
 template <typename Result>
 std::function<void()> OnlineScheduler::backOnUi(std::weak_ptr<bool> alive, OnlineScheduler* self,
-                                                void (OnlineScheduler::*apply)(const Result&), Result result) {
+                                                void (OnlineScheduler::*apply)(const Result&),
+                                                Result result) {
     return [alive = std::move(alive), self, apply, result = std::move(result)] {
         if (alive.lock()) (self->*apply)(result);
     };
 }
 
 void OnlineScheduler::startSilentCheck() {
-    workers_.start([alive = std::weak_ptr<bool>(alive_), self = this, services = services_, notice = notice_](WorkerContext& ctx) {
+    workers_.startWorker([alive = std::weak_ptr<bool>(alive_), self = this, services = services_,
+                          notice = notice_](WorkerContext& ctx) {
         NetAccess net = networkOf(*services, ctx.cancelFlag());
         SilentCheckResult r = silentUpdateCheck(net, services->hosts, services->version, *notice);
         ctx.post(backOnUi(alive, self, &OnlineScheduler::applySilentCheck, std::move(r)));
@@ -80,9 +92,11 @@ void OnlineScheduler::applySilentCheck(const SilentCheckResult& r) {
 
 void OnlineScheduler::startAnnouncementFetch(cal::DateTime now) {
     int hour = cal::civil(now).hour;
-    workers_.start([alive = std::weak_ptr<bool>(alive_), self = this, services = services_, notice = notice_, hour](WorkerContext& ctx) {
+    workers_.startWorker([alive = std::weak_ptr<bool>(alive_), self = this, services = services_,
+                          notice = notice_, hour](WorkerContext& ctx) {
         NetAccess net = networkOf(*services, ctx.cancelFlag());
-        std::unique_ptr<SeenMessages> seen = services->openSeenMessages ? services->openSeenMessages() : nullptr;
+        std::unique_ptr<SeenMessages> seen =
+            services->openSeenMessages ? services->openSeenMessages() : nullptr;
         AnnouncementResult r = fetchAnnouncement(net, services->hosts, hour, *notice, seen.get());
         seen.reset();  // the worker's store closes before the result goes back
         ctx.post(backOnUi(alive, self, &OnlineScheduler::applyAnnouncement, r));
@@ -96,7 +110,8 @@ void OnlineScheduler::applyAnnouncement(const AnnouncementResult& r) {
 
 void OnlineScheduler::startWeather(cal::DateTime now, const std::string& city) {
     host_.weatherStarted();
-    workers_.start([alive = std::weak_ptr<bool>(alive_), self = this, services = services_, now, city](WorkerContext& ctx) {
+    workers_.startWorker([alive = std::weak_ptr<bool>(alive_), self = this, services = services_,
+                          now, city](WorkerContext& ctx) {
         NetAccess net = networkOf(*services, ctx.cancelFlag());
         WeatherResult r = refreshWeather(net, services->hosts, city, now);
         ctx.post(backOnUi(alive, self, &OnlineScheduler::applyWeather, std::move(r)));

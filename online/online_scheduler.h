@@ -84,7 +84,8 @@ private:
     // the worker thread from copies only: a worker never reads the scheduler itself.
     template <typename Result>
     static std::function<void()> backOnUi(std::weak_ptr<bool> alive, OnlineScheduler* self,
-                                          void (OnlineScheduler::*apply)(const Result&), Result result);
+                                          void (OnlineScheduler::*apply)(const Result&),
+                                          Result result);
 
     void applySilentCheck(const SilentCheckResult& r);
     void applyAnnouncement(const AnnouncementResult& r);

@@ -10,7 +10,9 @@ class StoreSeenMessages : public SeenMessages {
 public:
     explicit StoreSeenMessages(store::DataStore db) : db_(std::move(db)) {}
     int countSeenMessage(std::string_view digest) override { return db_.countSeenMessage(digest); }
-    bool addSeenMessage(std::string_view digest) override { return db_.addSeenMessage(digest) == 1; }
+    bool addSeenMessage(std::string_view digest) override {
+        return db_.addSeenMessage(digest) == 1;
+    }
 
 private:
     store::DataStore db_;
@@ -24,7 +26,8 @@ std::unique_ptr<SeenMessages> openSeenMessages(const store::AppPaths& paths) {
     return std::make_unique<StoreSeenMessages>(std::move(db));
 }
 
-bool saveLocatedCity(const store::AppPaths& paths, store::SettingsRecord& settings, const std::string& city) {
+bool saveLocatedCity(const store::AppPaths& paths, store::SettingsRecord& settings,
+                     const std::string& city) {
     settings.weathercity = city;
     store::DataStore db(paths);
     return db.openDatabase() && db.saveWeatherCity(city) == 1;

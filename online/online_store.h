@@ -17,6 +17,7 @@ std::unique_ptr<SeenMessages> openSeenMessages(const store::AppPaths& paths);
 
 // Stores a located city in the settings in memory and saves it; true when it was saved.
 // Called on the interface thread with the settings record the program holds.
-bool saveLocatedCity(const store::AppPaths& paths, store::SettingsRecord& settings, const std::string& city);
+bool saveLocatedCity(const store::AppPaths& paths, store::SettingsRecord& settings,
+                     const std::string& city);
 
 }  // namespace online

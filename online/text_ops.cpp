@@ -12,7 +12,8 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
-    for (std::size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, pos)) {
+    for (std::size_t hit = text.find(from); hit != std::string_view::npos;
+         hit = text.find(from, pos)) {
         out.append(text, pos, hit - pos);
         out.append(to);
         pos = hit + from.size();
@@ -32,7 +33,8 @@ std::vector<std::string> splitCrLf(std::string_view text) {
     std::vector<std::string> lines;
     if (text.empty()) return lines;
     std::size_t pos = 0;
-    for (std::size_t hit = text.find("\r\n"); hit != std::string_view::npos; hit = text.find("\r\n", pos)) {
+    for (std::size_t hit = text.find("\r\n"); hit != std::string_view::npos;
+         hit = text.find("\r\n", pos)) {
         lines.emplace_back(text.substr(pos, hit - pos));
         pos = hit + 2;
     }

@@ -30,7 +30,8 @@ bool offerComplete(const UpdateOffer& offer) {
     return !trimSpaces(offer.serverVersion).empty() && !trimSpaces(offer.downloadAddress).empty();
 }
 
-SilentCheckDecision decideSilentCheck(bool online, std::string_view text, std::string_view current) {
+SilentCheckDecision decideSilentCheck(bool online, std::string_view text,
+                                      std::string_view current) {
     SilentCheckDecision d;
     if (!online) {
         d.nextCheckMs = kCheckOfflineMs;
@@ -49,19 +50,21 @@ SilentCheckDecision decideSilentCheck(bool online, std::string_view text, std::s
     return d;
 }
 
-SilentCheckResult silentUpdateCheck(const NetAccess& net, const OnlineHosts& hosts, std::string_view current,
-                                    SharedNotice& notice) {
+SilentCheckResult silentUpdateCheck(const NetAccess& net, const OnlineHosts& hosts,
+                                    std::string_view current, SharedNotice& notice) {
     SilentCheckResult r;
     bool online = net.online();
     std::string text = online ? gbkToUtf8(net.fetch(versionFileUrl(hosts))) : std::string();
     r.decision = decideSilentCheck(online, text, current);
-    if (r.decision.offer && notice.storeOffer(*r.decision.offer)) r.openNoticeMs = kNoticeOpenDelayMs;
+    if (r.decision.offer && notice.storeOffer(*r.decision.offer))
+        r.openNoticeMs = kNoticeOpenDelayMs;
     return r;
 }
 
 namespace {
 
-WindowCheckStep step(std::string status, WindowCheckStep::Timer timer = WindowCheckStep::Timer::None,
+WindowCheckStep step(std::string status,
+                     WindowCheckStep::Timer timer = WindowCheckStep::Timer::None,
                      int periodMs = 0) {
     WindowCheckStep s;
     s.status = std::move(status);

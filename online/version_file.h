@@ -17,10 +17,10 @@ class SharedNotice;
 std::string currentVersion();
 
 struct VersionFile {
-    bool hasVer = false;        // "ver=" occurs somewhere
-    bool hasUrl = false;        // "url=" occurs somewhere
-    bool twoLines = false;      // splits at CR LF into at least two lines
-    std::string serverVersion;  // line 1 without every "ver="
+    bool hasVer = false;          // "ver=" occurs somewhere
+    bool hasUrl = false;          // "url=" occurs somewhere
+    bool twoLines = false;        // splits at CR LF into at least two lines
+    std::string serverVersion;    // line 1 without every "ver="
     std::string downloadAddress;  // line 2 without every "url="
 
     bool usable() const { return hasVer && hasUrl && twoLines; }
@@ -45,8 +45,8 @@ struct UpdateOffer {
 
 // What one silent check decided; the interface thread arms the timers.
 struct SilentCheckDecision {
-    int nextCheckMs = 0;         // checkUploadTime
-    int announcementMs = 0;      // checkxiaoTime; 0 leaves it as it is
+    int nextCheckMs = 0;               // checkUploadTime
+    int announcementMs = 0;            // checkxiaoTime; 0 leaves it as it is
     std::optional<UpdateOffer> offer;  // to be stored in the notice
 };
 
@@ -58,18 +58,18 @@ bool offerComplete(const UpdateOffer& offer);
 
 struct SilentCheckResult {
     SilentCheckDecision decision;
-    int openNoticeMs = 0;        // xiaoKongzhiTimeofUpdate; 0 leaves it as it is
+    int openNoticeMs = 0;  // xiaoKongzhiTimeofUpdate; 0 leaves it as it is
 };
 
 // The worker routine of checkUploadTime: fetches, stores an offer in `notice`, decides.
-SilentCheckResult silentUpdateCheck(const NetAccess& net, const OnlineHosts& hosts, std::string_view current,
-                                    SharedNotice& notice);
+SilentCheckResult silentUpdateCheck(const NetAccess& net, const OnlineHosts& hosts,
+                                    std::string_view current, SharedNotice& notice);
 
 // The update window's check, one step at a time.
 struct WindowCheckStep {
     enum class Timer { None, Retry, Close };
-    std::string status;          // the text of downts
-    Timer timer = Timer::None;   // Retry arms uploadTime, Close arms closeTime
+    std::string status;         // the text of downts
+    Timer timer = Timer::None;  // Retry arms uploadTime, Close arms closeTime
     int periodMs = 0;
     // Set for a newer version with an address: the link's caption and target.
     std::optional<std::string> linkCaption;

@@ -30,8 +30,10 @@ std::optional<std::string> extractOwnCity(std::string_view page) {
 }
 
 std::optional<std::string> selectWeatherPart(std::string_view page, WeatherPart part) {
-    std::string_view open = part == WeatherPart::Day ? "<div class=\"day\"" : "<div class=\"night\">";
-    std::string_view close = part == WeatherPart::Day ? "<div class=\"night\">" : "<ul class=\"m_right\">";
+    std::string_view open =
+        part == WeatherPart::Day ? "<div class=\"day\"" : "<div class=\"night\">";
+    std::string_view close =
+        part == WeatherPart::Day ? "<div class=\"night\">" : "<ul class=\"m_right\">";
     std::size_t from = page.find(open);
     if (from == std::string_view::npos) return std::nullopt;
     std::size_t to = page.find(close, from);
@@ -46,8 +48,8 @@ std::optional<std::string> findIconAddress(std::string_view part) {
     if (at == std::string_view::npos) return std::nullopt;
     std::size_t end = at + 7;
     auto inClass = [](unsigned char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '|' || c == '.' || c == '/';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '|' || c == '.' || c == '/';
     };
     while (end < part.size() && inClass(static_cast<unsigned char>(part[end]))) ++end;
     return std::string(part.substr(at, end - at));
@@ -56,7 +58,8 @@ std::optional<std::string> findIconAddress(std::string_view part) {
 std::optional<std::string> stripTags(std::string_view part) {
     std::string text(part);
     std::size_t work = 0;
-    for (std::size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open)) {
+    for (std::size_t open = text.find('<'); open != std::string::npos;
+         open = text.find('<', open)) {
         std::size_t close = text.find('>', open);
         if (close == std::string::npos) return std::nullopt;
         // Everything before the first "<" is free of tags and stays so, since removals
@@ -64,7 +67,8 @@ std::optional<std::string> stripTags(std::string_view part) {
         work += text.size() - open;
         if (work > kStripWorkLimit) return std::nullopt;
         std::string tag = text.substr(open, close - open + 1);
-        text.replace(open, std::string::npos, replaceAll(std::string_view(text).substr(open), tag, ""));
+        text.replace(open, std::string::npos,
+                     replaceAll(std::string_view(text).substr(open), tag, ""));
     }
     return text;
 }
@@ -85,8 +89,8 @@ int refreshDelayMs(cal::DateTime now, cal::DateTime next) {
     return static_cast<int>(seconds) * 1000;
 }
 
-WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts, const std::string& city,
-                             cal::DateTime now) {
+WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts,
+                             const std::string& city, cal::DateTime now) {
     WeatherResult r;
     if (!net.online()) {
         r.outcome = WeatherResult::Outcome::NoNetwork;

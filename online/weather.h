@@ -61,15 +61,15 @@ struct WeatherResult {
     // Set once the icon was fetched, which comes before the text is read: a refresh that
     // then fails on an unclosed tag has still changed the icon.
     std::string iconAddress;
-    std::string icon;    // the icon picture's bytes; empty when it could not be fetched
-    std::string text;    // the city followed by the part, lines separated by CR LF
+    std::string icon;  // the icon picture's bytes; empty when it could not be fetched
+    std::string text;  // the city followed by the part, lines separated by CR LF
     WeatherPart part = WeatherPart::Day;
     int nextRefreshMs = 0;  // tianQiUpdateTime's period; 0 leaves it stopped
     int startTipMs = 0;     // StartTiShiTime's period; 0 leaves it stopped
 };
 
 // One refresh: `city` is the stored weathercity (UTF-8, may be empty), `now` local time.
-WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts, const std::string& city,
-                             cal::DateTime now);
+WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts,
+                             const std::string& city, cal::DateTime now);
 
 }  // namespace online

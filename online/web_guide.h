@@ -11,11 +11,11 @@ struct IndicatorPlace {
 };
 
 struct WebGuideClick {
-    bool navigate = false;        // set the browser's address to the guide's home
-    bool showLoading = false;     // the "正在载入..." text and the loading animation
+    bool navigate = false;     // set the browser's address to the guide's home
+    bool showLoading = false;  // the "正在载入..." text and the loading animation
     IndicatorPlace loadingText{};
     IndicatorPlace loadingAnimation{};
-    bool showNoNetwork = false;   // the no-network picture at (100, 100) for 5000 ms
+    bool showNoNetwork = false;  // the no-network picture at (100, 100) for 5000 ms
 };
 
 inline constexpr std::string_view kLoadingText = "正在载入...";

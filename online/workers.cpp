@@ -16,11 +16,13 @@ struct Workers::State {
     std::atomic<bool> cancel{false};
 };
 
-Workers::Workers(PostToUi post) : state_(std::make_shared<State>()) { state_->post = std::move(post); }
+Workers::Workers(PostToUi post) : state_(std::make_shared<State>()) {
+    state_->post = std::move(post);
+}
 
 Workers::~Workers() { shutdown(kExitWait); }
 
-bool Workers::start(std::function<void(WorkerContext&)> routine) {
+bool Workers::startWorker(std::function<void(WorkerContext&)> routine) {
     {
         std::lock_guard lock(state_->mutex);
         if (state_->stopping) return false;

@@ -28,7 +28,7 @@ public:
     // Runs `routine` on a new detached thread. false after shutdown (nothing is started).
     // The routine may keep only what it owns or shares by shared_ptr: after an abandoning
     // shutdown it can outlive everything else.
-    bool start(std::function<void(WorkerContext&)> routine);
+    bool startWorker(std::function<void(WorkerContext&)> routine);
 
     // Refuses new work, drops every later post, asks running workers to cancel their
     // requests and waits up to `wait` for them to end. true when none is left running.

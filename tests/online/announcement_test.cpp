@@ -1,8 +1,9 @@
 // Announcement files: the marker, trimming, the digest, and showing each announcement
 // once per database.
+#include "online/announcement.h"
+
 #include <gtest/gtest.h>
 
-#include "online/announcement.h"
 #include "online/gbk.h"
 #include "online/notice.h"
 #include "tests/online/loopback_server.h"
@@ -93,7 +94,8 @@ TEST_F(AnnouncementFetch, NotShownWhenTheDigestCannotBeStored) {
     table.failWrites = true;
     EXPECT_EQ(fetch(9).openNoticeMs, 0);
     NetAccess net = liveNet(hosts, limits, nullptr);
-    EXPECT_EQ(fetchAnnouncement(net, hosts, 9, notice, nullptr).openNoticeMs, 0);  // no database at all
+    EXPECT_EQ(fetchAnnouncement(net, hosts, 9, notice, nullptr).openNoticeMs,
+              0);  // no database at all
 }
 
 TEST_F(AnnouncementFetch, ReplacesAWaitingUpdateOffer) {

@@ -1,10 +1,11 @@
 // fetchUrl and isOnline against a loopback server that misbehaves in the ways a real
 // peer can: errors, empty and oversized bodies, stalls and redirects off the web.
+#include "online/http.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "online/http.h"
 #include "tests/online/loopback_server.h"
 
 namespace online {
@@ -18,7 +19,8 @@ protected:
 
     testing::LoopbackServer server;
     // Short timeouts keep the stall cases to about a second.
-    FetchLimits limits{.connectTimeoutMs = 1000, .totalTimeoutMs = 1000, .maxBodyBytes = 4 * 1024 * 1024};
+    FetchLimits limits{
+        .connectTimeoutMs = 1000, .totalTimeoutMs = 1000, .maxBodyBytes = 4 * 1024 * 1024};
 };
 
 TEST_F(Fetch, ReturnsTheBodyAndSendsTheUserAgent) {
@@ -46,9 +48,8 @@ TEST_F(Fetch, EveryFailureGivesEmptyBytes) {
     server.serve("/to-gopher", {.status = 301, .headers = {"Location: gopher://127.0.0.1/x"}});
     server.serve("/loop", {.status = 302, .headers = {"Location: /loop"}});
     // "/stall" would answer "late" after five seconds: only the timeout can make it empty.
-    for (const char* path :
-         {"/empty", "/nothing-here", "/missing-but-with-body", "/error", "/big", "/big-unannounced", "/stall",
-          "/to-file", "/to-gopher", "/loop"}) {
+    for (const char* path : {"/empty", "/nothing-here", "/missing-but-with-body", "/error", "/big",
+                             "/big-unannounced", "/stall", "/to-file", "/to-gopher", "/loop"}) {
         EXPECT_EQ(get(path), "") << path;
     }
     EXPECT_EQ(fetchUrl("file:///etc/hostname", limits), "");

@@ -21,7 +21,8 @@ LoopbackServer::LoopbackServer() {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) {
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 16) != 0) {
         throw std::runtime_error("bind");
     }
     socklen_t len = sizeof addr;
@@ -101,18 +102,22 @@ void LoopbackServer::handle(int fd) {
     }
     std::size_t sp1 = head.find(' ');
     std::size_t sp2 = sp1 == std::string::npos ? sp1 : head.find(' ', sp1 + 1);
-    std::string target = sp2 == std::string::npos ? std::string() : head.substr(sp1 + 1, sp2 - sp1 - 1);
+    std::string target =
+        sp2 == std::string::npos ? std::string() : head.substr(sp1 + 1, sp2 - sp1 - 1);
 
     Answer answer{.status = 404, .body = "not here"};
     {
         std::unique_lock lock(mutex_);
         requests_.push_back({target, headerValue(head, "User-Agent")});
         if (auto it = answers_.find(target); it != answers_.end()) answer = it->second;
-        if (answer.stall.count() > 0) stopSignal_.wait_for(lock, answer.stall, [this] { return stopping_.load(); });
+        if (answer.stall.count() > 0)
+            stopSignal_.wait_for(lock, answer.stall, [this] { return stopping_.load(); });
     }
     if (!stopping_) {
-        std::string reply = "HTTP/1.0 " + std::to_string(answer.status) + " X\r\nConnection: close\r\n";
-        if (answer.withLength) reply += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+        std::string reply =
+            "HTTP/1.0 " + std::to_string(answer.status) + " X\r\nConnection: close\r\n";
+        if (answer.withLength)
+            reply += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
         for (const auto& h : answer.headers) reply += h + "\r\n";
         reply += "\r\n";
         sendAll(fd, reply);

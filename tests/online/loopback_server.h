@@ -16,13 +16,13 @@ namespace online::testing {
 struct Answer {
     int status = 200;
     std::string body;
-    std::vector<std::string> headers;       // extra header lines, without CR LF
-    std::chrono::milliseconds stall{0};     // wait this long (or until stop) before answering
-    bool withLength = true;                 // false: no Content-Length, the body ends at close
+    std::vector<std::string> headers;    // extra header lines, without CR LF
+    std::chrono::milliseconds stall{0};  // wait this long (or until stop) before answering
+    bool withLength = true;              // false: no Content-Length, the body ends at close
 };
 
 struct SeenRequest {
-    std::string target;      // the request target as sent, e.g. "/search.php?city=%B1%B1"
+    std::string target;  // the request target as sent, e.g. "/search.php?city=%B1%B1"
     std::string userAgent;
 };
 

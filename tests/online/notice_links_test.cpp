@@ -18,9 +18,11 @@ TEST(ComposeNotice, UpdateOfferPage) {
     EXPECT_EQ(v.icon, NoticeIcon::Update);
     EXPECT_EQ(v.shownNoticeKind, 1);
     EXPECT_EQ(v.html,
-              "<br /><br /><font size=16>  亲爱的Qorvel万年历用户：</font><br /><br />    您好！<br /><br />"
+              "<br /><br /><font size=16>  亲爱的Qorvel万年历用户：</font><br /><br />    "
+              "您好！<br /><br />"
               "    您当前版本为Ver：7.5.0.0<br /><br />    服务器版本为Ver：7.6.0.0<br /><br />"
-              "           <a href='https://dl.qorvel.example/7.6.exe' target='_blank'>点这里立即更新</a>");
+              "           <a href='https://dl.qorvel.example/7.6.exe' "
+              "target='_blank'>点这里立即更新</a>");
 }
 
 TEST(ComposeNotice, ServerTextsCannotAddMarkup) {
@@ -29,7 +31,8 @@ TEST(ComposeNotice, ServerTextsCannotAddMarkup) {
     n.update = {"7.5.0.0", "<b>8</b>", "https://x/' onclick='run()"};
     std::string html = composeNotice(n).html;
     EXPECT_NE(html.find("服务器版本为Ver：&lt;b&gt;8&lt;/b&gt;"), std::string::npos);
-    EXPECT_NE(html.find("<a href='https://x/&#39; onclick=&#39;run()' target='_blank'>"), std::string::npos);
+    EXPECT_NE(html.find("<a href='https://x/&#39; onclick=&#39;run()' target='_blank'>"),
+              std::string::npos);
 }
 
 TEST(ComposeNotice, AnnouncementIsShownAsHypertext) {
@@ -92,13 +95,13 @@ TEST(OpenableLink, OnlyWebAddressesOpen) {
 
 TEST(ShippedHosts, AreOurOwnPlaceholdersOnTheWeb) {
     const OnlineHosts& h = shippedHosts();
-    for (const std::string& base : {h.updateServer, h.weatherService, h.webGuide, h.television, h.forum, h.website,
-                                    h.connectivity}) {
+    for (const std::string& base : {h.updateServer, h.weatherService, h.webGuide, h.television,
+                                    h.forum, h.website, h.connectivity}) {
         EXPECT_TRUE(openableLink(base).has_value()) << base;
         EXPECT_NE(base.find(".qorvel.example"), std::string::npos) << base;
     }
-    for (LinkTarget t : {LinkTarget::WebGuide, LinkTarget::Television, LinkTarget::ForumHome, LinkTarget::Help,
-                         LinkTarget::NationalWeather}) {
+    for (LinkTarget t : {LinkTarget::WebGuide, LinkTarget::Television, LinkTarget::ForumHome,
+                         LinkTarget::Help, LinkTarget::NationalWeather}) {
         EXPECT_TRUE(openableLink(linkAddress(h, t)).has_value());
     }
     EXPECT_EQ(linkAddress(h, LinkTarget::NationalWeather), h.website + "/weather.html");

@@ -1,12 +1,13 @@
 // The chain of online timers, driven by hand: each test fires the timers the host has
 // armed and checks what the workers' results arm next.
+#include "online/online_scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <thread>
 
 #include "online/gbk.h"
-#include "online/online_scheduler.h"
 #include "tests/online/call_queue.h"
 #include "tests/online/seen_messages_fake.h"
 
@@ -64,16 +65,18 @@ protected:
         services.version = "7.5.0.0";
         services.network = [net = net](const std::atomic<bool>*) {
             return NetAccess{
-                .online = [net] {
-                    std::lock_guard lock(net->mutex);
-                    return net->online;
-                },
-                .fetch = [net](const std::string& url) {
-                    std::lock_guard lock(net->mutex);
-                    net->asked.push_back(url);
-                    auto it = net->pages.find(url);
-                    return it == net->pages.end() ? std::string() : it->second;
-                },
+                .online =
+                    [net] {
+                        std::lock_guard lock(net->mutex);
+                        return net->online;
+                    },
+                .fetch =
+                    [net](const std::string& url) {
+                        std::lock_guard lock(net->mutex);
+                        net->asked.push_back(url);
+                        auto it = net->pages.find(url);
+                        return it == net->pages.end() ? std::string() : it->second;
+                    },
             };
         };
         services.openSeenMessages = [table = table] {
@@ -93,7 +96,8 @@ protected:
 
     // Fires a timer that must be armed with `periodMs`, then lets its worker finish and
     // runs what it posted back.
-    void fire(OnlineTimer t, int periodMs, cal::DateTime now = cal::makeDateTime(2024, 5, 1, 9, 30)) {
+    void fire(OnlineTimer t, int periodMs,
+              cal::DateTime now = cal::makeDateTime(2024, 5, 1, 9, 30)) {
         ASSERT_EQ(window.period(t), periodMs) << static_cast<int>(t);
         scheduler->timerFired(t, now, window.savedCity);
         settle();
@@ -227,7 +231,8 @@ TEST_F(Chain, StartTipOnceAndFailuresRetryInThreeMinutes) {
     EXPECT_EQ(window.startTips, 1);
 
     setOnline(true);
-    scheduler->weatherLabelClicked(cal::makeDateTime(2024, 5, 1, 12), "北京");  // nothing published: fails
+    scheduler->weatherLabelClicked(cal::makeDateTime(2024, 5, 1, 12),
+                                   "北京");  // nothing published: fails
     settle();
     EXPECT_EQ(window.period(T::tianQiUpdateTime), 180000);
     EXPECT_EQ(window.results.back().outcome, WeatherResult::Outcome::Failed);

@@ -1,5 +1,7 @@
 // The online services against a real database in a temporary folder: announcements are
 // shown once per database, and the city located on the first run is saved.
+#include "online/online_store.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,7 +9,6 @@
 
 #include "online/gbk.h"
 #include "online/notice.h"
-#include "online/online_store.h"
 #include "online/weather.h"
 #include "store/data_store.h"
 
@@ -18,7 +19,8 @@ namespace {
 class Database {
 public:
     Database() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qorvel-online-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qorvel-online-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
         platform::Environment env;
         env.home = dir_;
@@ -40,10 +42,11 @@ private:
 
 NetAccess serving(std::map<std::string, std::string> pages) {
     return NetAccess{.online = [] { return true; },
-                     .fetch = [pages = std::move(pages)](const std::string& url) {
-                         auto it = pages.find(url);
-                         return it == pages.end() ? std::string() : utf8ToGbk(it->second);
-                     }};
+                     .fetch =
+                         [pages = std::move(pages)](const std::string& url) {
+                             auto it = pages.find(url);
+                             return it == pages.end() ? std::string() : utf8ToGbk(it->second);
+                         }};
 }
 
 TEST(OnlineStore, AnnouncementShownOncePerDatabaseAcrossTwoHours) {
@@ -53,14 +56,20 @@ TEST(OnlineStore, AnnouncementShownOncePerDatabaseAcrossTwoHours) {
                              {"http://update.test/14.txt", "消息文本=欢迎使用  "}});
     SharedNotice notice;
     Database first;
-    EXPECT_EQ(fetchAnnouncement(net, hosts, 9, notice, openSeenMessages(first.paths).get()).openNoticeMs, 1000);
-    EXPECT_EQ(fetchAnnouncement(net, hosts, 14, notice, openSeenMessages(first.paths).get()).openNoticeMs, 0);
+    EXPECT_EQ(
+        fetchAnnouncement(net, hosts, 9, notice, openSeenMessages(first.paths).get()).openNoticeMs,
+        1000);
+    EXPECT_EQ(
+        fetchAnnouncement(net, hosts, 14, notice, openSeenMessages(first.paths).get()).openNoticeMs,
+        0);
     store::DataStore db(first.paths);
     ASSERT_TRUE(db.openDatabase());
     EXPECT_EQ(db.countSeenMessage(announcementDigest("欢迎使用")), 1);
 
     Database second;  // another database has not shown it yet
-    EXPECT_EQ(fetchAnnouncement(net, hosts, 14, notice, openSeenMessages(second.paths).get()).openNoticeMs, 1000);
+    EXPECT_EQ(fetchAnnouncement(net, hosts, 14, notice, openSeenMessages(second.paths).get())
+                  .openNoticeMs,
+              1000);
 }
 
 TEST(OnlineStore, NoDatabaseMeansNoStoreAndNothingShown) {
@@ -77,10 +86,12 @@ TEST(OnlineStore, CityLocatedOnTheFirstRunIsSaved) {
 
     OnlineHosts hosts;
     hosts.weatherService = "http://weather.test";
-    NetAccess net = serving({{"http://weather.test/iframe_weather.php?type=w",
-                              "<div class=\"tab_hd clearfix\"><h3>杭州 今天<span></span></h3></div>"
-                              "<div class=\"day\">http://i.test/d.png 小雨</div><div class=\"night\">"}});
-    WeatherResult r = refreshWeather(net, hosts, settings.weathercity, cal::makeDateTime(2024, 5, 1, 10));
+    NetAccess net =
+        serving({{"http://weather.test/iframe_weather.php?type=w",
+                  "<div class=\"tab_hd clearfix\"><h3>杭州 今天<span></span></h3></div>"
+                  "<div class=\"day\">http://i.test/d.png 小雨</div><div class=\"night\">"}});
+    WeatherResult r =
+        refreshWeather(net, hosts, settings.weathercity, cal::makeDateTime(2024, 5, 1, 10));
     ASSERT_EQ(r.outcome, WeatherResult::Outcome::Shown);
     ASSERT_TRUE(r.locatedCity.has_value());
     EXPECT_TRUE(saveLocatedCity(data.paths, settings, *r.locatedCity));

@@ -17,9 +17,33 @@ namespace {
 // Pieces that make random texts reach the readers' interesting paths; they go into the
 // random bytes as GBK, as a server would send them.
 const char* const kPieces[] = {
-    "<div class=\"tab_hd clearfix\"", "</div>", "<h3", "<span", " 今天", "<div class=\"day\"",
-    "<div class=\"night\">", "<ul class=\"m_right\">", "http://", "a.b/c", "|", "<", ">", "<p>", "\r\n",
-    "\r", "\n", "ver=", "url=", "消息文本=", "消息", "文本=", " ", "北京", "\xB1", "\xFF", "\x80",
+    "<div class=\"tab_hd clearfix\"",
+    "</div>",
+    "<h3",
+    "<span",
+    " 今天",
+    "<div class=\"day\"",
+    "<div class=\"night\">",
+    "<ul class=\"m_right\">",
+    "http://",
+    "a.b/c",
+    "|",
+    "<",
+    ">",
+    "<p>",
+    "\r\n",
+    "\r",
+    "\n",
+    "ver=",
+    "url=",
+    "消息文本=",
+    "消息",
+    "文本=",
+    " ",
+    "北京",
+    "\xB1",
+    "\xFF",
+    "\x80",
 };
 
 const std::vector<std::string>& gbkPieces() {
@@ -129,7 +153,8 @@ TEST(RandomPages, BodiesAtTheSizeCapFinish) {
     readVersionFile(page);
     extractAnnouncement(page);
     std::string tagsOnly = "<div class=\"day\"";
-    for (int i = 0; tagsOnly.size() < 4 * 1024 * 1024; ++i) tagsOnly += "<t" + std::to_string(i % 50000) + ">";
+    for (int i = 0; tagsOnly.size() < 4 * 1024 * 1024; ++i)
+        tagsOnly += "<t" + std::to_string(i % 50000) + ">";
     EXPECT_EQ(stripTags(tagsOnly), std::nullopt);
     SUCCEED();
 }

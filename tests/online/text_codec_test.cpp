@@ -19,7 +19,10 @@ TEST(Gbk, RoundTripsChineseAndAscii) {
 TEST(Gbk, BytesThatAreNotGbkBecomeReplacementCharacters) {
     // A lone lead byte at the end, and a lead byte followed by an invalid trail byte.
     EXPECT_EQ(gbkToUtf8("ab\xB1"), "ab\xEF\xBF\xBD");
-    EXPECT_EQ(gbkToUtf8("\xFF" "x"), "\xEF\xBF\xBD" "x");
+    EXPECT_EQ(gbkToUtf8("\xFF"
+                        "x"),
+              "\xEF\xBF\xBD"
+              "x");
     // Whatever the bytes, the result is text that encodes back without failing.
     std::string all;
     for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
@@ -48,7 +51,8 @@ TEST(Md5, MatchesPublishedDigests) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
         {"\xB1\xB1\xBE\xA9", "7b51d9b09b5f9fd771a7968f347e128b"},
@@ -62,10 +66,8 @@ TEST(Md5, PaddingEdges) {
         std::size_t length;
         const char* hex;
     } cases[] = {
-        {55, "ef1772b6dff9a122358552954ad0df65"},
-        {56, "3b0c8ac703f828b04c6c197006d17218"},
-        {63, "b06521f39153d618550606be297466d5"},
-        {64, "014842d480b571495a4a0363793f7367"},
+        {55, "ef1772b6dff9a122358552954ad0df65"}, {56, "3b0c8ac703f828b04c6c197006d17218"},
+        {63, "b06521f39153d618550606be297466d5"}, {64, "014842d480b571495a4a0363793f7367"},
         {65, "c743a45e0d2e6a95cb859adae0248435"},
     };
     for (const auto& c : cases) EXPECT_EQ(md5Hex(std::string(c.length, 'a')), c.hex) << c.length;
@@ -87,7 +89,7 @@ TEST(TextOps, TrimsOnlySpacesAndSplitsAtCrLf) {
 
 TEST(TextOps, AdvancesByWholeCharacters) {
     const std::string text = "<h3北京<";
-    EXPECT_EQ(advanceChars(text, 0, 4), 6u);   // "<h3" and the three bytes of 北
+    EXPECT_EQ(advanceChars(text, 0, 4), 6u);  // "<h3" and the three bytes of 北
     EXPECT_EQ(advanceChars(text, 0, 6), text.size());
     EXPECT_EQ(advanceChars(text, 0, 7), std::string::npos);
 }

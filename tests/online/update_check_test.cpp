@@ -10,7 +10,8 @@ namespace online {
 namespace {
 
 TEST(ReadVersionFile, TakesTwoLinesWithoutTheirKeys) {
-    VersionFile f = readVersionFile("ver=ver=7.6.0.0\r\nurl=https://dl.qorvel.example/7.6.exe\r\nextra");
+    VersionFile f =
+        readVersionFile("ver=ver=7.6.0.0\r\nurl=https://dl.qorvel.example/7.6.exe\r\nextra");
     EXPECT_TRUE(f.usable());
     EXPECT_EQ(f.serverVersion, "7.6.0.0");  // "ver=" written twice: both go
     EXPECT_EQ(f.downloadAddress, "https://dl.qorvel.example/7.6.exe");
@@ -83,9 +84,11 @@ TEST(DecideWindowCheck, StatusLinesAndTimers) {
         {"", "获取版本信息失败，5分种后再试...", Timer::Retry, 300000},
         {"ver=7.6.0.0\r\nhttps://dl/x", "获取更新地址失败,5分种后再试...", Timer::Retry, 300000},
         {"ver=7.6.0.0 url=https://dl/x", "获取版本信息失败,5分种后重试...", Timer::Retry, 300000},
-        {"ver=7.5.0.0\r\nurl=https://dl/x", "您当前版本为最新版本,无需更新,3秒后自动关闭...", Timer::Close, 3000},
+        {"ver=7.5.0.0\r\nurl=https://dl/x", "您当前版本为最新版本,无需更新,3秒后自动关闭...",
+         Timer::Close, 3000},
         {"ver=7.6.0.0\r\nurl=", "获取新版下载地址失败,3秒后自动关闭...", Timer::Close, 3000},
-        {"ver=7.6.0.0\r\nurl=https://dl/x", "服务器己存在新版本:7.6.0.0正准备下载地址...", Timer::None, 0},
+        {"ver=7.6.0.0\r\nurl=https://dl/x", "服务器己存在新版本:7.6.0.0正准备下载地址...",
+         Timer::None, 0},
     };
     for (const auto& c : cases) {
         WindowCheckStep s = decideWindowCheck(c.file, "7.5.0.0");
@@ -110,11 +113,13 @@ TEST(WindowUpdateCheck, ReportsEachStepFromTheServer) {
     auto record = [&](const WindowCheckStep& s) { statuses.push_back(s.status); };
 
     windowUpdateCheck(liveNet(hosts, limits, nullptr), hosts, "7.5.0.0", record);
-    EXPECT_EQ(statuses, (std::vector<std::string>{"正在检查是否存在更新...",
-                                                  "您当前版本为最新版本,无需更新,3秒后自动关闭..."}));
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{"正在检查是否存在更新...",
+                                        "您当前版本为最新版本,无需更新,3秒后自动关闭..."}));
 
     statuses.clear();
-    NetAccess offline{.online = [] { return false; }, .fetch = [](const std::string&) { return std::string(); }};
+    NetAccess offline{.online = [] { return false; },
+                      .fetch = [](const std::string&) { return std::string(); }};
     windowUpdateCheck(offline, hosts, "7.5.0.0", record);
     EXPECT_EQ(statuses, std::vector<std::string>{"亲！没有联网哦,3分种后重试..."});
     EXPECT_EQ(windowCheckOffline().periodMs, 180000);

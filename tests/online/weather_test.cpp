@@ -1,10 +1,11 @@
 // Reading the weather pages, the next refresh, and whole refreshes against a loopback
 // weather service that answers in GBK.
+#include "online/weather.h"
+
 #include <gtest/gtest.h>
 
 #include "calendar/datetime.h"
 #include "online/gbk.h"
-#include "online/weather.h"
 #include "tests/online/loopback_server.h"
 
 namespace online {
@@ -14,7 +15,7 @@ TEST(WeatherPartForHour, DayFromSevenToSeventeen) {
     const struct {
         int hour;
         WeatherPart part;
-    } cases[] = {{0, WeatherPart::Night}, {6, WeatherPart::Night}, {7, WeatherPart::Day},
+    } cases[] = {{0, WeatherPart::Night}, {6, WeatherPart::Night},  {7, WeatherPart::Day},
                  {17, WeatherPart::Day},  {18, WeatherPart::Night}, {23, WeatherPart::Night}};
     for (const auto& c : cases) EXPECT_EQ(weatherPartForHour(c.hour), c.part) << c.hour;
 }
@@ -41,11 +42,13 @@ TEST(ExtractOwnCity, TakesTheHeadingOfTheFirstTabBox) {
 }
 
 TEST(SelectWeatherPart, CutsBetweenTheMarkers) {
-    const std::string page = R"(a<div class="day" x>D</div><div class="night">N</div><ul class="m_right">)";
+    const std::string page =
+        R"(a<div class="day" x>D</div><div class="night">N</div><ul class="m_right">)";
     EXPECT_EQ(selectWeatherPart(page, WeatherPart::Day), R"(<div class="day" x>D</div>)");
     EXPECT_EQ(selectWeatherPart(page, WeatherPart::Night), R"(<div class="night">N</div>)");
     // The closing marker must follow the opening one.
-    EXPECT_EQ(selectWeatherPart(R"(<div class="night"><div class="day">)", WeatherPart::Day), std::nullopt);
+    EXPECT_EQ(selectWeatherPart(R"(<div class="night"><div class="day">)", WeatherPart::Day),
+              std::nullopt);
     EXPECT_EQ(selectWeatherPart(R"(<div class="night">N)", WeatherPart::Night), std::nullopt);
     EXPECT_EQ(selectWeatherPart("", WeatherPart::Day), std::nullopt);
 }
@@ -55,7 +58,8 @@ TEST(FindIconAddress, FirstRunOfTheAddressCharacters) {
         const char* part;
         std::optional<std::string> icon;
     } cases[] = {
-        {R"(<img src="http://img.qorvel.example/w/d01.png" />)", "http://img.qorvel.example/w/d01.png"},
+        {R"(<img src="http://img.qorvel.example/w/d01.png" />)",
+         "http://img.qorvel.example/w/d01.png"},
         {"x http://a.b/c_d|e.gif?q=1 http://second/", "http://a.b/c_d|e.gif"},
         {"http://", "http://"},
         {"http://127.0.0.1:8080/x", "http://127.0.0.1"},
@@ -99,11 +103,8 @@ TEST(NormaliseLineBreaks, TwoBreaksVanishThreeBecomeOne) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a\r\nb", "a\r\nb"},
-        {"a\r\n\r\nb", "ab"},
-        {"a\r\n\r\n\r\nb", "a\r\nb"},
-        {"a\nb", "a\nb"},
-        {"a|b", "a\r\nb"},
+        {"a\r\nb", "a\r\nb"}, {"a\r\n\r\nb", "ab"}, {"a\r\n\r\n\r\nb", "a\r\nb"},
+        {"a\nb", "a\nb"},     {"a|b", "a\r\nb"},
     };
     for (const auto& c : cases) EXPECT_EQ(normaliseLineBreaks(c.in), c.out) << c.in;
 }
@@ -116,10 +117,13 @@ TEST(NextWeatherRefresh, DayAtSixPmNightAtSevenNextMorning) {
         cal::DateTime next;
         int delayMs;
     } cases[] = {
-        {makeDateTime(2024, 5, 1, 17, 59), WeatherPart::Day, makeDateTime(2024, 5, 1, 18, 0, 1), 61000},
+        {makeDateTime(2024, 5, 1, 17, 59), WeatherPart::Day, makeDateTime(2024, 5, 1, 18, 0, 1),
+         61000},
         // Before 07:00 the night part waits for 07:00:01 of the next day.
-        {makeDateTime(2024, 5, 1, 6, 59), WeatherPart::Night, makeDateTime(2024, 5, 2, 7, 0, 1), 86461000},
-        {makeDateTime(2024, 12, 31, 23, 30), WeatherPart::Night, makeDateTime(2025, 1, 1, 7, 0, 1), 27001000},
+        {makeDateTime(2024, 5, 1, 6, 59), WeatherPart::Night, makeDateTime(2024, 5, 2, 7, 0, 1),
+         86461000},
+        {makeDateTime(2024, 12, 31, 23, 30), WeatherPart::Night, makeDateTime(2025, 1, 1, 7, 0, 1),
+         27001000},
         // Whole seconds: half a second less is one second less.
         {cal::DateTime{makeDateTime(2024, 5, 1, 12).days + 0.5 / 86400}, WeatherPart::Day,
          makeDateTime(2024, 5, 1, 18, 0, 1), 21600000},
@@ -129,8 +133,10 @@ TEST(NextWeatherRefresh, DayAtSixPmNightAtSevenNextMorning) {
         EXPECT_EQ(cal::toSeconds(next), cal::toSeconds(c.next));
         EXPECT_EQ(refreshDelayMs(c.now, next), c.delayMs);
     }
-    EXPECT_EQ(weatherPartForHour(cal::civil(makeDateTime(2024, 5, 1, 17, 59)).hour), WeatherPart::Day);
-    EXPECT_EQ(weatherPartForHour(cal::civil(makeDateTime(2024, 5, 1, 6, 59)).hour), WeatherPart::Night);
+    EXPECT_EQ(weatherPartForHour(cal::civil(makeDateTime(2024, 5, 1, 17, 59)).hour),
+              WeatherPart::Day);
+    EXPECT_EQ(weatherPartForHour(cal::civil(makeDateTime(2024, 5, 1, 6, 59)).hour),
+              WeatherPart::Night);
 }
 
 // --- whole refreshes against a loopback weather service ---
@@ -141,10 +147,15 @@ constexpr const char* kIconHost = "http://icons.weather.test";
 
 std::string weatherPage(const std::string& iconDir) {
     return "<html><head><title>天气</title></head><body>\r\n"
-           "<div class=\"tab_hd clearfix\"><h3>北京 今天<span class=\"d\">5月1日</span></h3></div>\r\n"
-           "<div class=\"day\"><img src=\"" + std::string(kIconHost) + "/" + iconDir + "/d01.png\" />\r\n"
+           "<div class=\"tab_hd clearfix\"><h3>北京 今天<span "
+           "class=\"d\">5月1日</span></h3></div>\r\n"
+           "<div class=\"day\"><img src=\"" +
+           std::string(kIconHost) + "/" + iconDir +
+           "/d01.png\" />\r\n"
            "<p>白天</p>\r\n<p>多云</p>\r\n\r\n<p>25℃</p></div>\r\n"
-           "<div class=\"night\"><img src=\"" + std::string(kIconHost) + "/" + iconDir + "/n00.png\" />\r\n"
+           "<div class=\"night\"><img src=\"" +
+           std::string(kIconHost) + "/" + iconDir +
+           "/n00.png\" />\r\n"
            "<p>夜间</p>\r\n<p>晴</p></div>\r\n"
            "<ul class=\"m_right\"><li>更多</li></ul></body></html>";
 }
@@ -163,7 +174,8 @@ protected:
             .fetch =
                 [this](const std::string& url) {
                     std::string u = url;
-                    if (u.rfind(kIconHost, 0) == 0) u = server.base() + u.substr(std::string(kIconHost).size());
+                    if (u.rfind(kIconHost, 0) == 0)
+                        u = server.base() + u.substr(std::string(kIconHost).size());
                     return fetchUrl(u, limits);
                 },
         };
@@ -227,7 +239,8 @@ TEST_F(WeatherRefresh, FirstRunKeepsTheLocatedCityWhenThePageThenFails) {
 }
 
 TEST_F(WeatherRefresh, IconThatCannotBeFetchedStillShowsTheText) {
-    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1", {.body = utf8ToGbk(weatherPage("missing"))});
+    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1",
+                 {.body = utf8ToGbk(weatherPage("missing"))});
     WeatherResult r = refreshWeather(net(), hosts, "北京", cal::makeDateTime(2024, 5, 1, 12));
     EXPECT_EQ(r.outcome, WeatherResult::Outcome::Shown);
     EXPECT_EQ(r.icon, "");
@@ -237,7 +250,8 @@ TEST_F(WeatherRefresh, IconThatCannotBeFetchedStillShowsTheText) {
 TEST_F(WeatherRefresh, BadPagesFailAndRetryInThreeMinutes) {
     std::string page = weatherPage("icons");
     std::string noIcon = page;
-    for (std::size_t at; (at = noIcon.find("http://")) != std::string::npos;) noIcon.replace(at, 7, "ftp://");
+    for (std::size_t at; (at = noIcon.find("http://")) != std::string::npos;)
+        noIcon.replace(at, 7, "ftp://");
     std::string unclosed = page;
     unclosed.insert(unclosed.find("<div class=\"night\">"), "3<5 ");  // no ">" after it in the part
     std::string noOwnCity = page;
@@ -256,7 +270,8 @@ TEST_F(WeatherRefresh, BadPagesFailAndRetryInThreeMinutes) {
         {"no own-location heading", "", noOwnCity},
     };
     for (const auto& c : cases) {
-        const char* target = c.city.empty() ? "/iframe_weather.php?type=w" : "/search.php?city=%B1%B1%BE%A9&dpc=1";
+        const char* target =
+            c.city.empty() ? "/iframe_weather.php?type=w" : "/search.php?city=%B1%B1%BE%A9&dpc=1";
         if (c.body) {
             // Pages go out in GBK; bytes that are not text go out as they are.
             bool text = c.body->find('\0') == std::string::npos;

@@ -1,11 +1,12 @@
 // Workers hand results back through the interface thread's queue, and the program can
 // stop while one is still in a request: it cancels and waits, or abandons it safely.
+#include "online/workers.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "online/http.h"
-#include "online/workers.h"
 #include "tests/online/call_queue.h"
 #include "tests/online/loopback_server.h"
 
@@ -23,7 +24,7 @@ TEST(Workers, ResultsComeBackOnTheInterfaceThread) {
     Workers workers(ui.poster());
     const std::thread::id uiThread = std::this_thread::get_id();
     std::thread::id ranOn, deliveredOn;
-    ASSERT_TRUE(workers.start([&ranOn, &deliveredOn](WorkerContext& ctx) {
+    ASSERT_TRUE(workers.startWorker([&ranOn, &deliveredOn](WorkerContext& ctx) {
         ranOn = std::this_thread::get_id();
         ctx.post([&deliveredOn] { deliveredOn = std::this_thread::get_id(); });
     }));
@@ -40,7 +41,7 @@ TEST(Workers, ExitCancelsAStalledRequestAndDropsItsResult) {
     auto workers = std::make_unique<Workers>(ui.poster());
     auto fetched = std::make_shared<std::string>("unset");
     FetchLimits patient;  // the shipped 10 s / 30 s: only the cancel can end it early
-    workers->start([url = server.base() + "/stall", patient, fetched](WorkerContext& ctx) {
+    workers->startWorker([url = server.base() + "/stall", patient, fetched](WorkerContext& ctx) {
         *fetched = fetchUrl(url, patient, ctx.cancelFlag());
         ctx.post([] { FAIL() << "a result reached the interface after exit"; });
     });
@@ -49,7 +50,7 @@ TEST(Workers, ExitCancelsAStalledRequestAndDropsItsResult) {
     EXPECT_TRUE(workers->shutdown(Workers::kExitWait));
     EXPECT_EQ(workers->running(), 0);
     EXPECT_EQ(*fetched, "");
-    EXPECT_FALSE(workers->start([](WorkerContext&) {}));
+    EXPECT_FALSE(workers->startWorker([](WorkerContext&) {}));
     workers.reset();
     EXPECT_EQ(ui.drain(), 0);
 }
@@ -61,7 +62,7 @@ TEST(Workers, AnAbandonedWorkerOutlivesTheProgramObjectsSafely) {
     {
         testing::CallQueue ui;
         Workers workers(ui.poster());
-        workers.start([url = server.base() + "/slow", finished](WorkerContext& ctx) {
+        workers.startWorker([url = server.base() + "/slow", finished](WorkerContext& ctx) {
             // No cancel flag: this request ignores the exit and runs to its end.
             std::string body = fetchUrl(url);
             ctx.post([body] { FAIL() << "posted after exit: " << body; });
