@@ -34,7 +34,8 @@ Application::Application() {
     context_.services = {&clock_, &screen_, &launcher_, &power_};
 }
 
-Application::Application(const ui::Services& services) : Application() {
+Application::Application(const ui::Services& services, ShellOptions options) : Application() {
+    options_ = std::move(options);
     if (services.clock) context_.services.clock = services.clock;
     if (services.screen) context_.services.screen = services.screen;
     if (services.launcher) context_.services.launcher = services.launcher;
@@ -58,7 +59,7 @@ StartResult Application::start() {
     else
         platform::removeStartupShortcut(env);
 
-    window_ = new MainWindow(context_);
+    window_ = new MainWindow(context_, options_);
     QObject::connect(window_, &QObject::destroyed, [this] {
         window_ = nullptr;
         QCoreApplication::quit();

@@ -9,6 +9,7 @@
 #include "platform/desktop/power.h"
 #include "platform/desktop/screen.h"
 #include "platform/instance_lock.h"
+#include "shell/shell_options.h"
 #include "ui/app_context.h"
 
 namespace shell {
@@ -28,9 +29,10 @@ enum class StartResult {
 
 class Application {
 public:
-    // The system's services; a test hands its own through `services`.
+    // The system's services; a test hands its own through `services`, and its own folders
+    // and servers through `options`.
     Application();
-    explicit Application(const ui::Services& services);
+    explicit Application(const ui::Services& services, ShellOptions options = {});
     ~Application();
 
     // Runs the start sequence for the paths already filled into context().paths (or fills
@@ -46,6 +48,7 @@ private:
     desktop::DesktopLauncher launcher_;
     desktop::SystemPower power_;
     ui::AppContext context_;
+    ShellOptions options_;
     platform::InstanceLock lock_;
     MainWindow* window_ = nullptr;  // deletes itself on "退出"
 };

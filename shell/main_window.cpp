@@ -15,9 +15,14 @@
 #include "calpage/widgets/calendar_page.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
+#include "notes/widgets/note_page.h"
+#include "quickdesk/desk_page.h"
+#include "reminders/widgets/reminder_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
 #include "shell/tools_panel.h"
+#include "store/widgets/data_management_window.h"
+#include "store/widgets/settings_page.h"
 #include "ui/animation_box.h"
 #include "ui/app_context.h"
 #include "ui/balloon_tip.h"
@@ -38,8 +43,8 @@ StartPosition startPositionOf(int startwz) {
 
 }  // namespace
 
-MainWindow::MainWindow(ui::AppContext& context)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), context_(context) {
+MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), context_(context), options_(std::move(options)) {
     setObjectName(QStringLiteral("wnlWindows"));
     setWindowTitle(qs(kMainCaption));
     setWindowIcon(ui::picture("tray", {64, 64}));
@@ -68,9 +73,11 @@ MainWindow::MainWindow(ui::AppContext& context)
     buildMenu();
     buildPages();
     buildBottomBar();
+    wirePages();
     registerTooltips();
     buildTray();
     selectPage(kCalendarPage);
+    reminders_->scheduleNextReminder();
     scheduleChime();
 }
 
@@ -110,31 +117,35 @@ QAction* MainWindow::menuAction(const QString& text) const {
 void MainWindow::buildPages() {
     myList_ = new QStackedWidget(this);
     ui::place(myList_, kMainLayout, "myList");
-    const QPixmap background = ui::picture("page_background", {320, 530});
     for (int i = 0; i < kPageCount; ++i) {
         QWidget* page = nullptr;
-        if (i == kCalendarPage) {
-            calendar_ = new calpage::CalendarPage(context_);
-            connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
-            page = calendar_;
-        } else {
-            auto* box = new ui::AnimationBox;
-            box->setBackground(background);
-            ui::AnimObject title = calpage::CalendarPage::textTemplate();
-            title.text = qs(kPageTitles[size_t(i)]);
-            title.font.setPixelSize(16);
-            title.font.setBold(true);
-            title.colour = QColor(0xe8, 0xf1, 0xfb);
-            box->create(title, QPoint(16, 12));
-            page = box;
-            if (i == kDeskPage) {
-                desk_ = box;
-                desk_->setObjectName(QStringLiteral("mydesk"));
-                ui::AnimObject strip;
-                strip.picture = ui::picture("desk_strip", {310, 100});
-                desk_->create(strip, QPoint(5, 420));
+        switch (i) {
+            case kCalendarPage:
+                page = calendar_ = new calpage::CalendarPage(context_);
+                break;
+            case kDeskPage: {
+                static const quickdesk::SystemIconSource systemIcons;
+                const quickdesk::IconSource& icons = options_.deskIcons ? *options_.deskIcons : systemIcons;
+                desk_ = options_.deskFolders ? new quickdesk::DeskPage(context_, *options_.deskFolders, icons)
+                                             : new quickdesk::DeskPage(context_);
+                // The tools' prompts are objects of the desk page itself, so nothing the page
+                // draws can hide them.
                 tools_ = new ToolsPanel(context_, desk_, desk_);
+                page = desk_;
+                break;
             }
+            case kReminderPage:
+                page = reminders_ = new reminders::ReminderPage(context_);
+                break;
+            case kSettingsPage:
+                page = settings_ = new settingspage::SettingsPage(context_);
+                break;
+            case kNotesPage:
+                page = notes_ = new notes::NotePage(context_);
+                break;
+            default:
+                page = placeholderPage(i);
+                break;
         }
         page->setFixedSize(320, 530);
         pages_[size_t(i)] = page;
@@ -142,19 +153,43 @@ void MainWindow::buildPages() {
     }
 }
 
-void MainWindow::setPageContent(int page, QWidget* content) {
-    if (page <= kCalendarPage || page >= kPageCount || !content) return;
-    QWidget* old = pages_[size_t(page)];
-    // The tools live on the quick-desktop page: they move onto the new content.
-    if (page == kDeskPage && desk_) {
-        for (QObject* child : desk_->children())
-            if (auto* w = qobject_cast<QWidget*>(child)) w->setParent(content), w->show();
+QWidget* MainWindow::placeholderPage(int page) {
+    auto* box = new ui::AnimationBox;
+    box->setBackground(ui::picture("page_background", {320, 530}));
+    ui::AnimObject title = calpage::CalendarPage::textTemplate();
+    title.text = qs(kPageTitles[size_t(page)]);
+    title.font.setPixelSize(16);
+    title.font.setBold(true);
+    title.colour = QColor(0xe8, 0xf1, 0xfb);
+    box->create(title, QPoint(16, 12));
+    return box;
+}
+
+void MainWindow::wirePages() {
+    connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
+    // The page buttons switch the page; these handlers fill the page they show.
+    connect(button("desk_Button"), &QAbstractButton::clicked, desk_, &quickdesk::DeskPage::showDesk);
+    connect(button("SetSysButton"), &QAbstractButton::clicked, settings_, &settingspage::SettingsPage::showPage);
+    connect(settings_, &settingspage::SettingsPage::todayColoursChanged, calendar_,
+            &calpage::CalendarPage::applySettingsColours);
+    connect(settings_, &settingspage::SettingsPage::finished, this, [this] { selectPage(kCalendarPage); });
+    connect(this, &MainWindow::dataManagementRequested, this, &MainWindow::openDataManagement);
+}
+
+void MainWindow::openDataManagement() {
+    auto* dm = qobject_cast<datamanage::DataManagementWindow*>(context_.windows.first(QStringLiteral("dataBaseWindows")));
+    if (!dm) {
+        dm = new datamanage::DataManagementWindow(context_);
+        context_.windows.add(QStringLiteral("dataBaseWindows"), dm);
+        // A deleted desktop item: show the desk again with what is left.
+        connect(dm, &datamanage::DataManagementWindow::deskChanged, this, [this] {
+            selectPage(kDeskPage);
+            desk_->showDesk();
+        });
     }
-    content->setFixedSize(320, 530);
-    myList_->insertWidget(page, content);
-    myList_->removeWidget(old);
-    pages_[size_t(page)] = content;
-    if (page != kDeskPage) delete old;
+    dm->show();
+    dm->raise();
+    dm->activateWindow();
 }
 
 QWidget* MainWindow::pageContainer(int page) const {

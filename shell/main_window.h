@@ -13,6 +13,7 @@
 #include "calendar/datetime.h"
 #include "shell/dock_controller.h"
 #include "shell/main_window_layout.h"
+#include "shell/shell_options.h"
 
 class QAction;
 class QMenu;
@@ -29,6 +30,18 @@ class PictureButton;
 namespace calpage {
 class CalendarPage;
 }
+namespace quickdesk {
+class DeskPage;
+}
+namespace reminders {
+class ReminderPage;
+}
+namespace settingspage {
+class SettingsPage;
+}
+namespace notes {
+class NotePage;
+}
 namespace almanac {
 class AlmanacWindow;
 }
@@ -41,11 +54,9 @@ class AboutWindow;
 class MainWindow : public QWidget, private DockView {
     Q_OBJECT
 public:
-    explicit MainWindow(ui::AppContext& context);
+    explicit MainWindow(ui::AppContext& context, ShellOptions options = {});
     ~MainWindow() override;
 
-    // Page slots: a later page replaces the placeholder of its index.
-    void setPageContent(int page, QWidget* content);
     QWidget* pageContainer(int page) const;
     void selectPage(int page);
     int currentPage() const;
@@ -53,6 +64,8 @@ public:
     // Opens (or reuses) the almanac window on `moment`, clamped into the almanac's range.
     void openAlmanac(cal::DateTime moment);
     void openAbout();
+    // "数据管理": opens (or brings forward) the data management window.
+    void openDataManagement();
     // "退出": closes the other windows in their order and destroys this one.
     void exitProgram();
 
@@ -64,7 +77,10 @@ public:
     DockController& dock() { return *dock_; }
     calpage::CalendarPage* calendarPage() const { return calendar_; }
     ToolsPanel* tools() const { return tools_; }
-    ui::AnimationBox* deskBox() const { return desk_; }
+    quickdesk::DeskPage* deskBox() const { return desk_; }
+    reminders::ReminderPage* reminderPage() const { return reminders_; }
+    settingspage::SettingsPage* settingsPage() const { return settings_; }
+    notes::NotePage* notePage() const { return notes_; }
     QMenu* mainMenu() const { return cdan_; }
     QAction* hideAction() const { return hideAction_; }
     QAction* menuAction(const QString& text) const;
@@ -119,15 +135,21 @@ private:
     void buildBottomBar();
     void buildMenu();
     void buildPages();
+    QWidget* placeholderPage(int page);
+    void wirePages();
     void buildTray();
     void registerTooltips();
 
     ui::AppContext& context_;
+    ShellOptions options_;
     std::unique_ptr<DockController> dock_;
     QStackedWidget* myList_ = nullptr;
     std::array<QWidget*, kPageCount> pages_{};
     calpage::CalendarPage* calendar_ = nullptr;
-    ui::AnimationBox* desk_ = nullptr;
+    quickdesk::DeskPage* desk_ = nullptr;
+    reminders::ReminderPage* reminders_ = nullptr;
+    settingspage::SettingsPage* settings_ = nullptr;
+    notes::NotePage* notes_ = nullptr;
     ToolsPanel* tools_ = nullptr;
     std::map<std::string_view, ui::PictureButton*> buttons_;
     QMenu* cdan_ = nullptr;

@@ -1,9 +1,10 @@
-// The pages plugged into the real main window the way the shell is asked to do it, so the
-// hand-over (page slots, page buttons, signals) is known to work before the shell takes it.
+// The pages as the main window hosts them: page slots, page buttons, the settings page's
+// signals, the data window's hand-back to the desk, and the next reminder armed at creation.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -18,54 +19,6 @@
 #include "ui/picture_button.h"
 
 namespace {
-
-struct Pages {
-    quickdesk::DeskPage* desk = nullptr;
-    reminders::ReminderPage* reminders = nullptr;
-    settingspage::SettingsPage* settings = nullptr;
-    notes::NotePage* notes = nullptr;
-};
-
-// The wiring the main window's creation needs, in the order of its steps.
-Pages installPages(shell::MainWindow& w, ui::AppContext& context, quickdesk::DeskPage* desk) {
-    Pages p;
-    p.desk = desk;
-    w.setPageContent(shell::kDeskPage, p.desk);
-    QObject::connect(w.button("desk_Button"), &QAbstractButton::clicked, p.desk, &quickdesk::DeskPage::showDesk);
-
-    p.reminders = new reminders::ReminderPage(context);
-    w.setPageContent(shell::kReminderPage, p.reminders);
-
-    p.settings = new settingspage::SettingsPage(context);
-    w.setPageContent(shell::kSettingsPage, p.settings);
-    QObject::connect(w.button("SetSysButton"), &QAbstractButton::clicked, p.settings,
-                     &settingspage::SettingsPage::showPage);
-    QObject::connect(p.settings, &settingspage::SettingsPage::todayColoursChanged, w.calendarPage(),
-                     &calpage::CalendarPage::applySettingsColours);
-    QObject::connect(p.settings, &settingspage::SettingsPage::finished, &w,
-                     [&w] { w.selectPage(shell::kCalendarPage); });
-
-    p.notes = new notes::NotePage(context);
-    w.setPageContent(shell::kNotesPage, p.notes);
-
-    p.reminders->scheduleNextReminder();
-
-    QObject::connect(&w, &shell::MainWindow::dataManagementRequested, &w, [&w, &context, desk = p.desk] {
-        auto* dm = qobject_cast<datamanage::DataManagementWindow*>(context.windows.first("dataBaseWindows"));
-        if (!dm) {
-            dm = new datamanage::DataManagementWindow(context);
-            context.windows.add(QStringLiteral("dataBaseWindows"), dm);
-            QObject::connect(dm, &datamanage::DataManagementWindow::deskChanged, &w, [&w, desk] {
-                w.selectPage(shell::kDeskPage);
-                desk->showDesk();
-            });
-        }
-        dm->show();
-        dm->raise();
-        dm->activateWindow();
-    });
-    return p;
-}
 
 class NoIcons final : public quickdesk::IconSource {
 public:
@@ -85,9 +38,19 @@ TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
         pagetest::writeFile(desktop + "/" + name + ".desktop",
                             QByteArray("[Desktop Entry]\nType=Application\nExec=/usr/bin/") + name + "\n");
     {
-        shell::MainWindow w(context_);
-        Pages p = installPages(w, context_, new quickdesk::DeskPage(context_, {desktop}, icons));
+        shell::ShellOptions options;
+        options.deskFolders = QStringList{desktop};
+        options.deskIcons = &icons;
+        options.startOnline = false;
+        shell::MainWindow w(context_, options);
         w.show();
+        struct {
+            quickdesk::DeskPage* desk;
+            settingspage::SettingsPage* settings;
+        } p{w.deskBox(), w.settingsPage()};
+        EXPECT_EQ(w.pageContainer(shell::kReminderPage), w.reminderPage());
+        EXPECT_EQ(w.pageContainer(shell::kSettingsPage), w.settingsPage());
+        EXPECT_EQ(w.pageContainer(shell::kNotesPage), w.notePage());
 
         w.button("desk_Button")->click();
         EXPECT_EQ(w.currentPage(), shell::kDeskPage);
@@ -113,6 +76,29 @@ TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
         dm->deleteSelected();
         EXPECT_EQ(w.currentPage(), shell::kDeskPage);
         EXPECT_EQ(p.desk->iconView()->count(), 2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ShellWiringTest, TheNextReminderIsArmedWhenTheWindowIsCreated) {
+    {
+        reminders::ReminderPage page(context_);
+        page.kindBox()->setCurrentIndex(2);
+        page.contentBox()->setPlainText(QStringLiteral("交房租"));
+        page.hourBox()->setCurrentIndex(10);
+        page.minuteBox()->setCurrentIndex(0);
+        page.save();
+        page.txTime().stop();
+    }
+    NoIcons icons;
+    shell::ShellOptions options;
+    options.deskFolders = QStringList{};
+    options.deskIcons = &icons;
+    options.startOnline = false;
+    {
+        shell::MainWindow w(context_, options);
+        ASSERT_TRUE(w.reminderPage()->txTime().isActive());
+        EXPECT_EQ(w.reminderPage()->txTime().interval(), 30 * 60 * 1000);  // 09:30 to 10:00
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -45,13 +45,13 @@ ui::Services fakeServices(fakes::Context& f) { return f.ctx.services; }
 TEST(ApplicationStart, ASecondCopyEndsBeforeAnyWindow) {
     Folders folders;
     fakes::Context f;
-    shell::Application first(fakeServices(f));
+    shell::Application first(fakeServices(f), f.options());
     folders.fill(first);
     ASSERT_EQ(first.start(), shell::StartResult::Started);
     ASSERT_NE(first.mainWindow(), nullptr);
     EXPECT_TRUE(first.mainWindow()->isVisible());
 
-    shell::Application second(fakeServices(f));
+    shell::Application second(fakeServices(f), f.options());
     folders.fill(second);
     EXPECT_EQ(second.start(), shell::StartResult::AlreadyRunning);
     EXPECT_EQ(second.mainWindow(), nullptr);
@@ -64,7 +64,7 @@ TEST(ApplicationStart, TheStartupEntryFollowsTheSetting) {
         folders.writeIsStart(isstart);
         if (isstart == 0) ASSERT_TRUE(platform::ensureStartupShortcut("/opt/x", folders.env));
         fakes::Context f;
-        shell::Application app(fakeServices(f));
+        shell::Application app(fakeServices(f), f.options());
         folders.fill(app);
         ASSERT_EQ(app.start(), shell::StartResult::Started);
         EXPECT_EQ(app.context().settings.isstart, isstart);
@@ -81,7 +81,7 @@ TEST(ApplicationStart, ExistingEntryIsLeftUntouched) {
     const QByteArray before = entry.readAll();
     entry.close();
     fakes::Context f;
-    shell::Application app(fakeServices(f));
+    shell::Application app(fakeServices(f), f.options());
     folders.fill(app);
     ASSERT_EQ(app.start(), shell::StartResult::Started);
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));

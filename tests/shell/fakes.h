@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "platform/desktop/launcher.h"
 #include "platform/desktop/power.h"
 #include "platform/desktop/screen.h"
+#include "shell/shell_options.h"
+#include "store/data_store.h"
 #include "ui/app_context.h"
 #include "ui/pictures.h"
 
@@ -52,15 +55,28 @@ struct Power final : desktop::Power {
     }
 };
 
-// A context with fake services and default settings (tray mode).
+// A context with fake services and default settings (tray mode), over a database and a
+// desktop folder of its own in a temporary folder.
 struct Context {
     Clock clock;
     Screen screen;
     Launcher launcher;
     Power power;
+    QTemporaryDir dir;
     ui::AppContext ctx;
     Context() {
         ctx.services = {&clock, &screen, &launcher, &power};
+        platform::Environment env;
+        env.home = root() + "/home";
+        env.xdgConfigHome = root() + "/home/.config";
+        env.xdgDataHome = root() + "/home/.local/share";
+        QDir().mkpath(QString::fromStdString(env.xdgConfigHome));
+        QDir().mkpath(QString::fromStdString(root() + "/program"));
+        QDir().mkpath(deskFolder());
+        EXPECT_TRUE(ctx.paths.fillPaths(root() + "/program/qorvel-wnl", env));
+        store::DataStore db(ctx.paths);
+        EXPECT_TRUE(db.openDatabase());
+        EXPECT_TRUE(db.createTables());
         ctx.settings.ymcolour = 0x00FFFF;
         ctx.settings.daycolour = 0xFFFFFF;
         ctx.settings.weekdaycolour = 0x80A080;
@@ -71,6 +87,20 @@ struct Context {
         ctx.settings.richongcolour = 0x0000FF;
         ctx.settings.jiericolour = 0xFFFFFF;
         ctx.settings.startwz = 1;
+    }
+    std::string root() const { return dir.path().toStdString(); }
+    QString deskFolder() const { return dir.path() + "/home/Desktop"; }
+    // The window's options: the test's own desktop folder and no online timers; a service
+    // that is started anyway finds only a closed port of this machine.
+    shell::ShellOptions options() const {
+        shell::ShellOptions o;
+        o.deskFolders = QStringList{deskFolder()};
+        o.online.hosts = loopbackHosts("http://127.0.0.1:9");
+        o.startOnline = false;
+        return o;
+    }
+    static online::OnlineHosts loopbackHosts(const std::string& base) {
+        return {base, base, base, base, base, "/help.html", base, base + "/"};
     }
 };
 

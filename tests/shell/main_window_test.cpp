@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 
+#include "quickdesk/desk_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
 #include "shell/main_window.h"
@@ -25,7 +26,7 @@ protected:
     std::unique_ptr<MainWindow> w;
     void build(int startwz = 1) {
         f.ctx.settings.startwz = int16_t(startwz);
-        w = std::make_unique<MainWindow>(f.ctx);
+        w = std::make_unique<MainWindow>(f.ctx, f.options());
         w->show();
         QApplication::processEvents();
     }
@@ -259,6 +260,9 @@ TEST_F(MainWindowTest, ShutdownButtonWithoutAChoiceShowsAPromptAndSwitchesNothin
     build();
     w->selectPage(shell::kDeskPage);
     shell::ToolsPanel* tools = w->tools();
+    // The prompts go onto the quick-desktop page the user sees, not onto a box behind it.
+    ASSERT_EQ(w->pageContainer(shell::kDeskPage), w->deskBox());
+    EXPECT_EQ(tools->shutdownList()->parentWidget(), w->deskBox());
     EXPECT_EQ(tools->shutdownList()->currentText(), "选择");
     tools->button("closeSysButton")->click();
     tools->button("closeSysButton")->click();

@@ -12,7 +12,7 @@ namespace {
 TEST(Screenshots, MainWindowAndAlmanacOnAFixedDate) {
     fakes::Context f;
     f.clock.set(2013, 10, 14, 8, 0, 0);  // a Monday; 1 October, a festival, is in the grid
-    shell::MainWindow w(f.ctx);
+    shell::MainWindow w(f.ctx, f.options());
     w.show();
     QApplication::processEvents();
     QDir().mkpath(fakes::artifactDir());
