@@ -86,23 +86,32 @@ constexpr std::array<std::array<unsigned short, 14>, kYears> kMonthStarts = [] {
 constexpr int kLastDayFromEpoch = 54007;  // 2048-12-31
 
 // n: days since 1901-02-19, already checked to lie in 0 ... kLastDayFromEpoch.
-LunarDate lunarOfDay(int n) {
-    // A lunar year is 354-385 days, so n / 366 never overshoots and the walk forward is short.
-    int row = n / 366;
-    while (n >= kYearStarts[row + 1]) ++row;
-    const int rest = n - kYearStarts[row];
-
-    // The month slot is the number of month starts at or before `rest` (slot 0 starts at 0).
-    const auto& starts = kMonthStarts[row];
-    int slot = 0;
-    for (int i = 1; i < 13; ++i) slot += rest >= starts[i];
-    const int L = leapOfRow(row);
-    LunarDate out{kFirstLunarYear + row, slot + 1, rest - starts[slot] + 1, false};
-    if (L != 0 && slot >= L) {
-        out.month = slot;
-        out.leap = slot == L;
+// The lunar date of every day of the range, packed as year offset (8 bits), month (4),
+// leap flag (1) and day (5): one load per conversion. Built by the compiler from the
+// month-start tables above, so it always agrees with them.
+constexpr int kDayCount = kLastDayFromEpoch + 1;
+struct DayTable {
+    std::array<uint32_t, kDayCount> packed{};
+    constexpr DayTable() {
+        int n = 0;
+        for (int row = 0; row < kYears && n < kDayCount; ++row) {
+            const int L = leapOfRow(row);
+            const int months = L ? 13 : 12;
+            for (int slot = 0; slot < months && n < kDayCount; ++slot) {
+                const int month = L != 0 && slot >= L ? slot : slot + 1;
+                const bool leap = L != 0 && slot == L;
+                const int len = kMonthStarts[row][slot + 1] - kMonthStarts[row][slot];
+                for (int day = 1; day <= len && n < kDayCount; ++day)
+                    packed[n++] = uint32_t(row) << 10 | uint32_t(month) << 6 | uint32_t(leap) << 5 | uint32_t(day);
+            }
+        }
     }
-    return out;
+};
+constexpr DayTable kDays;
+
+LunarDate lunarOfDay(int n) {
+    const uint32_t p = kDays.packed[n];
+    return LunarDate{kFirstLunarYear + int(p >> 10), int(p >> 6 & 0xF), int(p & 0x1F), (p >> 5 & 1) != 0};
 }
 
 }  // namespace
