@@ -85,7 +85,6 @@ constexpr std::array<std::array<unsigned short, 14>, kYears> kMonthStarts = [] {
 
 constexpr int kLastDayFromEpoch = 54007;  // 2048-12-31
 
-// n: days since 1901-02-19, already checked to lie in 0 ... kLastDayFromEpoch.
 // The lunar date of every day of the range, packed as year offset (8 bits), month (4),
 // leap flag (1) and day (5): one load per conversion. Built by the compiler from the
 // month-start tables above, so it always agrees with them.
@@ -109,6 +108,7 @@ struct DayTable {
 };
 constexpr DayTable kDays;
 
+// n: days since 1901-02-19, already checked to lie in 0 ... kLastDayFromEpoch.
 LunarDate lunarOfDay(int n) {
     const uint32_t p = kDays.packed[n];
     return LunarDate{kFirstLunarYear + int(p >> 10), int(p >> 6 & 0xF), int(p & 0x1F), (p >> 5 & 1) != 0};
