@@ -16,6 +16,9 @@
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
 #include "notes/widgets/note_page.h"
+#include "online/links.h"
+#include "online/widgets/online_controller.h"
+#include "online/widgets/web_guide_page.h"
 #include "quickdesk/desk_page.h"
 #include "reminders/widgets/reminder_page.h"
 #include "shell/about_window.h"
@@ -74,15 +77,20 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
     buildPages();
     buildBottomBar();
     wirePages();
+    wireOnline();
     registerTooltips();
     buildTray();
     selectPage(kCalendarPage);
     reminders_->scheduleNextReminder();
     scheduleChime();
+    if (options_.startOnline) online_->start();
 }
 
 MainWindow::~MainWindow() {
     dying_ = true;
+    // The online workers stop first: nothing they hand back may reach a window that is going.
+    delete online_;
+    online_ = nullptr;
     for (QTimer& t : dockTimers_) t.stop();
     zhentime_.stop();
     QStringList order;
@@ -143,6 +151,10 @@ void MainWindow::buildPages() {
             case kNotesPage:
                 page = notes_ = new notes::NotePage(context_);
                 break;
+            case kWebPage:
+                page = web_ = new onlineui::WebGuidePage(
+                    QString::fromStdString(online::linkAddress(options_.online.hosts, online::LinkTarget::WebGuide)));
+                break;
             default:
                 page = placeholderPage(i);
                 break;
@@ -174,6 +186,25 @@ void MainWindow::wirePages() {
             &calpage::CalendarPage::applySettingsColours);
     connect(settings_, &settingspage::SettingsPage::finished, this, [this] { selectPage(kCalendarPage); });
     connect(this, &MainWindow::dataManagementRequested, this, &MainWindow::openDataManagement);
+}
+
+void MainWindow::wireOnline() {
+    online_ = new onlineui::OnlineController(context_, calendar_->box(), web_, options_.online, this);
+    connect(this, &MainWindow::helpRequested, online_, [this] { online_->openLink(online::LinkTarget::Help); });
+    connect(this, &MainWindow::updateCheckRequested, online_, &onlineui::OnlineController::openUpdateWindow);
+    connect(this, &MainWindow::tvRequested, this,
+            [this] { openLinkFromButton("tv_Button", online::LinkTarget::Television); });
+    connect(this, &MainWindow::homeRequested, this,
+            [this] { openLinkFromButton("myhomeButton", online::LinkTarget::ForumHome); });
+    // The page button has switched the page already; this loads the guide into it.
+    connect(button("myWebButton"), &QAbstractButton::clicked, online_, &onlineui::OnlineController::webGuideClicked);
+}
+
+void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget target) {
+    ui::PictureButton* b = button(name);
+    b->setEnabled(false);
+    online_->openLink(target);
+    b->setEnabled(true);
 }
 
 void MainWindow::openDataManagement() {

@@ -13,6 +13,7 @@
 #include "calendar/datetime.h"
 #include "shell/dock_controller.h"
 #include "shell/main_window_layout.h"
+#include "online/links.h"
 #include "shell/shell_options.h"
 
 class QAction;
@@ -42,6 +43,10 @@ class SettingsPage;
 namespace notes {
 class NotePage;
 }
+namespace onlineui {
+class OnlineController;
+class WebGuidePage;
+}  // namespace onlineui
 namespace almanac {
 class AlmanacWindow;
 }
@@ -81,6 +86,8 @@ public:
     reminders::ReminderPage* reminderPage() const { return reminders_; }
     settingspage::SettingsPage* settingsPage() const { return settings_; }
     notes::NotePage* notePage() const { return notes_; }
+    onlineui::WebGuidePage* webPage() const { return web_; }
+    onlineui::OnlineController* online() const { return online_; }
     QMenu* mainMenu() const { return cdan_; }
     QAction* hideAction() const { return hideAction_; }
     QAction* menuAction(const QString& text) const;
@@ -137,6 +144,9 @@ private:
     void buildPages();
     QWidget* placeholderPage(int page);
     void wirePages();
+    void wireOnline();
+    // tv_Button, myhomeButton: disabled while their page is handed to the browser.
+    void openLinkFromButton(std::string_view name, online::LinkTarget target);
     void buildTray();
     void registerTooltips();
 
@@ -150,6 +160,8 @@ private:
     reminders::ReminderPage* reminders_ = nullptr;
     settingspage::SettingsPage* settings_ = nullptr;
     notes::NotePage* notes_ = nullptr;
+    onlineui::WebGuidePage* web_ = nullptr;
+    onlineui::OnlineController* online_ = nullptr;
     ToolsPanel* tools_ = nullptr;
     std::map<std::string_view, ui::PictureButton*> buttons_;
     QMenu* cdan_ = nullptr;

@@ -1,0 +1,167 @@
+#include "online/widgets/online_controller.h"
+
+#include <QMetaObject>
+
+#include "online/online_store.h"
+#include "online/widgets/notice_window.h"
+#include "online/widgets/update_window.h"
+#include "online/widgets/weather_view.h"
+#include "online/widgets/web_guide_page.h"
+#include "platform/desktop/clock.h"
+#include "platform/desktop/launcher.h"
+#include "platform/desktop/screen.h"
+#include "ui/app_context.h"
+
+namespace onlineui {
+
+namespace {
+
+const QString kNoticeTag = QStringLiteral("xiaoxiWindows");
+const QString kUpdateTag = QStringLiteral("uploadWindows");
+
+// Built on the worker from copies: a worker never reads the controller.
+online::NetAccess networkOf(const online::OnlineServices& s, const std::atomic<bool>* cancel) {
+    return s.network ? s.network(cancel) : online::liveNet(s.hosts, s.limits, cancel);
+}
+
+}  // namespace
+
+OnlineController::OnlineController(ui::AppContext& context, ui::AnimationBox* wnlBox, WebGuidePage* guide,
+                                   online::OnlineServices services, QObject* parent)
+    : QObject(parent), context_(context), guide_(guide) {
+    if (!services.openSeenMessages) {
+        const store::AppPaths paths = context_.paths;
+        services.openSeenMessages = [paths] { return online::openSeenMessages(paths); };
+    }
+    services_ = std::make_shared<const online::OnlineServices>(std::move(services));
+    // A worker's result becomes a queued call on the interface thread; one still queued when
+    // this object goes is dropped with it.
+    workers_ = std::make_unique<online::Workers>([this](std::function<void()> call) {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    });
+    scheduler_ = std::make_unique<online::OnlineScheduler>(static_cast<online::OnlineHost&>(*this), *workers_,
+                                                          notice_, *services_);
+
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        timers_[i].setSingleShot(true);
+        connect(&timers_[i], &QTimer::timeout, this, [this, i] { fire(online::OnlineTimer(i)); });
+    }
+    weather_ = new WeatherView(context_, wnlBox);
+    connect(weather_, &WeatherView::refreshRequested, this, [this] {
+        scheduler_->weatherLabelClicked(context_.services.clock->now(), context_.settings.weathercity);
+    });
+    connect(weather_, &WeatherView::nationalWeatherRequested, this,
+            [this] { openLink(online::LinkTarget::NationalWeather); });
+    if (guide_) {
+        connect(guide_, &WebGuidePage::navigateRequested, this, &OnlineController::loadGuide);
+        connect(guide_, &WebGuidePage::linkActivated, this, &OnlineController::openServerLink);
+    }
+}
+
+OnlineController::~OnlineController() {
+    for (QTimer& t : timers_) t.stop();
+    scheduler_.reset();
+    workers_->shutdown(online::Workers::kExitWait);
+}
+
+void OnlineController::start() { scheduler_->start(); }
+
+void OnlineController::fire(online::OnlineTimer t) {
+    scheduler_->timerFired(t, context_.services.clock->now(), context_.settings.weathercity);
+}
+
+void OnlineController::armTimer(online::OnlineTimer t, int periodMs) {
+    QTimer& timer = timers_[size_t(t)];
+    if (periodMs <= 0)
+        timer.stop();
+    else
+        timer.start(periodMs);
+}
+
+NoticeWindow* OnlineController::noticeWindow() const {
+    return qobject_cast<NoticeWindow*>(context_.windows.first(kNoticeTag));
+}
+
+UpdateWindow* OnlineController::updateWindow() const {
+    return qobject_cast<UpdateWindow*>(context_.windows.first(kUpdateTag));
+}
+
+bool OnlineController::noticeWindowExists() { return noticeWindow() != nullptr; }
+
+void OnlineController::openNoticeWindow() {
+    auto* w = new NoticeWindow(notice_, context_.services.screen->size());
+    context_.windows.add(kNoticeTag, w);
+    connect(w, &NoticeWindow::linkActivated, this, &OnlineController::openServerLink);
+    w->show();
+}
+
+void OnlineController::weatherStarted() { weather_->showLoading(); }
+
+void OnlineController::weatherFinished(const online::WeatherResult& result) {
+    if (result.locatedCity) online::saveLocatedCity(context_.paths, context_.settings, *result.locatedCity);
+    weather_->showResult(result);
+}
+
+void OnlineController::showStartTip() { weather_->showStartTip(); }
+
+void OnlineController::openUpdateWindow() {
+    if (UpdateWindow* open = updateWindow()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto services = services_;
+    auto* w = new UpdateWindow([this, services](std::function<void(const online::WindowCheckStep&)> report) {
+        workers_->startWorker([services, report = std::move(report)](online::WorkerContext& ctx) {
+            const online::NetAccess net = networkOf(*services, ctx.cancelFlag());
+            online::windowUpdateCheck(net, services->hosts, services->version,
+                                      [&ctx, &report](const online::WindowCheckStep& step) {
+                                          ctx.post([report, step] { report(step); });
+                                      });
+        });
+    });
+    context_.windows.add(kUpdateTag, w);
+    connect(w, &UpdateWindow::linkActivated, this, &OnlineController::openServerLink);
+    const QSize screen = context_.services.screen->size();
+    w->move((screen.width() - w->width()) / 2, (screen.height() - w->height()) / 2);
+    w->show();
+    w->raise();
+}
+
+void OnlineController::webGuideClicked() {
+    if (!guide_ || guide_->isGuideShown()) return;
+    // The connectivity test may take seconds: it runs on a worker, never on this thread.
+    auto services = services_;
+    QPointer<WebGuidePage> guide = guide_;
+    workers_->startWorker([services, guide](online::WorkerContext& ctx) {
+        const bool online = networkOf(*services, ctx.cancelFlag()).online();
+        ctx.post([guide, online] {
+            if (guide && !guide->isGuideShown())
+                guide->applyClick(online::onWebGuideClick(online, guide->address().toStdString(), guide->boxHeight()));
+        });
+    });
+}
+
+void OnlineController::loadGuide(const QString& address) {
+    auto services = services_;
+    QPointer<WebGuidePage> guide = guide_;
+    workers_->startWorker([services, guide, url = address.toStdString()](online::WorkerContext& ctx) {
+        const std::string body = networkOf(*services, ctx.cancelFlag()).fetch(url);
+        ctx.post([guide, url, body] {
+            if (guide)
+                guide->documentLoaded(QString::fromStdString(url), QByteArray::fromStdString(body), !body.empty());
+        });
+    });
+}
+
+void OnlineController::openLink(online::LinkTarget target) {
+    context_.services.launcher->open(QString::fromStdString(online::linkAddress(services_->hosts, target)));
+}
+
+bool OnlineController::openServerLink(const QString& address) {
+    const std::optional<std::string> link = online::openableLink(address.toStdString());
+    if (!link) return false;
+    return context_.services.launcher->open(QString::fromStdString(*link));
+}
+
+}  // namespace onlineui

@@ -1,0 +1,83 @@
+// The online services inside the desktop program: the main window's chain of online timers,
+// the workers and the shared notice, the weather objects, the update and notice windows, the
+// web guide and the browser links. online::OnlineScheduler decides; this carries it out on
+// the interface thread, where every worker result arrives as a queued call.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "online/links.h"
+#include "online/online_scheduler.h"
+
+namespace ui {
+struct AppContext;
+class AnimationBox;
+}  // namespace ui
+
+namespace onlineui {
+
+class NoticeWindow;
+class UpdateWindow;
+class WeatherView;
+class WebGuidePage;
+
+class OnlineController : public QObject, private online::OnlineHost {
+    Q_OBJECT
+public:
+    // `wnlBox` is the calendar page's box, `guide` the web-guide page; both outlive this.
+    OnlineController(ui::AppContext& context, ui::AnimationBox* wnlBox, WebGuidePage* guide,
+                     online::OnlineServices services, QObject* parent = nullptr);
+    // Stops the chain, cancels running requests and waits a little for them; a worker that
+    // is still running then is abandoned and its result dropped.
+    ~OnlineController() override;
+
+    // Main-window creation: arms tianQiUpdateTime and checkUploadTime.
+    void start();
+
+    // "检查升级": opens the update window, or brings an open one forward.
+    void openUpdateWindow();
+    // myWebButton (the page is already switched): load the guide unless it is shown.
+    void webGuideClicked();
+    // A fixed link target in the default browser.
+    void openLink(online::LinkTarget target);
+    // An address that came from a server or a page: opened only when it is a web address.
+    bool openServerLink(const QString& address);
+
+    QTimer& timer(online::OnlineTimer t) { return timers_[size_t(t)]; }
+    // A timer of the chain fires (public so tests need not wait for the real period).
+    void fire(online::OnlineTimer t);
+    WeatherView* weather() const { return weather_; }
+    online::Workers& workers() { return *workers_; }
+    online::SharedNotice& notice() { return *notice_; }
+    NoticeWindow* noticeWindow() const;
+    UpdateWindow* updateWindow() const;
+    const online::OnlineServices& services() const { return *services_; }
+
+private:
+    // OnlineHost
+    void armTimer(online::OnlineTimer timer, int periodMs) override;
+    bool noticeWindowExists() override;
+    void openNoticeWindow() override;
+    void weatherStarted() override;
+    void weatherFinished(const online::WeatherResult& result) override;
+    void showStartTip() override;
+
+    void loadGuide(const QString& address);
+    online::NetAccess network(const std::atomic<bool>* cancel) const;
+
+    ui::AppContext& context_;
+    std::shared_ptr<const online::OnlineServices> services_;
+    std::shared_ptr<online::SharedNotice> notice_ = std::make_shared<online::SharedNotice>();
+    std::array<QTimer, 6> timers_;
+    WeatherView* weather_ = nullptr;
+    QPointer<WebGuidePage> guide_;
+    // Declared last: the scheduler goes first, then the workers are stopped.
+    std::unique_ptr<online::Workers> workers_;
+    std::unique_ptr<online::OnlineScheduler> scheduler_;
+};
+
+}  // namespace onlineui

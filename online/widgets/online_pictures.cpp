@@ -1,0 +1,19 @@
+#include "online/widgets/online_pictures.h"
+
+#include "ui/pictures.h"
+
+static void initResource() { Q_INIT_RESOURCE(online_pictures); }
+
+namespace onlineui {
+
+void initOnlinePictures() {
+    static const bool done = (initResource(), true);
+    (void)done;
+}
+
+QPixmap onlinePicture(const QString& name, QSize size) {
+    initOnlinePictures();
+    return ui::picture(name, size);
+}
+
+}  // namespace onlineui

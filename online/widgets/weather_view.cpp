@@ -1,0 +1,134 @@
+#include "online/widgets/weather_view.h"
+
+#include "calpage/widgets/calendar_page.h"
+#include "online/widgets/online_pictures.h"
+#include "ui/animation_box.h"
+#include "ui/app_context.h"
+#include "ui/colours.h"
+#include "ui/transparent_label.h"
+
+namespace onlineui {
+
+namespace {
+
+QPixmap framePicture(const char* name) {
+    return onlinePicture(QString::fromLatin1(name), QSize(100, 24));
+}
+
+ui::AnimObject pictureObject(const QPixmap& picture) {
+    ui::AnimObject o = calpage::CalendarPage::textTemplate();  // tqTi
+    o.text.clear();
+    o.picture = picture;
+    return o;
+}
+
+// The service's icons are small; a large picture is scaled down so it cannot cover the panel.
+QPixmap iconPicture(const std::string& bytes) {
+    QPixmap p;
+    if (bytes.empty() || !p.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size())))
+        return QPixmap();
+    if (p.width() > 64 || p.height() > 64) p = p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return p;
+}
+
+}  // namespace
+
+WeatherView::WeatherView(ui::AppContext& context, ui::AnimationBox* wnlBox)
+    : QObject(wnlBox), context_(context), box_(wnlBox) {
+    initOnlinePictures();
+    // The click area over the weather objects.
+    tqLable_ = new ui::TransparentLabel(wnlBox);
+    tqLable_->setObjectName(QStringLiteral("tqLable"));
+    tqLable_->setGeometry(150, 0, 170, 200);
+    tqLable_->setCursor(Qt::PointingHandCursor);
+    connect(tqLable_, &ui::TransparentLabel::released, this, [this](Qt::MouseButton b, QPoint) {
+        if (b == Qt::LeftButton) emit refreshRequested();
+    });
+
+    goweaterSea_ = new ui::TransparentLabel(wnlBox);
+    goweaterSea_->setObjectName(QStringLiteral("goweaterSeaButton"));
+    goweaterSea_->setGeometry(236, 248, 80, 18);
+    goweaterSea_->setText(QStringLiteral("全国天气预报"));
+    goweaterSea_->setTextColour(QColor(0xe8, 0xf1, 0xfb));
+    goweaterSea_->setCursor(Qt::PointingHandCursor);
+    connect(goweaterSea_, &ui::TransparentLabel::released, this, [this](Qt::MouseButton b, QPoint) {
+        if (b == Qt::LeftButton) emit nationalWeatherRequested();
+    });
+
+    frameTimer_.setSingleShot(true);
+    connect(&frameTimer_, &QTimer::timeout, this, &WeatherView::nextFrame);
+}
+
+WeatherView::~WeatherView() = default;
+
+void WeatherView::showLoading() {
+    const int id = box_->create(pictureObject(framePicture("weather_dot1")), kLoadingAt);
+    loading_.push_back(id);
+    if (!frameTimer_.isActive()) {
+        frame_ = 0;
+        frameTimer_.start(kLoadingFrames[0].ms);
+    }
+}
+
+void WeatherView::nextFrame() {
+    // Frames 1-4 of the animation, then round again from frame 1.
+    frame_ = frame_ % int(kLoadingFrames.size()) + 1;
+    const LoadingFrame& f = kLoadingFrames[size_t(frame_ - 1)];
+    const QPixmap picture = framePicture(f.picture);
+    for (int id : loading_) box_->setPicture(id, picture);
+    if (!loading_.empty()) frameTimer_.start(f.ms);
+}
+
+void WeatherView::dropLoading() {
+    if (loading_.empty()) return;
+    box_->remove(loading_.front());
+    loading_.pop_front();
+    if (loading_.empty()) frameTimer_.stop();
+}
+
+void WeatherView::showNote(WeatherNote kind) {
+    const bool offline = kind == WeatherNote::NoNetwork;
+    const QPixmap picture = onlinePicture(offline ? QStringLiteral("no_network") : QStringLiteral("weather_failed"),
+                                          QSize(110, 28));
+    note_ = box_->create(pictureObject(picture), kNoteAt);
+    noteKind_ = kind;
+    box_->removeAfter(note_, offline ? kNoNetworkMs : kFailureMs);
+}
+
+void WeatherView::showResult(const online::WeatherResult& r) {
+    dropLoading();
+    using Outcome = online::WeatherResult::Outcome;
+    if (r.outcome == Outcome::NoNetwork) {
+        showNote(WeatherNote::NoNetwork);
+        return;
+    }
+    ui::PageObjects& objects = context_.pageObjects;
+    // The icon is set as soon as it was fetched, even when the text then failed.
+    if (!r.iconAddress.empty()) {
+        const QPixmap icon = iconPicture(r.icon);
+        if (objects[0] >= 0 && box_->exists(objects[0]))
+            box_->setPicture(objects[0], icon);
+        else
+            objects[0] = box_->create(pictureObject(icon), kIconAt);
+    }
+    if (r.outcome == Outcome::Failed) {
+        showNote(WeatherNote::Failed);
+        return;
+    }
+    const QString text = QString::fromStdString(r.text);
+    if (objects[1] >= 0 && box_->exists(objects[1])) {
+        box_->setText(objects[1], text);
+    } else {
+        ui::AnimObject o = calpage::CalendarPage::textTemplate();
+        o.text = text;
+        o.colour = ui::fromWinColour(context_.settings.weathercolour);
+        objects[1] = box_->create(o, kTextAt);
+    }
+}
+
+void WeatherView::showStartTip() {
+    startTip_ = box_->create(pictureObject(onlinePicture(QStringLiteral("start_tip"), QSize(280, 46))), kStartTipAt);
+    box_->removeAfter(startTip_, kStartTipMs);
+}
+
+}  // namespace onlineui

@@ -1,0 +1,90 @@
+// The weather objects in the calendar page's box wnlBox: the loading animation, the icon and
+// text (pageObjects entries 0 and 1), the failure and no-network notes, the one-time start
+// tip, and the two weather labels tqLable and goweaterSeaButton. The refresh itself is
+// online::refreshWeather on a worker; this only shows what it found.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <array>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+#include "online/weather.h"
+
+namespace ui {
+struct AppContext;
+class AnimationBox;
+class TransparentLabel;
+}  // namespace ui
+
+namespace onlineui {
+
+// Where each weather object goes in wnlBox.
+inline constexpr QPoint kLoadingAt{200, 80};
+inline constexpr QPoint kNoteAt{200, 50};
+inline constexpr QPoint kIconAt{150, 0};
+inline constexpr QPoint kTextAt{200, 140};
+inline constexpr QPoint kStartTipAt{20, 215};
+inline constexpr int kNoNetworkMs = 5000;
+inline constexpr int kFailureMs = 3000;
+inline constexpr int kStartTipMs = 10000;
+
+// The loading animation: three dot frames of 200 ms, then the words for 1000 ms, repeating.
+struct LoadingFrame {
+    const char* picture;
+    int ms;
+};
+inline constexpr std::array<LoadingFrame, 4> kLoadingFrames{{
+    {"weather_dot2", 200}, {"weather_dot3", 200}, {"weather_dot4", 200}, {"weather_loading", 1000}}};
+
+enum class WeatherNote { None, NoNetwork, Failed };
+
+class WeatherView : public QObject {
+    Q_OBJECT
+public:
+    WeatherView(ui::AppContext& context, ui::AnimationBox* wnlBox);
+    ~WeatherView() override;
+
+    // A refresh started: one more loading object.
+    void showLoading();
+    // A refresh ended: its loading object goes (the oldest, as refreshes end in turn) and
+    // what it found is shown.
+    void showResult(const online::WeatherResult& result);
+    void showStartTip();
+
+    ui::TransparentLabel* weatherLabel() const { return tqLable_; }
+    ui::TransparentLabel* nationalWeatherLabel() const { return goweaterSea_; }
+    const std::deque<int>& loadingObjects() const { return loading_; }
+    // The last failure or no-network note and which it was.
+    int noteObject() const { return note_; }
+    WeatherNote noteKind() const { return noteKind_; }
+    int startTipObject() const { return startTip_; }
+    // The frame the loading animation shows now, 0-4 (0 = the first dot frame).
+    int loadingFrame() const { return frame_; }
+
+signals:
+    // A left-button release on tqLable: refresh now.
+    void refreshRequested();
+    // A left-button release on goweaterSeaButton: the national weather page.
+    void nationalWeatherRequested();
+
+private:
+    void nextFrame();
+    void dropLoading();
+    void showNote(WeatherNote kind);
+
+    ui::AppContext& context_;
+    ui::AnimationBox* box_;
+    ui::TransparentLabel* tqLable_ = nullptr;
+    ui::TransparentLabel* goweaterSea_ = nullptr;
+    std::deque<int> loading_;
+    QTimer frameTimer_;
+    int frame_ = 0;
+    int note_ = -1;
+    WeatherNote noteKind_ = WeatherNote::None;
+    int startTip_ = -1;
+};
+
+}  // namespace onlineui
