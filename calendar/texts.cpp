@@ -88,4 +88,17 @@ std::string_view lunarDayName(int day) {
     return day >= 1 && day <= 30 ? kDayNames[day - 1] : std::string_view{};
 }
 
+std::string dateTimeText(DateTime t) {
+    if (!isValid(t)) return {};
+    const CivilTime c = civil(t);
+    std::string s = std::to_string(c.year) + "年" + std::to_string(c.month) + "月" +
+                    std::to_string(c.day) + "日";
+    if (c.hour == 0 && c.minute == 0 && c.second == 0) return s;
+    s += std::to_string(c.hour) + "时";
+    if (c.minute == 0 && c.second == 0) return s;
+    s += std::to_string(c.minute) + "分";
+    if (c.second != 0) s += std::to_string(c.second) + "秒";
+    return s;
+}
+
 }  // namespace cal

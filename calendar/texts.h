@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/datetime.h"
+
 namespace cal {
 
 inline constexpr std::string_view kStems = "甲乙丙丁戊己庚辛壬癸";
@@ -26,5 +28,9 @@ std::string lunarYearDigits(int year);
 std::string_view lunarMonthName(int month);
 // "初一" ... "三十" for 1-30 ("" outside).
 std::string_view lunarDayName(int day);
+
+// "2013年10月14日" followed by the shortest of "8时52分36秒", "8时52分", "8时" that keeps every
+// non-zero part, nothing at midnight; no leading zeros. "" for an invalid moment.
+std::string dateTimeText(DateTime t);
 
 }  // namespace cal

@@ -27,19 +27,6 @@ NoteListRow noteListRow(const NoteRecord& n) {
                        n.bqstatime == 0 ? std::string() : compactDateTimeText(n.bqstatime)};
 }
 
-std::string dateTimeText(cal::DateTime t) {
-    if (!cal::isValid(t)) return {};
-    const cal::CivilTime c = cal::civil(t);
-    std::string s = std::to_string(c.year) + "年" + std::to_string(c.month) + "月" + std::to_string(c.day) + "日";
-    if (c.second != 0)
-        s += std::to_string(c.hour) + "时" + std::to_string(c.minute) + "分" + std::to_string(c.second) + "秒";
-    else if (c.minute != 0)
-        s += std::to_string(c.hour) + "时" + std::to_string(c.minute) + "分";
-    else if (c.hour != 0)
-        s += std::to_string(c.hour) + "时";
-    return s;
-}
-
 std::string compactDateTimeText(int64_t value) {
     cal::DateTime t;
     return fromCompactDateTime(value, t) ? dateTimeText(t) : std::string();

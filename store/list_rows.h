@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calendar/datetime.h"
+#include "calendar/texts.h"
 #include "store/records.h"
 
 namespace store {
@@ -48,7 +49,7 @@ NoteListRow noteListRow(const NoteRecord& n);
 
 // "2013年10月14日" followed by the shortest of "8时52分36秒", "8时52分", "8时" that keeps
 // every non-zero part, nothing at midnight; no leading zeros.
-std::string dateTimeText(cal::DateTime t);
+using cal::dateTimeText;
 // The same for a stored compactDateTime; "" for 0 or digits that name no moment.
 std::string compactDateTimeText(int64_t value);
 

@@ -32,32 +32,6 @@ void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 }  // namespace
 
-std::string dateTimeText(cal::DateTime t) {
-    if (!cal::isValid(t)) return {};
-    const cal::CivilTime c = cal::civil(t);
-    std::string out;
-    out.reserve(40);
-    appendNumber(out, c.year);
-    out += "年";
-    appendNumber(out, c.month);
-    out += "月";
-    appendNumber(out, c.day);
-    out += "日";
-    if (c.second != 0 || c.minute != 0 || c.hour != 0) {
-        appendNumber(out, c.hour);
-        out += "时";
-    }
-    if (c.second != 0 || c.minute != 0) {
-        appendNumber(out, c.minute);
-        out += "分";
-    }
-    if (c.second != 0) {
-        appendNumber(out, c.second);
-        out += "秒";
-    }
-    return out;
-}
-
 std::string_view weekdayName(int weekday) { return entryAt(weekdayNames, weekday); }
 
 std::string_view constellationOf(int month, int day) {

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "calendar/datetime.h"
+#include "calendar/texts.h"
 
 namespace almanac {
 
 // "2013年10月14日" + the shortest of "8时", "8时5分", "8时5分3秒" that keeps every non-zero part;
-// nothing after the date at midnight.
-std::string dateTimeText(cal::DateTime t);
+// nothing after the date at midnight. Shared with the stored lists, so it lives in the engine.
+using cal::dateTimeText;
 // Weekday number 1 = Sunday … 7 = Saturday (cal::weekday + 1).
 std::string_view weekdayName(int weekday);
 // Western sign of a Gregorian date; a month outside 1-11 is read as December.
