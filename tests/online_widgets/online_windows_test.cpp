@@ -1,0 +1,510 @@
+// The online services as the user meets them in the main window: the weather objects, the
+// update window, the notice window, the web guide and the links, each against a loopback
+// server the test starts itself.
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTextBrowser>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "calpage/widgets/calendar_page.h"
+#include "online/announcement.h"
+#include "online/gbk.h"
+#include "online/widgets/notice_window.h"
+#include "online/widgets/online_controller.h"
+#include "online/widgets/update_window.h"
+#include "online/widgets/weather_view.h"
+#include "online/widgets/web_guide_page.h"
+#include "shell/main_window.h"
+#include "store/data_store.h"
+#include "tests/online/loopback_server.h"
+#include "tests/shell/fakes.h"
+#include "ui/animation_box.h"
+#include "ui/picture_button.h"
+#include "ui/transparent_label.h"
+
+namespace {
+
+using online::OnlineTimer;
+using online::testing::Answer;
+using online::testing::LoopbackServer;
+
+// Icon addresses in the weather pages name a host of their own (the page reader takes no
+// port); the test's network sends that host to the loopback server.
+constexpr const char* kIconHost = "http://icons.weather.test";
+
+std::string weatherPage() {
+    return "<html><body>\r\n<div class=\"tab_hd clearfix\"><h3>北京 今天<span>5月1日</span></h3></div>\r\n"
+           "<div class=\"day\"><img src=\"" + std::string(kIconHost) + "/i/d01.png\" />\r\n"
+           "<p>白天</p>\r\n<p>多云</p>\r\n\r\n<p>25℃</p></div>\r\n"
+           "<div class=\"night\"><img src=\"" + std::string(kIconHost) + "/i/n00.png\" />\r\n"
+           "<p>夜间</p>\r\n<p>晴</p></div>\r\n<ul class=\"m_right\"><li>更多</li></ul></body></html>";
+}
+
+std::string png(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::yellow);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+class OnlineWindowsTest : public ::testing::Test {
+protected:
+    fakes::Context f;
+    LoopbackServer server;
+    std::atomic<bool> online{true};
+    std::unique_ptr<shell::MainWindow> w;  // goes before the server
+
+    void build(bool startOnline = false) {
+        shell::ShellOptions o = f.options();
+        o.online.hosts = fakes::Context::loopbackHosts(server.base());
+        o.online.version = "7.5.0.0";
+        o.online.limits = {.connectTimeoutMs = 2000, .totalTimeoutMs = 20000};
+        o.online.network = [this, limits = o.online.limits](const std::atomic<bool>* cancel) {
+            return online::NetAccess{
+                .online = [this, limits, cancel] {
+                    return online.load() && online::isOnline(server.base() + "/", limits, cancel);
+                },
+                .fetch = [this, limits, cancel](const std::string& url) {
+                    std::string u = url;
+                    if (u.rfind(kIconHost, 0) == 0) u = server.base() + u.substr(std::string(kIconHost).size());
+                    return online::fetchUrl(u, limits, cancel);
+                },
+            };
+        };
+        o.startOnline = startOnline;
+        server.serve("/", {.body = "<html><body><a href=\"/news.html\">新闻</a></body></html>"});
+        w = std::make_unique<shell::MainWindow>(f.ctx, o);
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    onlineui::OnlineController& c() { return *w->online(); }
+    QTimer& timer(OnlineTimer t) { return c().timer(t); }
+    ui::AnimationBox* wnlBox() { return w->calendarPage()->box(); }
+    onlineui::WeatherView& weather() { return *c().weather(); }
+
+    // Lets the event loop run until `done` holds (a worker's answer arrives as a queued call).
+    static bool waitFor(const std::function<bool()>& done, int ms = 8000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    // Waits for every running worker to end and its answer to be shown.
+    bool settle() {
+        const bool ok = waitFor([this] { return c().workers().running() == 0; });
+        QApplication::processEvents();
+        return ok;
+    }
+    QStringList noticeWindows() const {
+        QStringList titles;
+        for (QWidget* x : f.ctx.windows.windows("xiaoxiWindows"))
+            if (auto* n = qobject_cast<onlineui::NoticeWindow*>(x)) titles << n->title();
+        return titles;
+    }
+};
+
+// --- the chain at start-up ---------------------------------------------------------------
+
+TEST_F(OnlineWindowsTest, CreationArmsTheFirstWeatherRefreshAndUpdateCheck) {
+    build(true);
+    EXPECT_TRUE(timer(OnlineTimer::tianQiUpdateTime).isActive());
+    EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), 3000);
+    EXPECT_TRUE(timer(OnlineTimer::checkUploadTime).isActive());
+    EXPECT_EQ(timer(OnlineTimer::checkUploadTime).interval(), 30000);
+    EXPECT_FALSE(timer(OnlineTimer::checkxiaoTime).isActive());
+}
+
+// --- weather -----------------------------------------------------------------------------
+
+TEST_F(OnlineWindowsTest, ServedGbkWeatherShowsTheDayOrNightPartWithItsIcon) {
+    struct Case {
+        int hour;
+        const char* text;
+        int icon;  // side of the served icon picture
+        int nextMs;
+    };
+    const Case cases[] = {
+        {17, "北京\r\n白天\r\n多云25℃\r\n", 20, 3601 * 1000},  // 18:00:01 today
+        {6, "北京\r\n夜间\r\n晴\r\n", 24, 90001 * 1000},      // 07:00:01 of the next day
+    };
+    server.serve("/i/d01.png", {.body = png(20)});
+    server.serve("/i/n00.png", {.body = png(24)});
+    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1", {.body = online::utf8ToGbk(weatherPage())});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.hour);
+        f.clock.set(2024, 5, 1, k.hour, 0, 0);
+        f.ctx.settings.weathercity = "北京";
+        f.ctx.settings.weathercolour = 0x0000FF;  // red
+        build();
+        c().fire(OnlineTimer::tianQiUpdateTime);
+        ASSERT_EQ(weather().loadingObjects().size(), 1u);
+        const int loading = weather().loadingObjects().front();
+        EXPECT_EQ(wnlBox()->position(loading), QPoint(200, 80));
+        ASSERT_TRUE(waitFor([this] { return f.ctx.pageObjects[1] >= 0; }));
+        EXPECT_FALSE(wnlBox()->exists(loading));
+        const int icon = f.ctx.pageObjects[0], text = f.ctx.pageObjects[1];
+        EXPECT_EQ(wnlBox()->text(text), k.text);
+        EXPECT_EQ(wnlBox()->position(text), QPoint(200, 140));
+        EXPECT_EQ(wnlBox()->colour(text), QColor(255, 0, 0));
+        EXPECT_EQ(wnlBox()->position(icon), QPoint(150, 0));
+        EXPECT_EQ(wnlBox()->objectRect(icon).size(), QSize(k.icon, k.icon));
+        EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), k.nextMs);
+        EXPECT_TRUE(timer(OnlineTimer::StartTiShiTime).isActive());
+
+        // A second refresh changes the two objects and makes no new ones.
+        const int objects = wnlBox()->count();
+        weather().weatherLabel()->released(Qt::LeftButton, QPoint());
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(wnlBox()->count(), objects);
+        EXPECT_EQ(f.ctx.pageObjects[0], icon);
+        EXPECT_EQ(f.ctx.pageObjects[1], text);
+
+        // The start tip shows once per run.
+        c().fire(OnlineTimer::StartTiShiTime);
+        const int tip = weather().startTipObject();
+        ASSERT_GE(tip, 0);
+        EXPECT_EQ(wnlBox()->position(tip), QPoint(20, 215));
+        EXPECT_EQ(wnlBox()->pendingRemovalDelay(tip), 10000);
+        c().fire(OnlineTimer::StartTiShiTime);
+        EXPECT_EQ(weather().startTipObject(), tip);
+        w.reset();
+        f.ctx.pageObjects = ui::AppContext::emptyPageObjects();
+    }
+}
+
+TEST_F(OnlineWindowsTest, FirstRunLocatesTheCityAndSavesIt) {
+    server.serve("/iframe_weather.php?type=w", {.body = online::utf8ToGbk(weatherPage())});
+    f.clock.set(2024, 5, 1, 9, 0, 0);
+    f.ctx.settings.weathercity.clear();
+    {
+        store::DataStore db(f.ctx.paths);
+        ASSERT_TRUE(db.openDatabase());
+        db.loadSettings();  // the settings row the start writes
+    }
+    build();
+    c().fire(OnlineTimer::tianQiUpdateTime);
+    ASSERT_TRUE(waitFor([this] { return f.ctx.pageObjects[1] >= 0; }));
+    EXPECT_EQ(f.ctx.settings.weathercity, "北京");
+    store::DataStore db(f.ctx.paths);
+    ASSERT_TRUE(db.openDatabase());
+    EXPECT_EQ(db.loadSettings().weathercity, "北京");
+}
+
+TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {
+    struct Case {
+        bool online;
+        onlineui::WeatherNote note;
+        int showMs;
+        int retryMs;  // tianQiUpdateTime afterwards; 0 = stopped
+        bool startTip;
+    };
+    const Case cases[] = {
+        {false, onlineui::WeatherNote::NoNetwork, 5000, 0, true},
+        {true, onlineui::WeatherNote::Failed, 3000, 180000, false},  // the page is missing: 404
+    };
+    f.ctx.settings.weathercity = "北京";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.online);
+        online = k.online;
+        build();
+        c().fire(OnlineTimer::tianQiUpdateTime);
+        ASSERT_TRUE(waitFor([this] { return weather().noteObject() >= 0; }));
+        const int note = weather().noteObject();
+        EXPECT_EQ(weather().noteKind(), k.note);
+        EXPECT_EQ(wnlBox()->position(note), QPoint(200, 50));
+        EXPECT_EQ(wnlBox()->pendingRemovalDelay(note), k.showMs);
+        EXPECT_TRUE(weather().loadingObjects().empty());
+        EXPECT_EQ(f.ctx.pageObjects[0], -1);
+        EXPECT_EQ(f.ctx.pageObjects[1], -1);
+        EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).isActive(), k.retryMs > 0);
+        if (k.retryMs > 0) EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), k.retryMs);
+        EXPECT_EQ(timer(OnlineTimer::StartTiShiTime).isActive(), k.startTip);
+        w.reset();
+    }
+}
+
+// --- update window -----------------------------------------------------------------------
+
+TEST_F(OnlineWindowsTest, UpdateWindowReportsEachAnswerOfTheVersionFile) {
+    struct Case {
+        const char* name;
+        bool online;
+        std::string file;  // "" = not served (404)
+        const char* status;
+        int retryMs;
+        int closeMs;
+        const char* link;  // the link's caption, or null when no link shows
+    };
+    const Case cases[] = {
+        {"offline", false, "", "亲！没有联网哦,3分种后重试...", 180000, 0, nullptr},
+        {"no file", true, "", "获取版本信息失败，5分种后再试...", 300000, 0, nullptr},
+        {"no url", true, "ver=7.6.0.0\r\nhttp://x", "获取更新地址失败,5分种后再试...", 300000, 0, nullptr},
+        {"one line", true, "ver=7.6.0.0 url=http://x", "获取版本信息失败,5分种后重试...", 300000, 0, nullptr},
+        {"same", true, "ver=7.5.0.0\r\nurl=http://dl.test/a", "您当前版本为最新版本,无需更新,3秒后自动关闭...", 0,
+         3000, nullptr},
+        {"empty url", true, "ver=7.6.0.0\r\nurl=", "获取新版下载地址失败,3秒后自动关闭...", 0, 3000, nullptr},
+        {"newer", true, "ver=7.6.0.0\r\nurl=https://dl.test/wnl.zip", "服务器己存在新版本:7.6.0.0正准备下载地址...", 0,
+         0, "点此下载更新到最新版本Ver：7.6.0.0版"},
+        {"older", true, "ver=7.4.0.0\r\nurl=https://dl.test/wnl.zip", "服务器己存在新版本:7.4.0.0正准备下载地址...", 0,
+         0, "点此下载更新到最新版本Ver：7.4.0.0版"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        online = k.online;
+        if (!k.file.empty()) server.serve("/wnl.txt", {.body = online::utf8ToGbk(k.file)});
+        build();
+        emit w->updateCheckRequested();
+        onlineui::UpdateWindow* u = c().updateWindow();
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->size(), QSize(200, 100));
+        EXPECT_EQ(u->closeButton()->toolTip(), "关闭");
+        EXPECT_TRUE(u->uploadTime().isActive());
+        EXPECT_EQ(u->uploadTime().interval(), 3000);
+        EXPECT_TRUE(u->link()->isHidden());
+        emit w->updateCheckRequested();  // a second request brings the same window forward
+        EXPECT_EQ(f.ctx.windows.windows("uploadWindows").size(), 1);
+
+        u->uploadTime().start(0);
+        ASSERT_TRUE(waitFor([&] { return u->statusText() == QString::fromUtf8(k.status); }))
+            << u->statusText().toStdString();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(u->statusText(), QString::fromUtf8(k.status));
+        EXPECT_EQ(u->uploadTime().isActive(), k.retryMs > 0);
+        if (k.retryMs) EXPECT_EQ(u->uploadTime().interval(), k.retryMs);
+        EXPECT_EQ(u->closeTime().isActive(), k.closeMs > 0);
+        if (k.closeMs) EXPECT_EQ(u->closeTime().interval(), k.closeMs);
+        EXPECT_EQ(u->link()->isHidden(), k.link == nullptr);
+        EXPECT_EQ(u->progress()->isHidden(), k.link != nullptr);
+        if (k.link) {
+            EXPECT_TRUE(u->link()->text().contains(QString::fromUtf8(k.link)));
+            emit u->link()->linkActivated(QStringLiteral("#download"));
+            EXPECT_EQ(f.launcher.opened, QStringList{"https://dl.test/wnl.zip"});
+        }
+        f.launcher.opened.clear();
+        w.reset();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(OnlineWindowsTest, DownloadLinkThatIsNotAWebAddressIsRefused) {
+    for (const char* address : {"file:///bin/sh", "javascript:alert(1)", "/usr/bin/xterm"}) {
+        SCOPED_TRACE(address);
+        server.serve("/wnl.txt", {.body = std::string("ver=7.6.0.0\r\nurl=") + address});
+        build();
+        emit w->updateCheckRequested();
+        onlineui::UpdateWindow* u = c().updateWindow();
+        u->uploadTime().start(0);
+        ASSERT_TRUE(waitFor([&] { return u->link()->isVisible(); }));
+        emit u->link()->linkActivated(QStringLiteral("#download"));
+        EXPECT_TRUE(f.launcher.opened.isEmpty());
+        EXPECT_FALSE(c().openServerLink(QString::fromUtf8(address)));
+        EXPECT_TRUE(c().openServerLink(QStringLiteral("https://dl.test/wnl.zip")));
+        f.launcher.opened.clear();
+        w.reset();
+    }
+}
+
+// --- notice window -----------------------------------------------------------------------
+
+TEST_F(OnlineWindowsTest, AnAnnouncementIsShownOnce) {
+    f.clock.set(2024, 5, 1, 0, 30, 0);  // the file of hour 0
+    server.serve("/0.txt", {.body = online::utf8ToGbk("消息文本=<b>端午安康</b>  ")});
+    build();
+    c().fire(OnlineTimer::checkxiaoTime);
+    ASSERT_TRUE(waitFor([this] { return timer(OnlineTimer::xiaoKongzhiTimeofXiao).isActive(); }));
+    EXPECT_EQ(timer(OnlineTimer::xiaoKongzhiTimeofXiao).interval(), 1000);
+    c().fire(OnlineTimer::xiaoKongzhiTimeofXiao);
+    ASSERT_EQ(noticeWindows(), QStringList{"今日消息"});
+    onlineui::NoticeWindow* n = c().noticeWindow();
+    EXPECT_EQ(n->geometry(), QRect(1280 - 330, 800 - 300, 320, 260));
+    EXPECT_EQ(n->infoBox()->toPlainText(), "端午安康");
+    EXPECT_EQ(n->icon(), online::NoticeIcon::Loudspeaker);
+    EXPECT_EQ(n->iconBox()->position(n->iconObject()), QPoint(10, 10));
+    n->closeButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(noticeWindows().isEmpty());
+    EXPECT_EQ(c().notice().read().message, "");
+
+    // The same text again, in another hour: remembered, not shown.
+    c().fire(OnlineTimer::checkxiaoTime);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(timer(OnlineTimer::xiaoKongzhiTimeofXiao).isActive());
+    store::DataStore db(f.ctx.paths);
+    ASSERT_TRUE(db.openDatabase());
+    EXPECT_EQ(db.countSeenMessage(online::announcementDigest("<b>端午安康</b>")), 1);
+}
+
+TEST_F(OnlineWindowsTest, AnAnnouncementReplacesAWaitingOfferAndTheWindowNeverOpensTwice) {
+    f.clock.set(2024, 5, 1, 14, 0, 0);
+    server.serve("/wnl.txt", {.body = "ver=7.6.0.0\r\nurl=https://dl.test/wnl.zip"});
+    server.serve("/14.txt", {.body = online::utf8ToGbk("消息文本=新版本今日发布")});
+    build();
+    c().fire(OnlineTimer::checkUploadTime);
+    ASSERT_TRUE(waitFor([this] { return timer(OnlineTimer::xiaoKongzhiTimeofUpdate).isActive(); }));
+    EXPECT_EQ(timer(OnlineTimer::checkUploadTime).interval(), 86400000);
+    EXPECT_EQ(timer(OnlineTimer::checkxiaoTime).interval(), 30000);
+    c().fire(OnlineTimer::checkxiaoTime);
+    ASSERT_TRUE(waitFor([this] { return timer(OnlineTimer::xiaoKongzhiTimeofXiao).isActive(); }));
+
+    // The offer's timer comes first, but the notice now holds the announcement.
+    c().fire(OnlineTimer::xiaoKongzhiTimeofUpdate);
+    EXPECT_EQ(noticeWindows(), QStringList{"今日消息"});
+    EXPECT_EQ(c().noticeWindow()->infoBox()->toPlainText(), "新版本今日发布");
+    c().fire(OnlineTimer::xiaoKongzhiTimeofXiao);
+    EXPECT_EQ(noticeWindows(), QStringList{"今日消息"});
+    EXPECT_TRUE(timer(OnlineTimer::xiaoKongzhiTimeofXiao).isActive());
+    EXPECT_EQ(timer(OnlineTimer::xiaoKongzhiTimeofXiao).interval(), 60000);
+}
+
+TEST_F(OnlineWindowsTest, AnOfferShowsBothVersionsAndOpensOnlyAWebDownloadLink) {
+    build();
+    struct Case {
+        const char* address;
+        bool opened;
+    };
+    for (const Case& k : {Case{"https://dl.test/wnl.zip", true}, Case{"file:///etc/passwd", false}}) {
+        SCOPED_TRACE(k.address);
+        ASSERT_TRUE(c().notice().storeOffer({"7.5.0.0", "7.6.0.0", k.address}));
+        c().fire(OnlineTimer::xiaoKongzhiTimeofUpdate);
+        onlineui::NoticeWindow* n = c().noticeWindow();
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->title(), "新版本更新提示");
+        EXPECT_EQ(n->icon(), online::NoticeIcon::Update);
+        EXPECT_TRUE(n->infoBox()->toPlainText().contains("您当前版本为Ver：7.5.0.0"));
+        EXPECT_TRUE(n->infoBox()->toPlainText().contains("服务器版本为Ver：7.6.0.0"));
+        EXPECT_TRUE(n->infoBox()->toHtml().contains(QString::fromUtf8(k.address)));
+        emit n->infoBox()->anchorClicked(QUrl(QString::fromUtf8(k.address)));
+        EXPECT_EQ(f.launcher.opened.size(), k.opened ? 1 : 0);
+        f.launcher.opened.clear();
+        n->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(c().notice().read().update.serverVersion, "");
+    }
+}
+
+// --- web guide and links ---------------------------------------------------------------
+
+TEST_F(OnlineWindowsTest, WebGuideShowsItsIndicatorUntilTheHomePageHasLoaded) {
+    build();
+    // The home page takes a moment, so the indicator can be seen before it completes.
+    server.serve("/", {.body = "<html><body><a href=\"/news.html\">新闻</a></body></html>",
+                       .stall = std::chrono::milliseconds(400)});
+    onlineui::WebGuidePage* page = w->webPage();
+    ui::AnimationBox* box = page->indicatorBox();
+    w->button("myWebButton")->click();
+    EXPECT_EQ(w->currentPage(), shell::kWebPage);
+    EXPECT_FALSE(w->button("myWebButton")->isEnabled());
+    EXPECT_TRUE(w->button("riliButton")->isEnabled());
+    // The loading text and animation while the home page loads.
+    ASSERT_TRUE(waitFor([&] { return box->count() > 0; }));
+    EXPECT_FALSE(page->isGuideShown());
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->text(0), "正在载入...");
+    EXPECT_EQ(box->position(0), QPoint(120, (530 - 5) / 2 - 16));
+    EXPECT_EQ(box->position(1), QPoint(50, (530 - 5) / 2));
+    ASSERT_TRUE(waitFor([&] { return page->isGuideShown(); }));
+    EXPECT_EQ(page->address().toStdString(), server.base() + "/");
+    EXPECT_EQ(box->count(), 0);
+    EXPECT_TRUE(page->browser()->toPlainText().contains("新闻"));
+    // A link inside the guide opens in the user's browser, resolved against the guide.
+    emit page->browser()->anchorClicked(QUrl("/news.html"));
+    EXPECT_EQ(f.launcher.opened, QStringList{QString::fromStdString(server.base() + "/news.html")});
+    // Once shown, the guide stays: another visit only switches the page.
+    const size_t requests = server.requests().size();
+    w->button("riliButton")->click();
+    w->button("myWebButton")->click();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(server.requests().size(), requests);
+}
+
+TEST_F(OnlineWindowsTest, WebGuideOfflineOrUnloadedStaysHidden) {
+    online = false;
+    build();
+    onlineui::WebGuidePage* page = w->webPage();
+    ui::AnimationBox* box = page->indicatorBox();
+    w->button("myWebButton")->click();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->position(0), QPoint(100, 100));
+    EXPECT_EQ(box->pendingRemovalDelay(0), 5000);
+    EXPECT_FALSE(page->isGuideShown());
+    EXPECT_TRUE(page->address().isEmpty());
+
+    // Online again but the home page does not answer: the indicator stays, the browser hidden.
+    online = true;
+    server.serve("/", {.status = 404});
+    w->button("riliButton")->click();
+    w->button("myWebButton")->click();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(page->isGuideShown());
+    EXPECT_EQ(box->text(1), "正在载入...");
+    EXPECT_EQ(page->address().toStdString(), server.base() + "/");
+}
+
+TEST_F(OnlineWindowsTest, LinkButtonsOpenTheirTargetsInTheBrowser) {
+    build();
+    struct Case {
+        std::function<void()> act;
+        std::string path;
+    };
+    const Case cases[] = {
+        {[this] { w->button("tv_Button")->click(); }, "/"},
+        {[this] { w->button("myhomeButton")->click(); }, "/"},
+        {[this] { w->menuAction("使用帮助")->trigger(); }, "/help.html"},
+        {[this] { weather().nationalWeatherLabel()->released(Qt::LeftButton, QPoint()); }, "/weather.html"},
+    };
+    for (const Case& k : cases) {
+        f.launcher.opened.clear();
+        k.act();
+        EXPECT_EQ(f.launcher.opened, QStringList{QString::fromStdString(server.base() + k.path)}) << k.path;
+    }
+    EXPECT_TRUE(w->button("tv_Button")->isEnabled());
+    EXPECT_EQ(weather().nationalWeatherLabel()->toolTip(), "点此查询全国天气预报");
+    EXPECT_EQ(weather().weatherLabel()->toolTip(), "点击刷新天气数据...");
+}
+
+// --- workers and the end of the program ---------------------------------------------------
+
+TEST_F(OnlineWindowsTest, AWorkerStillRunningWhenTheWindowGoesDoesNotCrashIt) {
+    server.serve("/wnl.txt", {.body = "ver=7.6.0.0\r\nurl=https://dl.test/a", .stall = std::chrono::seconds(30)});
+    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1", {.body = "x", .stall = std::chrono::seconds(30)});
+    f.ctx.settings.weathercity = "北京";
+    build();
+    c().fire(OnlineTimer::checkUploadTime);
+    c().fire(OnlineTimer::tianQiUpdateTime);
+    emit w->updateCheckRequested();
+    c().updateWindow()->uploadTime().start(0);
+    ASSERT_TRUE(waitFor([this] {
+        int stalled = 0;
+        for (const auto& r : server.requests()) stalled += r.target != "/";
+        return stalled >= 3;
+    }));
+    EXPECT_GE(c().workers().running(), 3);
+    QPointer<shell::MainWindow> gone(w.get());
+    w->exitProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    w.release();  // deleted by its exit
+    // Whatever the cancelled requests still hand back finds no window to reach.
+    QApplication::processEvents();
+    EXPECT_TRUE(f.ctx.windows.windows("uploadWindows").isEmpty());
+}
+
+}  // namespace
