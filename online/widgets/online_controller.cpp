@@ -111,8 +111,11 @@ void OnlineController::openUpdateWindow() {
         return;
     }
     auto services = services_;
-    auto* w = new UpdateWindow([this, services](std::function<void(const online::WindowCheckStep&)> report) {
-        workers_->startWorker([services, report = std::move(report)](online::WorkerContext& ctx) {
+    // The window may outlive this controller by a moment at exit; then it checks nothing.
+    QPointer<OnlineController> self(this);
+    auto* w = new UpdateWindow([self, services](std::function<void(const online::WindowCheckStep&)> report) {
+        if (!self) return;
+        self->workers_->startWorker([services, report = std::move(report)](online::WorkerContext& ctx) {
             const online::NetAccess net = networkOf(*services, ctx.cancelFlag());
             online::windowUpdateCheck(net, services->hosts, services->version,
                                       [&ctx, &report](const online::WindowCheckStep& step) {
