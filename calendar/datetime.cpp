@@ -71,7 +71,11 @@ bool tryMakeDateTime(int year, int month, int day, int hour, int minute, int sec
     return true;
 }
 
-int64_t toSeconds(DateTime t) { return std::llround(t.days * kSecondsPerDay); }
+// Rounds half away from zero like llround, without the library call on this hot path.
+int64_t toSeconds(DateTime t) {
+    const double x = t.days * kSecondsPerDay;
+    return x >= 0 ? static_cast<int64_t>(x + 0.5) : -static_cast<int64_t>(0.5 - x);
+}
 
 DateTime fromSeconds(int64_t seconds) {
     // Whole days and the second of the day separately keep the fraction exact enough to

@@ -2,6 +2,8 @@
 // Pillar epochs: 1901 is 辛丑 (index 38); 1901-01-01 is 己卯 (index 16).
 #include "calendar/solarterms.h"
 
+#include <array>
+
 #include "calendar/lunar.h"
 #include "calendar/texts.h"
 
@@ -21,9 +23,12 @@ constexpr int ziHourStem(int dayStem) { return (dayStem - 1) % 5 * 2 + 1; }
 
 constexpr int mod(int a, int n) { return (a % n + n) % n; }
 
-bool before(const SolarTermRecord& r, int month, int day) {
-    return r.month < month || (r.month == month && r.day < day);
-}
+// Sexagenary index by stem (1-10) and branch (1-12) of the same parity, as a table.
+constexpr auto kIndexOf = [] {
+    std::array<std::array<unsigned char, 12>, 10> table{};
+    for (int n = 1; n <= 60; ++n) table[(n - 1) % 10][(n - 1) % 12] = static_cast<unsigned char>(n);
+    return table;
+}();
 
 }  // namespace
 
@@ -98,36 +103,33 @@ bool fourPillars(DateTime t, int* yearOut, int* monthOut, int* dayOut, int* hour
         Y = (c.year - 1901) % 60 + 38;
         if (Y > 60) Y -= 60;
 
-        // The current term: the day's own term once its second has come, else the last
-        // term before the day in the same Gregorian year (0 before 小寒).
+        // The current term: the day's own term once its second has come, else the last term
+        // before the day in the same Gregorian year (0 before 小寒). Table term t falls in
+        // month (t + 1) / 2, so only this month's two terms need a look; before both of them
+        // the last term of the previous month holds.
         const SolarTermRecord* row = &kSolarTermTable[(c.year - kFirstTermYear) * 24];
-        int L = 0;
-        const int today = solarTermOfDay(c.year, c.month, c.day);
-        if (today != 0) {
-            const SolarTermRecord& r = row[today - 1];
-            const int now = c.hour * 3600 + c.minute * 60 + c.second;
-            const int at = r.hour * 3600 + r.minute * 60 + r.second;
-            L = now < at ? today - 1 : today;
-        } else {
-            for (int i = 2 * c.month; i >= 1; --i) {
-                if (before(row[i - 1], c.month, c.day)) {
-                    L = i;
-                    break;
-                }
-            }
-        }
+        const int first = 2 * c.month - 1;
+        const int now = c.hour * 3600 + c.minute * 60 + c.second;
+        const auto reached = [&](const SolarTermRecord& r) {
+            return r.day < c.day ||
+                   (r.day == c.day && now >= r.hour * 3600 + r.minute * 60 + r.second);
+        };
+        const int L = reached(row[first]) ? first + 1 : reached(row[first - 1]) ? first : first - 1;
         if (L <= 2) Y = Y == 1 ? 60 : Y - 1;
 
         int branch = ((L == 0 ? 24 : L) - 1) / 2 + 2;
         if (branch > 12) branch -= 12;
         const int monthOffset = mod(branch - 3, 12);  // months counted from 寅
-        M = sexagenaryIndex((yinMonthStem(stemOf(Y)) - 1 + monthOffset) % 10 + 1, branch);
+        M = kIndexOf[(yinMonthStem(stemOf(Y)) - 1 + monthOffset) % 10][branch - 1];
 
-        D = dayPillarOfDate(c.year, c.month, c.day);
+        // 1901-01-01 (己卯, 16) is day 367 of the moment count.
+        const int64_t dayNo = toSeconds(t) / 86400;  // t is after 1900 here, so not negative
+        D = static_cast<int>((dayNo - 367) % 60) + 16;
+        if (D > 60) D -= 60;
         if (c.hour >= 23) D = D == 60 ? 1 : D + 1;
 
         const int hourBranch = (c.hour == 23 || c.hour == 0) ? 1 : (c.hour - 1) / 2 + 2;
-        H = sexagenaryIndex((ziHourStem(stemOf(D)) - 1 + hourBranch - 1) % 10 + 1, hourBranch);
+        H = kIndexOf[(ziHourStem(stemOf(D)) - 1 + hourBranch - 1) % 10][hourBranch - 1];
     }
     if (yearOut) *yearOut = Y;
     if (monthOut) *monthOut = M;
