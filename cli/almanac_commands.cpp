@@ -75,11 +75,6 @@ std::string trimmedSection(const std::string& html) {
     return s.substr(first, last - first + 1);
 }
 
-bool inAlmanacRange(const Date& d) {
-    return d.year <= 2048 &&
-           (d.year > 1901 || (d.year == 1901 && (d.month > 2 || (d.month == 2 && d.day >= 19))));
-}
-
 // Display columns of UTF-8 text: CJK characters take two.
 int columns(std::string_view s) {
     int n = 0;
@@ -107,7 +102,7 @@ int runAlmanac(const Args& a) {
         return fail(kExitUsage, "almanac: expected \"YYYY-MM-DD hh:mm[:ss]\"");
     if (a.has("--json") && a.has("--html"))
         return fail(kExitUsage, "almanac: choose one of --json and --html");
-    if (!inAlmanacRange(m.date))
+    if (!inEngineRange(m.date))
         return fail(kExitOutOfRange, "almanac: moment out of range; the almanac covers 1901-02-19 to "
                                      "2048-12-31");
     const cal::DateTime t =

@@ -20,6 +20,11 @@ bool digits(std::string_view s, size_t width, int& out) {
 
 }  // namespace
 
+bool inEngineRange(const Date& d) {
+    return d.year <= 2048 &&
+           (d.year > 1901 || (d.year == 1901 && (d.month > 2 || (d.month == 2 && d.day >= 19))));
+}
+
 bool parseDate(std::string_view t, Date& out) {
     Date d;
     if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;

@@ -21,6 +21,10 @@ struct Moment {
     int hour = 0, minute = 0, second = 0;
 };
 
+// Whether a date lies in 1901-02-19 ... 2048-12-31, where lunar dates, pillars and the
+// almanac are defined.
+bool inEngineRange(const Date& d);
+
 // "YYYY-MM-DD" naming a real Gregorian day of years 1-9999.
 bool parseDate(std::string_view text, Date& out);
 // "YYYY-MM-DD hh:mm" or "YYYY-MM-DD hh:mm:ss" (also with 'T' between date and time).

@@ -18,12 +18,6 @@ std::string jsonLunar(const Date& g, const cal::LunarDate& l) {
     return s;
 }
 
-bool inPillarRange(const Moment& m) {
-    const Date& d = m.date;
-    return d.year <= 2048 &&
-           (d.year > 1901 || (d.year == 1901 && (d.month > 2 || (d.month == 2 && d.day >= 19))));
-}
-
 constexpr std::string_view kWeekdays[7] = {"星期日", "星期一", "星期二", "星期三",
                                            "星期四", "星期五", "星期六"};
 
@@ -133,7 +127,7 @@ int runPillars(const Args& a) {
     Moment m;
     if (a.positional.size() != 1 || !parseMoment(a.positional[0], m))
         return fail(kExitUsage, "pillars: expected \"YYYY-MM-DD hh:mm[:ss]\"");
-    if (!inPillarRange(m))
+    if (!inEngineRange(m.date))
         return fail(kExitOutOfRange, "pillars: moment out of range; the pillars cover 1901-02-19 "
                                      "00:00:00 to 2048-12-31 23:59:59");
     const cal::DateTime t =
@@ -167,7 +161,7 @@ int runToday(const Args& a) {
         localtime_r(&now, &tm);
         m = Moment{{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, tm.tm_hour, tm.tm_min, tm.tm_sec};
     }
-    if (!inPillarRange(m))
+    if (!inEngineRange(m.date))
         return fail(kExitOutOfRange, std::string("today: date out of range; ") + kLunarRange);
     const cal::DateTime t =
         cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
