@@ -34,7 +34,8 @@ void BM_MainWindowShown(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMillisecond);
 
-void BM_NavigationStep(benchmark::State& state) {
+// One month forward or back per iteration; with `paint`, the repaint of the changed cells too.
+void navigationSteps(benchmark::State& state, bool paint) {
     fakes::Context f;
     shell::MainWindow w(f.ctx);
     w.show();
@@ -45,26 +46,15 @@ void BM_NavigationStep(benchmark::State& state) {
     for (auto _ : state) {
         (forward ? next : back)->click();
         forward = !forward;
-        QApplication::processEvents();  // the repaint of the changed cells
+        if (paint) QApplication::processEvents();
     }
-    state.counters["rss_MB"] = residentMegabytes();
+    if (paint) state.counters["rss_MB"] = residentMegabytes();
 }
+
+void BM_NavigationStep(benchmark::State& state) { navigationSteps(state, true); }
 BENCHMARK(BM_NavigationStep)->Unit(benchmark::kMicrosecond);
 
-
-void BM_NavigationStepWithoutPaint(benchmark::State& state) {
-    fakes::Context f;
-    shell::MainWindow w(f.ctx);
-    w.show();
-    QApplication::processEvents();
-    auto* next = w.calendarPage()->findChild<ui::PictureButton*>("nextMothButton");
-    auto* back = w.calendarPage()->findChild<ui::PictureButton*>("backMothButton");
-    bool forward = true;
-    for (auto _ : state) {
-        (forward ? next : back)->click();
-        forward = !forward;
-    }
-}
+void BM_NavigationStepWithoutPaint(benchmark::State& state) { navigationSteps(state, false); }
 BENCHMARK(BM_NavigationStepWithoutPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

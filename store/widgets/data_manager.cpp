@@ -85,28 +85,32 @@ ActionResult DataManager::deleteDeskItem(int position, int32_t id) {
     return r;
 }
 
-ActionResult DataManager::deleteReminder(std::string_view idText) {
+namespace {
+
+// One row of the reminder or note list: nothing selected changes nothing and says so.
+template <class Delete>
+ActionResult deleteRow(std::string_view idText, Delete remove, const char* done, const char* failed) {
     ActionResult r;
     int32_t id = 0;
     if (!parseId(idText, id)) {
         r.status = kNothingSelectedText;
         return r;
     }
-    r.changed = openStore(context_).deleteReminders(id, true) == 1;
-    r.status = r.changed ? "删除当前提醒成功" : "删除当前提醒失败";
+    r.changed = remove(id) == 1;
+    r.status = r.changed ? done : failed;
     return r;
 }
 
+}  // namespace
+
+ActionResult DataManager::deleteReminder(std::string_view idText) {
+    return deleteRow(idText, [this](int32_t id) { return openStore(context_).deleteReminders(id, true); },
+                     "删除当前提醒成功", "删除当前提醒失败");
+}
+
 ActionResult DataManager::deleteNote(std::string_view idText) {
-    ActionResult r;
-    int32_t id = 0;
-    if (!parseId(idText, id)) {
-        r.status = kNothingSelectedText;
-        return r;
-    }
-    r.changed = openStore(context_).deleteNotes(id, true) == 1;
-    r.status = r.changed ? "删除当前便签成功" : "删除当前便签失败";
-    return r;
+    return deleteRow(idText, [this](int32_t id) { return openStore(context_).deleteNotes(id, true); },
+                     "删除当前便签成功", "删除当前便签失败");
 }
 
 ActionResult DataManager::clear(DataTab tab) {
