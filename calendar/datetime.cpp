@@ -57,8 +57,8 @@ int64_t dayNumber(int year, int month, int day) {
 }
 
 DateTime makeDateTime(int year, int month, int day, int hour, int minute, int second) {
-    const int64_t secs = dayNumber(year, month, day) * kSecondsPerDay + hour * 3600LL +
-                         minute * 60LL + second;
+    const int64_t secs =
+        dayNumber(year, month, day) * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
     return fromSeconds(secs);
 }
 
@@ -97,7 +97,9 @@ CivilTime civil(DateTime t) {
     return c;
 }
 
-DateTime addDays(DateTime t, int64_t days) { return fromSeconds(toSeconds(t) + days * kSecondsPerDay); }
+DateTime addDays(DateTime t, int64_t days) {
+    return fromSeconds(toSeconds(t) + days * kSecondsPerDay);
+}
 
 DateTime addSeconds(DateTime t, int64_t seconds) { return fromSeconds(toSeconds(t) + seconds); }
 

@@ -101,7 +101,8 @@ struct DayTable {
                 const bool leap = L != 0 && slot == L;
                 const int len = kMonthStarts[row][slot + 1] - kMonthStarts[row][slot];
                 for (int day = 1; day <= len && n < kDayCount; ++day)
-                    packed[n++] = uint32_t(row) << 10 | uint32_t(month) << 6 | uint32_t(leap) << 5 | uint32_t(day);
+                    packed[n++] = uint32_t(row) << 10 | uint32_t(month) << 6 | uint32_t(leap) << 5 |
+                                  uint32_t(day);
             }
         }
     }
@@ -111,7 +112,8 @@ constexpr DayTable kDays;
 // n: days since 1901-02-19, already checked to lie in 0 ... kLastDayFromEpoch.
 LunarDate lunarOfDay(int n) {
     const uint32_t p = kDays.packed[n];
-    return LunarDate{kFirstLunarYear + int(p >> 10), int(p >> 6 & 0xF), int(p & 0x1F), (p >> 5 & 1) != 0};
+    return LunarDate{kFirstLunarYear + int(p >> 10), int(p >> 6 & 0xF), int(p & 0x1F),
+                     (p >> 5 & 1) != 0};
 }
 
 }  // namespace
@@ -187,7 +189,8 @@ bool fromLunar(int lunarYear, int month, int day, bool leap, int& year, int& gMo
                 gDay = cd;
                 return true;
             }
-            const bool back = last.leap;  // converted into the leap month, the ordinary one is meant
+            const bool back =
+                last.leap;  // converted into the leap month, the ordinary one is meant
             for (int i = 0; i < 31; ++i) stepDay(cy, cm, cd, !back);
         } else {
             stepDay(cy, cm, cd, cmp < 0);

@@ -43,7 +43,9 @@ int tableIndexFromTermNumber(int n) {
     return n;
 }
 
-std::string_view termName(int t) { return t >= 1 && t <= 24 ? kTermNames[t - 1] : std::string_view{}; }
+std::string_view termName(int t) {
+    return t >= 1 && t <= 24 ? kTermNames[t - 1] : std::string_view{};
+}
 
 std::string_view termNameByNumber(int n) {
     return n >= 1 && n <= 24 ? kTermNames[tableIndexFromTermNumber(n) - 1] : std::string_view{};
@@ -98,7 +100,8 @@ bool fourPillars(DateTime t, int* yearOut, int* monthOut, int* dayOut, int* hour
     if (c.year <= 1900) return false;
 
     int Y = 0, M = 0, D = 0, H = 0;
-    const bool inRange = c.year < 2049 && !(c.year == 1901 && (c.month < 2 || (c.month == 2 && c.day < 19)));
+    const bool inRange =
+        c.year < 2049 && !(c.year == 1901 && (c.month < 2 || (c.month == 2 && c.day < 19)));
     if (inRange) {
         Y = (c.year - 1901) % 60 + 38;
         if (Y > 60) Y -= 60;

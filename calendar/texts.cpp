@@ -13,7 +13,7 @@ constexpr std::string_view charAt(std::string_view text, int i) {
     return text.substr(static_cast<size_t>(i) * kCharBytes, kCharBytes);
 }
 
-constexpr std::array<std::string_view, 10> kDigitNames = {"○", "一", "二", "三", "四",
+constexpr std::array<std::string_view, 10> kDigitNames = {"○",  "一", "二", "三", "四",
                                                           "五", "六", "七", "八", "九"};
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "正月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "冬月", "腊月"};
@@ -39,9 +39,10 @@ constexpr GanzhiNames kGanzhi;
 
 // One nayin for each pair of consecutive ganzhi, 甲子 乙丑 first.
 constexpr std::array<std::string_view, 30> kNayin = {
-    "海中金", "炉中火", "大林木", "路边土", "剑锋金", "山头火", "涧下水", "城墙土", "白蜡金", "杨柳木",
-    "泉中水", "屋上土", "霹雳火", "松柏木", "长流水", "沙中金", "山下火", "平地木", "壁上土", "金泊金",
-    "佛灯火", "天河水", "大驿土", "钗钏金", "桑松木", "大溪水", "沙中土", "天上火", "石榴木", "大海水"};
+    "海中金", "炉中火", "大林木", "路边土", "剑锋金", "山头火", "涧下水", "城墙土",
+    "白蜡金", "杨柳木", "泉中水", "屋上土", "霹雳火", "松柏木", "长流水", "沙中金",
+    "山下火", "平地木", "壁上土", "金泊金", "佛灯火", "天河水", "大驿土", "钗钏金",
+    "桑松木", "大溪水", "沙中土", "天上火", "石榴木", "大海水"};
 
 }  // namespace
 

@@ -63,8 +63,8 @@ void fillCell(DayCell& cell, CellKind kind, int year, int month, int day) {
         cell.picture = CellPicture::GregorianFestival;
     }
 
-    fillTooltip(cell.tooltip, year, month, day, cell.hasLunar ? &cell.lunar : nullptr,
-                gregorianKey, lunarKey);
+    fillTooltip(cell.tooltip, year, month, day, cell.hasLunar ? &cell.lunar : nullptr, gregorianKey,
+                lunarKey);
     cell.caption.clear();
     appendNumber(cell.caption, day);
     cell.caption += "\r\n";

@@ -28,7 +28,8 @@ NavButtons navButtonRule(int year, int month);
 // The pop-up menu on the month label; item n stands for month n.
 inline constexpr std::string_view kMonthMenuTitle = "月份";
 inline constexpr std::array<std::string_view, 12> kMonthMenuItems = {
-    "一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    "一月", "二月", "三月", "四月", "五月",   "六月",
+    "七月", "八月", "九月", "十月", "十一月", "十二月"};
 
 // A label or edit text read as an integer the lenient way: leading blanks, an optional sign,
 // then digits up to the first other character ("" and "abc" give 0, "02020" gives 2020).

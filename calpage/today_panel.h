@@ -25,9 +25,9 @@ struct TodayPanelColours {
     uint32_t jiericolour = 0xFFFFFF;
 };
 
-inline constexpr uint32_t kSundayColour = 0x0000FF;    // red
-inline constexpr uint32_t kSaturdayColour = 0xFF0000;  // blue
-inline constexpr uint32_t kPeriodColour = 0x008000;    // green
+inline constexpr uint32_t kSundayColour = 0x0000FF;     // red
+inline constexpr uint32_t kSaturdayColour = 0xFF0000;   // blue
+inline constexpr uint32_t kPeriodColour = 0x008000;     // green
 inline constexpr uint32_t kSolarTermColour = 0x808080;  // grey
 
 // Entries of the page's object table (0 and 1 are the weather's).
@@ -67,7 +67,7 @@ std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelC
 std::string clockText(cal::DateTime t);    // "8时5分3秒"
 std::string pillarsText(cal::DateTime t);  // "癸巳年 壬戌月 癸丑日 戊午时"
 std::string lunarDateText(cal::DateTime t);  // "二○一三年九月初十日", "闰" before a leap month
-std::string festivalText(cal::DateTime t);   // Gregorian, then lunar and birthday lines
+std::string festivalText(cal::DateTime t);  // Gregorian, then lunar and birthday lines
 // The day's clash by the branch character of the day pillar: 子 -> "鼠日冲午（马）"; "" for
 // anything else.
 std::string_view dayClashText(std::string_view branch);
@@ -78,9 +78,9 @@ int dayNumberX(int day);
 
 // What a one-second tick has to refresh.
 struct TickPlan {
-    bool newDay = false;     // the whole panel, today's date, and the grid back to this month
-    bool newHour = false;    // the pillar line only
-    bool clock = true;       // always
+    bool newDay = false;   // the whole panel, today's date, and the grid back to this month
+    bool newHour = false;  // the pillar line only
+    bool clock = true;     // always
 };
 
 // The date and hour the panel last showed, advanced by each tick.

@@ -34,7 +34,8 @@ std::string sheetText(std::string_view html, bool ansi) {
     while (i < html.size()) {
         if (html[i] != '<') {
             const size_t next = html.find('<', i);
-            out.append(html.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i));
+            out.append(
+                html.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i));
             if (next == std::string_view::npos) break;
             i = next;
             continue;
@@ -53,7 +54,8 @@ std::string sheetText(std::string_view html, bool ansi) {
             if (ansi) out += ansiOf(colours.back());
         } else if (tag == "/font") {
             if (!colours.empty()) colours.pop_back();
-            if (ansi) out += colours.empty() ? std::string_view("\x1b[39m") : ansiOf(colours.back());
+            if (ansi)
+                out += colours.empty() ? std::string_view("\x1b[39m") : ansiOf(colours.back());
         } else if (tag == "b") {
             if (ansi) out += "\x1b[1m";
         } else if (tag == "/b") {
@@ -103,13 +105,15 @@ int runAlmanac(const Args& a) {
     if (a.has("--json") && a.has("--html"))
         return fail(kExitUsage, "almanac: choose one of --json and --html");
     if (!inEngineRange(m.date))
-        return fail(kExitOutOfRange, "almanac: moment out of range; the almanac covers 1901-02-19 to "
-                                     "2048-12-31");
+        return fail(kExitOutOfRange,
+                    "almanac: moment out of range; the almanac covers 1901-02-19 to "
+                    "2048-12-31");
     const cal::DateTime t =
         cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
     const almanac::DaySheetResult result = almanac::composeDaySheet(t);
     if (!result.ok())
-        return fail(kExitOutOfRange, "almanac: " + std::string(almanac::sheetErrorText(result.error)));
+        return fail(kExitOutOfRange,
+                    "almanac: " + std::string(almanac::sheetErrorText(result.error)));
     const almanac::DaySheet& sheet = result.sheet;
 
     Out out;
@@ -148,7 +152,8 @@ int runAlmanac(const Args& a) {
             size_t at = 0;
             while (at <= p.size()) {
                 const size_t br = p.find("\r\n", at);
-                std::string piece = p.substr(at, br == std::string::npos ? std::string::npos : br - at);
+                std::string piece =
+                    p.substr(at, br == std::string::npos ? std::string::npos : br - at);
                 if (!piece.empty()) parts[c].push_back(piece);
                 if (br == std::string::npos) break;
                 at = br + 2;
@@ -192,7 +197,8 @@ int runMonth(const Args& a) {
         today = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
     }
     if (first.year < 1901 || first.year > 2048)
-        return fail(kExitOutOfRange, "month: month out of range; the calendar covers 1901-01 to 2048-12");
+        return fail(kExitOutOfRange,
+                    "month: month out of range; the calendar covers 1901-01 to 2048-12");
 
     const calpage::MonthGrid grid =
         calpage::buildMonthGrid(cal::makeDateTime(first.year, first.month, 1), today);
@@ -202,17 +208,22 @@ int runMonth(const Args& a) {
         for (int i = 0; i < calpage::kCellCount; ++i) {
             const calpage::DayCell& c = grid.cells[i];
             const bool blank = c.kind == calpage::CellKind::Blank;
-            const std::string lunarKey = c.hasLunar ? calpage::festivalKey(c.lunar.month, c.lunar.day) : "";
+            const std::string lunarKey =
+                c.hasLunar ? calpage::festivalKey(c.lunar.month, c.lunar.day) : "";
             out << "{\"index\":" << (i + 1) << ",\"kind\":\"" << kKinds[static_cast<int>(c.kind)]
-                << "\",\"date\":" << (blank ? std::string("null") : '"' + dateText(c.year, c.month, c.day) + '"')
+                << "\",\"date\":"
+                << (blank ? std::string("null") : '"' + dateText(c.year, c.month, c.day) + '"')
                 << ",\"lunarDay\":" << jsonString(c.hasLunar ? cal::lunarDayName(c.lunar.day) : "")
                 << ",\"lunarFestival\":"
                 << (c.hasLunar && calpage::findLunarFestival(lunarKey) > 0 ? "true" : "false")
                 << ",\"gregorianFestival\":"
-                << (!blank && calpage::findGregorianFestival(calpage::festivalKey(c.month, c.day)) > 0
-                        ? "true" : "false")
+                << (!blank &&
+                            calpage::findGregorianFestival(calpage::festivalKey(c.month, c.day)) > 0
+                        ? "true"
+                        : "false")
                 << ",\"today\":"
-                << (!blank && today == calpage::TodayDate{c.year, c.month, c.day} ? "true" : "false")
+                << (!blank && today == calpage::TodayDate{c.year, c.month, c.day} ? "true"
+                                                                                  : "false")
                 << ",\"tooltip\":" << jsonString(c.tooltip) << "}\n";
         }
         return kExitOk;
@@ -220,7 +231,8 @@ int runMonth(const Args& a) {
 
     const bool ansi = isatty(STDOUT_FILENO) != 0;
     out << "            " << first.year << "年" << first.month << "月\n";
-    for (std::string_view w : {"日", "一", "二", "三", "四", "五", "六"}) out << "  " << padded(w, 7);
+    for (std::string_view w : {"日", "一", "二", "三", "四", "五", "六"})
+        out << "  " << padded(w, 7);
     out << '\n';
     // Two lines a week: the day with its marks (* lunar festival, + Gregorian festival,
     // [ ] today), then the lunar day name.
@@ -232,14 +244,18 @@ int runMonth(const Args& a) {
             if (c.kind != calpage::CellKind::Blank) {
                 const bool isToday = today == calpage::TodayDate{c.year, c.month, c.day};
                 mark = (isToday ? "[" : " ") + std::to_string(c.day) + (isToday ? "]" : "");
-                if (c.hasLunar && calpage::findLunarFestival(calpage::festivalKey(c.lunar.month, c.lunar.day)) > 0)
+                if (c.hasLunar && calpage::findLunarFestival(
+                                      calpage::festivalKey(c.lunar.month, c.lunar.day)) > 0)
                     mark += '*';
-                if (calpage::findGregorianFestival(calpage::festivalKey(c.month, c.day)) > 0) mark += '+';
+                if (calpage::findGregorianFestival(calpage::festivalKey(c.month, c.day)) > 0)
+                    mark += '+';
             }
             const bool dim = ansi && c.kind != calpage::CellKind::Current;
-            days += std::string(dim ? "\x1b[2m" : "") + " " + padded(mark, 8) + (dim ? "\x1b[22m" : "");
+            days +=
+                std::string(dim ? "\x1b[2m" : "") + " " + padded(mark, 8) + (dim ? "\x1b[22m" : "");
             lunar += std::string(dim ? "\x1b[2m" : "") + "  " +
-                     padded(c.hasLunar ? cal::lunarDayName(c.lunar.day) : "", 7) + (dim ? "\x1b[22m" : "");
+                     padded(c.hasLunar ? cal::lunarDayName(c.lunar.day) : "", 7) +
+                     (dim ? "\x1b[22m" : "");
         }
         out << days << '\n' << lunar << '\n';
     }

@@ -11,10 +11,11 @@ namespace {
 constexpr const char* kLunarRange = "the lunar calendar covers 1901-02-19 to 2048-12-31";
 
 std::string jsonLunar(const Date& g, const cal::LunarDate& l) {
-    std::string s = "{\"date\":\"" + dateText(g.year, g.month, g.day) + "\",\"year\":" +
-                    std::to_string(l.year) + ",\"month\":" + std::to_string(l.month) +
-                    ",\"day\":" + std::to_string(l.day) + ",\"leap\":" + (l.leap ? "true" : "false") +
-                    ",\"text\":\"" + lunarText(l.year, l.month, l.day, l.leap) + "\"}\n";
+    std::string s = "{\"date\":\"" + dateText(g.year, g.month, g.day) +
+                    "\",\"year\":" + std::to_string(l.year) +
+                    ",\"month\":" + std::to_string(l.month) + ",\"day\":" + std::to_string(l.day) +
+                    ",\"leap\":" + (l.leap ? "true" : "false") + ",\"text\":\"" +
+                    lunarText(l.year, l.month, l.day, l.leap) + "\"}\n";
     return s;
 }
 
@@ -59,8 +60,8 @@ int runLunar(const Args& a) {
         if (json)
             out << jsonLunar(d, l);
         else
-            out << dateText(d.year, d.month, d.day) << "  " << lunarText(l.year, l.month, l.day, l.leap)
-                << '\n';
+            out << dateText(d.year, d.month, d.day) << "  "
+                << lunarText(l.year, l.month, l.day, l.leap) << '\n';
         if (d.year == to.year && d.month == to.month && d.day == to.day) break;
         cal::stepDay(d.year, d.month, d.day, true);
     }
@@ -70,7 +71,8 @@ int runLunar(const Args& a) {
 int runSolar(const Args& a) {
     if (const std::string f = unknownFlag(a, {"--json", "--leap"}); !f.empty())
         return fail(kExitUsage, "solar: unknown option " + f);
-    if (a.positional.size() != 3) return fail(kExitUsage, "solar: expected YEAR MONTH DAY [--leap]");
+    if (a.positional.size() != 3)
+        return fail(kExitUsage, "solar: expected YEAR MONTH DAY [--leap]");
     int y = 0, m = 0, d = 0;
     if (!parseInt(a.positional[0], y) || !parseInt(a.positional[1], m) ||
         !parseInt(a.positional[2], d))
@@ -79,8 +81,9 @@ int runSolar(const Args& a) {
         return fail(kExitUsage, "solar: a lunar month is 1-12 and a lunar day 1-30");
     const bool leap = a.has("--leap");
     if (y < 1901 || y > 2048)
-        return fail(kExitOutOfRange, "solar: lunar year out of range; lunar years 1901-2048 convert "
-                                     "(2048 up to month 11 day 27)");
+        return fail(kExitOutOfRange,
+                    "solar: lunar year out of range; lunar years 1901-2048 convert "
+                    "(2048 up to month 11 day 27)");
     if (leap && cal::leapMonthOf(y) != m)
         return fail(kExitOutOfRange, "solar: lunar " + std::to_string(y) + " has no leap month " +
                                          std::to_string(m));
@@ -113,8 +116,8 @@ int runTerms(const Args& a) {
         const cal::CivilTime c = cal::civil(cal::solarTermTime(y, number));
         const std::string when = momentText(c.year, c.month, c.day, c.hour, c.minute, c.second);
         if (json)
-            out << "{\"name\":\"" << cal::termName(t) << "\",\"term\":" << number
-                << ",\"time\":\"" << when << "\"}\n";
+            out << "{\"name\":\"" << cal::termName(t) << "\",\"term\":" << number << ",\"time\":\""
+                << when << "\"}\n";
         else
             out << cal::termName(t) << "  " << when << '\n';
     }
@@ -128,8 +131,9 @@ int runPillars(const Args& a) {
     if (a.positional.size() != 1 || !parseMoment(a.positional[0], m))
         return fail(kExitUsage, "pillars: expected \"YYYY-MM-DD hh:mm[:ss]\"");
     if (!inEngineRange(m.date))
-        return fail(kExitOutOfRange, "pillars: moment out of range; the pillars cover 1901-02-19 "
-                                     "00:00:00 to 2048-12-31 23:59:59");
+        return fail(kExitOutOfRange,
+                    "pillars: moment out of range; the pillars cover 1901-02-19 "
+                    "00:00:00 to 2048-12-31 23:59:59");
     const cal::DateTime t =
         cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
     int p[4] = {};
@@ -159,7 +163,8 @@ int runToday(const Args& a) {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
-        m = Moment{{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, tm.tm_hour, tm.tm_min, tm.tm_sec};
+        m = Moment{
+            {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, tm.tm_hour, tm.tm_min, tm.tm_sec};
     }
     if (!inEngineRange(m.date))
         return fail(kExitOutOfRange, std::string("today: date out of range; ") + kLunarRange);
@@ -201,10 +206,11 @@ int runToday(const Args& a) {
         out << "{\"date\":\"" << date << "\",\"time\":\"" << clock << "\",\"weekday\":\"" << weekday
             << "\",\"lunar\":\"" << lunar << "\",\"leap\":" << (l.leap ? "true" : "false")
             << ",\"term\":\"" << cal::termNameByNumber(curNumber) << "\",\"termTime\":\""
-            << shortTime(curYear, curNumber) << "\",\"nextTerm\":\"" << cal::termNameByNumber(nextNumber)
-            << "\",\"nextTermTime\":\"" << shortTime(nextYear, nextNumber) << "\",\"pillars\":[\"" << py
-            << "\",\"" << pm << "\",\"" << pd << "\",\"" << ph << "\"],\"zodiac\":\"" << zodiac
-            << "\",\"nayin\":\"" << nayin << "\"}\n";
+            << shortTime(curYear, curNumber) << "\",\"nextTerm\":\""
+            << cal::termNameByNumber(nextNumber) << "\",\"nextTermTime\":\""
+            << shortTime(nextYear, nextNumber) << "\",\"pillars\":[\"" << py << "\",\"" << pm
+            << "\",\"" << pd << "\",\"" << ph << "\"],\"zodiac\":\"" << zodiac << "\",\"nayin\":\""
+            << nayin << "\"}\n";
         return kExitOk;
     }
     out << date << ' ' << weekday << ' ' << clock << '\n';

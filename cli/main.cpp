@@ -54,7 +54,8 @@ const Command kCommands[] = {
 void printUsage(FILE* to) {
     std::string s =
         "usage: qorvel-cal COMMAND [ARGS] [--json] [--help]\n"
-        "Chinese calendar for the terminal: lunar dates, solar terms, pillars and the almanac.\n\ncommands:\n";
+        "Chinese calendar for the terminal: lunar dates, solar terms, pillars and the "
+        "almanac.\n\ncommands:\n";
     for (const Command& c : kCommands) {
         s += "  ";
         s += c.name;
@@ -88,6 +89,6 @@ int main(int argc, char** argv) {
         }
         return c.run(args);
     }
-    return cli::fail(cli::kExitUsage, "unknown command '" + std::string(name) +
-                                          "'; try 'qorvel-cal --help'");
+    return cli::fail(cli::kExitUsage,
+                     "unknown command '" + std::string(name) + "'; try 'qorvel-cal --help'");
 }

@@ -20,7 +20,8 @@ store::DataStore openStore(const store::AppPaths& paths) {
 
 }  // namespace
 
-NoteBoard::NoteBoard(store::AppPaths paths, Clock clock) : paths_(std::move(paths)), clock_(std::move(clock)) {}
+NoteBoard::NoteBoard(store::AppPaths paths, Clock clock)
+    : paths_(std::move(paths)), clock_(std::move(clock)) {}
 
 NoteSaveResult NoteBoard::saveNote(std::string_view typed, NoteSaveMode mode) {
     NoteSaveResult result;

@@ -22,15 +22,15 @@ enum class NoteSaveMode { PostNow, NextStart };
 
 struct NoteSaveResult {
     bool saved = false;
-    std::string status;         // for the page's status "1"
-    bool clearEditor = false;   // empty the edit box (only after a save)
-    bool focusEditor = false;   // give the edit box the focus (empty text)
-    bool showNote = false;      // post now: show the newest waiting note in the window
+    std::string status;        // for the page's status "1"
+    bool clearEditor = false;  // empty the edit box (only after a save)
+    bool focusEditor = false;  // give the edit box the focus (empty text)
+    bool showNote = false;     // post now: show the newest waiting note in the window
 };
 
 struct NoteConfirmResult {
-    bool closeWindow = false;   // no note is waiting any more
-    std::string nextText;       // otherwise the text the window shows next
+    bool closeWindow = false;  // no note is waiting any more
+    std::string nextText;      // otherwise the text the window shows next
 };
 
 class NoteBoard {

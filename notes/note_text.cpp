@@ -9,8 +9,8 @@ namespace notes {
 namespace {
 
 struct Unit {
-    size_t length = 1;      // bytes in the text
-    char32_t code = 0;      // the code point; 0xFFFFFFFF for a byte that is not UTF-8
+    size_t length = 1;  // bytes in the text
+    char32_t code = 0;  // the code point; 0xFFFFFFFF for a byte that is not UTF-8
     bool crlf = false;
 };
 
@@ -22,10 +22,17 @@ Unit nextUnit(std::string_view s, size_t i) {
     if (b0 < 0x80) return Unit{1, b0, false};
     size_t len = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-    else return Unit{1, kInvalid, false};
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else
+        return Unit{1, kInvalid, false};
     if (i + len > s.size()) return Unit{1, kInvalid, false};
     for (size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
@@ -39,13 +46,19 @@ Unit nextUnit(std::string_view s, size_t i) {
 char normalisedAscii(char32_t cp) {
     if (cp >= 0xFF01 && cp <= 0xFF5D) return static_cast<char>(cp - 0xFEE0);
     switch (cp) {
-        case 0xFF5E: return '~';  // ～
-        case 0xFFE5: return '$';  // ￥ stands where GBK row A3 has "$"
-        case 0xFFE3: return '~';  // ￣ stands where GBK row A3 has "~"
-        case 0x3000: return ' ';  // ideographic space
-        case 0x2606:              // ☆
-        case 0x2605: return '*';  // ★
-        default: return 0;
+        case 0xFF5E:
+            return '~';  // ～
+        case 0xFFE5:
+            return '$';  // ￥ stands where GBK row A3 has "$"
+        case 0xFFE3:
+            return '~';  // ￣ stands where GBK row A3 has "~"
+        case 0x3000:
+            return ' ';  // ideographic space
+        case 0x2606:     // ☆
+        case 0x2605:
+            return '*';  // ★
+        default:
+            return 0;
     }
 }
 
@@ -58,7 +71,9 @@ std::string_view trimBlanks(std::string_view text) {
 
 }  // namespace
 
-bool hasNoteContent(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
+bool hasNoteContent(std::string_view text) {
+    return text.find_first_not_of(' ') != std::string_view::npos;
+}
 
 std::string wrapNoteText(std::string_view text) {
     const std::string_view trimmed = trimBlanks(text);
@@ -77,7 +92,8 @@ std::string wrapNoteText(std::string_view text) {
         if (u.crlf) {
             line += "\r\n";
             width += 2;
-        } else if (const char ascii = u.code != kInvalid ? normalisedAscii(u.code) : 0; ascii != 0) {
+        } else if (const char ascii = u.code != kInvalid ? normalisedAscii(u.code) : 0;
+                   ascii != 0) {
             line += ascii;
             width += 1;
         } else {

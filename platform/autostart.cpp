@@ -43,12 +43,23 @@ std::string desktopExecValue(const std::string& path) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) return {};
         switch (c) {
-            case '"': quoted += "\\\\\""; break;
-            case '`': quoted += "\\\\`"; break;
-            case '$': quoted += "\\\\$"; break;
-            case '\\': quoted += "\\\\\\\\"; break;
-            case '%': quoted += "%%"; break;
-            default: quoted += c;
+            case '"':
+                quoted += "\\\\\"";
+                break;
+            case '`':
+                quoted += "\\\\`";
+                break;
+            case '$':
+                quoted += "\\\\$";
+                break;
+            case '\\':
+                quoted += "\\\\\\\\";
+                break;
+            case '%':
+                quoted += "%%";
+                break;
+            default:
+                quoted += c;
         }
     }
     quoted += '"';
@@ -71,7 +82,9 @@ bool ensureStartupShortcut(const std::string& targetPath, const Environment& env
         out << "[Desktop Entry]\n"
                "Type=Application\n"
                "Name=Qorvel万年历\n"
-               "Exec=" << exec << "\n"
+               "Exec="
+            << exec
+            << "\n"
                "Terminal=false\n"
                "X-GNOME-Autostart-enabled=true\n";
         out.flush();

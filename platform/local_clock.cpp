@@ -11,8 +11,8 @@ cal::DateTime localNow() {
     ::clock_gettime(CLOCK_REALTIME, &ts);
     std::tm tm{};
     ::localtime_r(&ts.tv_sec, &tm);
-    const cal::DateTime whole = cal::makeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                                                  tm.tm_min, tm.tm_sec);
+    const cal::DateTime whole = cal::makeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                                                  tm.tm_hour, tm.tm_min, tm.tm_sec);
     return cal::DateTime{whole.days + static_cast<double>(ts.tv_nsec / 1000000) / 86400000.0};
 }
 

@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QProcess>
 
+#include "platform/desktop/launcher.h"
 #include "quickdesk/desk_layout.h"
 #include "quickdesk/desktop_folders.h"
 #include "quickdesk/launch_plan.h"
-#include "platform/desktop/launcher.h"
 #include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/picture_button.h"
@@ -44,9 +44,13 @@ bool defaultRunProgram(const QString& program, const QStringList& arguments) {
 
 }  // namespace
 
-DeskPage::DeskPage(ui::AppContext& context, QStringList folders, const IconSource& icons, QWidget* parent)
-    : ui::AnimationBox(parent), desk_(context, icons, std::move(folders)), context_(context),
-      chooseFile_(defaultChooseFile), runProgram_(defaultRunProgram) {
+DeskPage::DeskPage(ui::AppContext& context, QStringList folders, const IconSource& icons,
+                   QWidget* parent)
+    : ui::AnimationBox(parent),
+      desk_(context, icons, std::move(folders)),
+      context_(context),
+      chooseFile_(defaultChooseFile),
+      runProgram_(defaultRunProgram) {
     build();
 }
 
@@ -79,7 +83,8 @@ void DeskPage::build() {
     biao_->setContextMenuPolicy(Qt::CustomContextMenu);
     biao_->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:white;border:none;}")
                              .arg(ui::fromWinColour(ui::kPanelGrey).name()));
-    connect(biao_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { startSelected(); });
+    connect(biao_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem*) { startSelected(); });
 
     menu_ = new QMenu(QStringLiteral("桌面"), this);
     menu_->setObjectName(QStringLiteral("桌面"));
@@ -147,7 +152,8 @@ void DeskPage::layoutDesktopPage(int page) {
     const QPixmap fallback = ui::picture(QStringLiteral("desk_program"), {kIconSize, kIconSize});
     for (int e = range.first; e < range.last; ++e) {
         const QPixmap px = icons.pixmap(e);
-        auto* item = new QListWidgetItem(QIcon(px.isNull() ? fallback : px), desk_.names()[e], biao_);
+        auto* item =
+            new QListWidgetItem(QIcon(px.isNull() ? fallback : px), desk_.names()[e], biao_);
         item->setData(Qt::UserRole, e);
         item->setToolTip(desk_.files()[e]);
     }
@@ -187,7 +193,8 @@ void DeskPage::mouseMoveEvent(QMouseEvent* e) {
 
 void DeskPage::startTarget(const QString& target) {
     const LaunchPlan plan = planLaunch(target);
-    if (plan.kind == LaunchPlan::RunProgram) runProgram_(plan.program, plan.arguments);
+    if (plan.kind == LaunchPlan::RunProgram)
+        runProgram_(plan.program, plan.arguments);
     else if (plan.kind == LaunchPlan::OpenWithDefault && context_.services.launcher)
         context_.services.launcher->open(plan.path);
 }

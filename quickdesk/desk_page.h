@@ -32,7 +32,8 @@ public:
     using ProgramRunner = std::function<bool(const QString& program, const QStringList& arguments)>;
 
     // `folders`: the desktop folders to scan (the user's first); `icons` outlives the page.
-    DeskPage(ui::AppContext& context, QStringList folders, const IconSource& icons, QWidget* parent = nullptr);
+    DeskPage(ui::AppContext& context, QStringList folders, const IconSource& icons,
+             QWidget* parent = nullptr);
     // The system's desktop folders and icons.
     explicit DeskPage(ui::AppContext& context, QWidget* parent = nullptr);
     ~DeskPage() override;

@@ -12,10 +12,12 @@ QString userDesktopFolder(const platform::Environment& env) {
     if (!tool.isEmpty()) {
         QProcess p;
         p.start(tool, {QStringLiteral("DESKTOP")});
-        if (p.waitForFinished(2000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        if (p.waitForFinished(2000) && p.exitStatus() == QProcess::NormalExit &&
+            p.exitCode() == 0) {
             const QString dir = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
             // The tool answers the home folder itself when no desktop folder is configured.
-            if (QDir::isAbsolutePath(dir) && QDir::cleanPath(dir) != QDir::cleanPath(home)) return dir;
+            if (QDir::isAbsolutePath(dir) && QDir::cleanPath(dir) != QDir::cleanPath(home))
+                return dir;
         } else {
             p.kill();
             p.waitForFinished(500);

@@ -30,7 +30,8 @@ bool getU32(std::span<const uint8_t> in, size_t& at, uint32_t& v) {
 bool IconList::fromBytes(std::span<const uint8_t> bytes, IconList& out) {
     out.pngs_.clear();
     if (bytes.empty()) return true;
-    if (bytes.size() < 9 || !std::equal(kMagic, kMagic + 4, bytes.begin()) || bytes[4] != kVersion) return false;
+    if (bytes.size() < 9 || !std::equal(kMagic, kMagic + 4, bytes.begin()) || bytes[4] != kVersion)
+        return false;
     size_t at = 5;
     uint32_t count = 0;
     if (!getU32(bytes, at, count) || count > kMaxIcons) return false;
@@ -70,16 +71,18 @@ std::vector<uint8_t> IconList::toBytes() const {
 
 bool IconList::append(const QImage& icon) {
     if (icon.isNull()) return false;
-    QImage scaled = icon.size() == QSize(kIconSize, kIconSize)
-                        ? icon
-                        : icon.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage scaled =
+        icon.size() == QSize(kIconSize, kIconSize)
+            ? icon
+            : icon.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (scaled.size() != QSize(kIconSize, kIconSize)) {
         // Centre a picture that was not square on a transparent square.
         QImage square(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
         square.fill(Qt::transparent);
         for (int y = 0; y < scaled.height(); ++y)
             for (int x = 0; x < scaled.width(); ++x)
-                square.setPixelColor(x + (kIconSize - scaled.width()) / 2, y + (kIconSize - scaled.height()) / 2,
+                square.setPixelColor(x + (kIconSize - scaled.width()) / 2,
+                                     y + (kIconSize - scaled.height()) / 2,
                                      scaled.pixelColor(x, y));
         scaled = square;
     }

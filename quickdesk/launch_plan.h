@@ -9,8 +9,8 @@ namespace quickdesk {
 
 struct LaunchPlan {
     enum Kind { Nothing, OpenWithDefault, RunProgram } kind = Nothing;
-    QString path;       // OpenWithDefault: what is opened
-    QString program;    // RunProgram
+    QString path;     // OpenWithDefault: what is opened
+    QString program;  // RunProgram
     QStringList arguments;
 
     friend bool operator==(const LaunchPlan&, const LaunchPlan&) = default;

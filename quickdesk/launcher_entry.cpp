@@ -7,8 +7,10 @@ namespace quickdesk {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -23,12 +25,25 @@ std::string unescapeValue(std::string_view v) {
         }
         const char c = v[++i];
         switch (c) {
-        case 's': out += ' '; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; out += c; break;
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                out += '\\';
+                out += c;
+                break;
         }
     }
     return out;
@@ -37,9 +52,9 @@ std::string unescapeValue(std::string_view v) {
 bool needsQuotes(const std::string& arg) {
     if (arg.empty()) return true;
     for (char c : arg)
-        if (c == ' ' || c == '\t' || c == '\n' || c == '"' || c == '\'' || c == '\\' || c == '>' || c == '<' ||
-            c == '~' || c == '|' || c == '&' || c == ';' || c == '$' || c == '*' || c == '?' || c == '#' ||
-            c == '(' || c == ')' || c == '`')
+        if (c == ' ' || c == '\t' || c == '\n' || c == '"' || c == '\'' || c == '\\' || c == '>' ||
+            c == '<' || c == '~' || c == '|' || c == '&' || c == ';' || c == '$' || c == '*' ||
+            c == '?' || c == '#' || c == '(' || c == ')' || c == '`')
             return true;
     return false;
 }
@@ -63,10 +78,14 @@ LauncherEntry parseLauncher(std::string_view text) {
         if (eq == std::string_view::npos) continue;
         const std::string_view key = trim(line.substr(0, eq));
         const std::string value = unescapeValue(trim(line.substr(eq + 1)));
-        if (key == "Type") e.type = value;
-        else if (key == "Exec") e.exec = value;
-        else if (key == "Icon") e.icon = value;
-        else if (key == "Hidden") e.hidden = value == "true";
+        if (key == "Type")
+            e.type = value;
+        else if (key == "Exec")
+            e.exec = value;
+        else if (key == "Icon")
+            e.icon = value;
+        else if (key == "Hidden")
+            e.hidden = value == "true";
     }
     return e;
 }
@@ -79,7 +98,8 @@ bool splitExec(std::string_view exec, std::vector<std::string>& args) {
         const char c = exec[i];
         if (quoted) {
             if (c == '\\' && i + 1 < exec.size() &&
-                (exec[i + 1] == '"' || exec[i + 1] == '`' || exec[i + 1] == '$' || exec[i + 1] == '\\')) {
+                (exec[i + 1] == '"' || exec[i + 1] == '`' || exec[i + 1] == '$' ||
+                 exec[i + 1] == '\\')) {
                 cur += exec[++i];
             } else if (c == '"') {
                 quoted = false;
@@ -112,8 +132,10 @@ std::string targetOfExec(std::string_view exec) {
         bool hadCode = false;
         for (size_t i = 0; i < a.size(); ++i) {
             if (a[i] == '%' && i + 1 < a.size()) {
-                if (a[i + 1] == '%') out += '%';
-                else hadCode = true;  // %f %F %u %U %i %c %k and the deprecated ones
+                if (a[i + 1] == '%')
+                    out += '%';
+                else
+                    hadCode = true;  // %f %F %u %U %i %c %k and the deprecated ones
                 ++i;
             } else {
                 out += a[i];

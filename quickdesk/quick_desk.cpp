@@ -40,7 +40,8 @@ store::DataStore openStore(const ui::AppContext& context) {
 
 // Inserts the row and saves the icon list that already holds its icon, as one transaction.
 // `inserted` tells which of the two failed.
-int storeItemWithIcons(store::DataStore& db, const store::DeskItem& item, const IconList& icons, bool& inserted) {
+int storeItemWithIcons(store::DataStore& db, const store::DeskItem& item, const IconList& icons,
+                       bool& inserted) {
     inserted = false;
     const std::vector<uint8_t> bytes = icons.toBytes();
     return db.runInTransaction([&] {
@@ -56,7 +57,8 @@ QString programName(const QString& target) {
     const QFileInfo whole(target);
     if (!(whole.isAbsolute() && whole.exists())) {
         std::vector<std::string> args;
-        if (splitExec(target.toStdString(), args) && !args.empty()) program = QString::fromStdString(args.front());
+        if (splitExec(target.toStdString(), args) && !args.empty())
+            program = QString::fromStdString(args.front());
     }
     QString name = program.mid(program.lastIndexOf(QLatin1Char('/')) + 1);
     name.remove(QStringLiteral(".exe"));
@@ -75,7 +77,8 @@ bool QuickDesk::load(bool rescan, const std::function<void()>& pump) {
         if (pump) pump();
         for (const QString& folder : folders_) {
             const QStringList launchers = QDir(folder).entryList(
-                {QStringLiteral("*") + QString::fromUtf8(kLauncherSuffix.data(), qsizetype(kLauncherSuffix.size()))},
+                {QStringLiteral("*") +
+                 QString::fromUtf8(kLauncherSuffix.data(), qsizetype(kLauncherSuffix.size()))},
                 QDir::Files | QDir::Readable, QDir::Name);
             for (const QString& file : launchers) {
                 if (pump) pump();
@@ -108,7 +111,8 @@ void QuickDesk::reloadItems() {
     const store::DeskItemLists lists = openStore(context_).loadDeskItems();
     names_.clear();
     files_.clear();
-    if (lists.names.empty() || lists.files.empty() || lists.names.front().empty() || lists.files.front().empty())
+    if (lists.names.empty() || lists.files.empty() || lists.names.front().empty() ||
+        lists.files.front().empty())
         return;
     for (const std::string& n : lists.names) names_ << QString::fromStdString(n);
     for (const std::string& f : lists.files) files_ << QString::fromStdString(f);
@@ -122,7 +126,8 @@ AddOutcome QuickDesk::addProgram(const QString& chosenPath) {
     }
     QString target = chosenPath;
     QString iconKey;
-    if (chosenPath.endsWith(QString::fromUtf8(kLauncherSuffix.data(), qsizetype(kLauncherSuffix.size())))) {
+    if (chosenPath.endsWith(
+            QString::fromUtf8(kLauncherSuffix.data(), qsizetype(kLauncherSuffix.size())))) {
         LauncherFile launcher;
         if (!readLauncher(chosenPath, launcher) || launcher.target.isEmpty()) {
             out.message = QString::fromUtf8(kAddFailedText);

@@ -14,8 +14,8 @@ namespace reminders {
 
 using Clock = std::function<cal::DateTime()>;
 
-inline constexpr int kDueNowDelayMs = 3000;    // a moment that has come or passed today
-inline constexpr int kDeferDelayMs = 300000;   // "remind me later": five minutes
+inline constexpr int kDueNowDelayMs = 3000;   // a moment that has come or passed today
+inline constexpr int kDeferDelayMs = 300000;  // "remind me later": five minutes
 
 // The txTime delay for a reminder at `txtodate` (compactDateTime) seen at `now`:
 // kDueNowDelayMs when the moment is not later than now (to the second), else the whole
@@ -23,8 +23,8 @@ inline constexpr int kDeferDelayMs = 300000;   // "remind me later": five minute
 int reminderDelayMs(int64_t txtodate, cal::DateTime now);
 
 struct Acknowledgement {
-    bool acknowledged = false;   // the reminder was marked done
-    std::optional<int> armMs;    // txTime delay of the next one, when one is due
+    bool acknowledged = false;  // the reminder was marked done
+    std::optional<int> armMs;   // txTime delay of the next one, when one is due
 };
 
 class ReminderScheduler {

@@ -36,8 +36,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
     setWindowTitle(QStringLiteral("关于Qorvel万年历"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(380, 350);
-    setStyleSheet(QStringLiteral("QLabel{color:#e8f1fb;font-size:12px;background:transparent;}"
-                                 "QLabel a{color:#7fc4ff;}"));
+    setStyleSheet(
+        QStringLiteral("QLabel{color:#e8f1fb;font-size:12px;background:transparent;}"
+                       "QLabel a{color:#7fc4ff;}"));
 
     auto label = [&](std::string_view name, const QString& text) {
         auto* l = new QLabel(text, this);
@@ -45,9 +46,14 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
         return l;
     };
     label("标签1", QStringLiteral("官方网站："));
-    auto* site = label("超级链接框1", QStringLiteral("<a style=\"color:#7fc4ff\" href=\"%1\">Qorvel 开发组</a>").arg(kSiteUrl));
+    auto* site = label(
+        "超级链接框1",
+        QStringLiteral("<a style=\"color:#7fc4ff\" href=\"%1\">Qorvel 开发组</a>").arg(kSiteUrl));
     label("标签2", QStringLiteral("官方论坛："));
-    auto* forum = label("超级链接框2", QStringLiteral("<a style=\"color:#7fc4ff\" href=\"%1\">forum.qorvel.example</a>").arg(kForumUrl));
+    auto* forum =
+        label("超级链接框2",
+              QStringLiteral("<a style=\"color:#7fc4ff\" href=\"%1\">forum.qorvel.example</a>")
+                  .arg(kForumUrl));
     for (QLabel* link : {site, forum}) {
         link->setOpenExternalLinks(true);
         link->setTextInteractionFlags(Qt::TextBrowserInteraction);
@@ -61,10 +67,12 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
     auto* notice = new QPlainTextEdit(this);
     ui::place(notice, kAboutLayout, "编辑框1");
     notice->setReadOnly(true);
-    notice->setPlainText(QStringLiteral("本软件可免费使用与复制分发，但须保持安装包完整、不作修改，"
-                                        "不得附加其他程序或用于收费用途。"));
-    notice->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;font-size:11px;}")
-                              .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    notice->setPlainText(
+        QStringLiteral("本软件可免费使用与复制分发，但须保持安装包完整、不作修改，"
+                       "不得附加其他程序或用于收费用途。"));
+    notice->setStyleSheet(
+        QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;font-size:11px;}")
+            .arg(ui::fromWinColour(ui::kPanelGrey).name()));
     label("标签3", QStringLiteral("© Qorvel 开发组 保留所有权利"));
 
     ok_ = new ui::PictureButton(this);

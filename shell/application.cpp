@@ -13,26 +13,25 @@ namespace shell {
 void prepareEnvironment() {
     // Docking and the corner pop-up need absolute window positions and the global cursor,
     // which a Wayland session gives only to X clients.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 void prepareApplication() {
     ui::initResources();
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
-                                QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN"),
-                                QStringLiteral("serif")});
+    QFont::insertSubstitutions(
+        QStringLiteral("宋体"),
+        {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
+         QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN"),
+         QStringLiteral("serif")});
     QApplication::setApplicationName(QStringLiteral("qorvel-wnl"));
     QApplication::setApplicationDisplayName(QStringLiteral("Qorvel万年历"));
     // The panel hides into the corner; closing every window must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Application::Application() {
-    context_.services = {&clock_, &screen_, &launcher_, &power_};
-}
+Application::Application() { context_.services = {&clock_, &screen_, &launcher_, &power_}; }
 
 Application::Application(const ui::Services& services, ShellOptions options) : Application() {
     options_ = std::move(options);
@@ -45,7 +44,8 @@ Application::Application(const ui::Services& services, ShellOptions options) : A
 Application::~Application() { delete window_; }
 
 StartResult Application::start() {
-    if (context_.paths.loginTxtPath().empty() && !context_.paths.fillPaths()) return StartResult::NoPaths;
+    if (context_.paths.loginTxtPath().empty() && !context_.paths.fillPaths())
+        return StartResult::NoPaths;
 
     store::DataStore db(context_.paths);
     db.openDatabase();

@@ -22,9 +22,9 @@ void prepareEnvironment();
 void prepareApplication();
 
 enum class StartResult {
-    Started,        // the main window is open
-    AlreadyRunning, // another copy holds the lock: end quietly
-    NoPaths,        // no usable program or data folder
+    Started,         // the main window is open
+    AlreadyRunning,  // another copy holds the lock: end quietly
+    NoPaths,         // no usable program or data folder
 };
 
 class Application {

@@ -31,10 +31,13 @@ bool chimeHourAt(cal::DateTime now, int& hour) {
     return true;
 }
 
-QString chimeText(int hour) { return partOfDay(hour) + QStringLiteral(":") + QString::number(hour) + QStringLiteral("点整"); }
+QString chimeText(int hour) {
+    return partOfDay(hour) + QStringLiteral(":") + QString::number(hour) + QStringLiteral("点整");
+}
 
 ChimeWindow::ChimeWindow(int hour, QSize screen)
-    : ui::LayeredWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+    : ui::LayeredWindow(nullptr,
+                        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("zhengWindows"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -50,7 +53,8 @@ ChimeWindow::ChimeWindow(int hour, QSize screen)
     f.setPixelSize(18);
     f.setBold(true);
     label_->setFont(f);
-    label_->setStyleSheet(QStringLiteral("color:#f6f3ea;background:transparent;padding-left:26px;"));
+    label_->setStyleSheet(
+        QStringLiteral("color:#f6f3ea;background:transparent;padding-left:26px;"));
     label_->setText(chimeText(hour));
     closeTimer_.setSingleShot(true);
     connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);

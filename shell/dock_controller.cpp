@@ -15,16 +15,17 @@ void DockController::onFirstShown() {
     const QSize s = view_.screenSize();
     const QRect f = view_.frame();
     switch (mode_) {
-    case StartPosition::Tray:
-        view_.setFrame(QRect(s.width() - kWindowWidth, s.height() - 640, kWindowWidth, kWindowHeight));
-        break;
-    case StartPosition::TopEdge:
-        view_.setFrame(QRect(s.width() - f.width() - 200, 6, f.width(), f.height()));
-        view_.startTimer(DockTimer::Start, kDockDelayMs);
-        break;
-    case StartPosition::Right:
-        view_.setFrame(QRect(s.width() - f.width() - 20, 20, f.width(), f.height()));
-        break;
+        case StartPosition::Tray:
+            view_.setFrame(
+                QRect(s.width() - kWindowWidth, s.height() - 640, kWindowWidth, kWindowHeight));
+            break;
+        case StartPosition::TopEdge:
+            view_.setFrame(QRect(s.width() - f.width() - 200, 6, f.width(), f.height()));
+            view_.startTimer(DockTimer::Start, kDockDelayMs);
+            break;
+        case StartPosition::Right:
+            view_.setFrame(QRect(s.width() - f.width() - 20, 20, f.width(), f.height()));
+            break;
     }
     onPositionChanged();
 }
@@ -41,7 +42,8 @@ void DockController::slideTo(int top) {
     sliding_ = true;
     int current = view_.frame().top();
     while (current != top) {
-        const int step = top > current ? std::min(kSlideStep, top - current) : -std::min(kSlideStep, current - top);
+        const int step = top > current ? std::min(kSlideStep, top - current)
+                                       : -std::min(kSlideStep, current - top);
         current += step;
         moveTop(current);
     }
@@ -95,29 +97,30 @@ void DockController::onTimer(DockTimer timer) {
     const QPoint m = view_.cursor();
     const QSize s = view_.screenSize();
     switch (timer) {
-    case DockTimer::Start:
-        view_.stopTimer(DockTimer::Start);
-        moveTop(0);
-        break;
-    case DockTimer::Watch:
-        if (f.top() == kDockedHiddenTop && m.y() <= 5 && m.x() > f.left() && m.x() <= f.left() + f.width()) {
-            view_.stopTimer(DockTimer::Watch);
-            slideTo(0);
-        } else if (f.top() == 0 &&
-                   (m.y() > f.top() + f.height() || m.x() < f.left() || m.x() > f.left() + f.width())) {
-            view_.stopTimer(DockTimer::Watch);
-            slideTo(kDockedHiddenTop);
-        }
-        break;
-    case DockTimer::CornerShow:
-        if (m.x() > s.width() - 100 && m.y() > s.height() - 30) {
-            view_.stopTimer(DockTimer::CornerShow);
-            view_.showWindow();
-        }
-        break;
-    case DockTimer::CornerHide:
-        if (m.x() < f.left() || m.y() < f.top()) view_.hideWindow();
-        break;
+        case DockTimer::Start:
+            view_.stopTimer(DockTimer::Start);
+            moveTop(0);
+            break;
+        case DockTimer::Watch:
+            if (f.top() == kDockedHiddenTop && m.y() <= 5 && m.x() > f.left() &&
+                m.x() <= f.left() + f.width()) {
+                view_.stopTimer(DockTimer::Watch);
+                slideTo(0);
+            } else if (f.top() == 0 && (m.y() > f.top() + f.height() || m.x() < f.left() ||
+                                        m.x() > f.left() + f.width())) {
+                view_.stopTimer(DockTimer::Watch);
+                slideTo(kDockedHiddenTop);
+            }
+            break;
+        case DockTimer::CornerShow:
+            if (m.x() > s.width() - 100 && m.y() > s.height() - 30) {
+                view_.stopTimer(DockTimer::CornerShow);
+                view_.showWindow();
+            }
+            break;
+        case DockTimer::CornerHide:
+            if (m.x() < f.left() || m.y() < f.top()) view_.hideWindow();
+            break;
     }
 }
 

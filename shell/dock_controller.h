@@ -32,7 +32,8 @@ inline const QString kShowItemCaption = QStringLiteral("显示窗口");
 inline const QString kShowStayCaption = QStringLiteral("显示窗口不隐藏");
 inline const QString kTopBalloonText =
     QStringLiteral("HI，Qorvel万年历我悬停隐藏在这里哦，鼠标进入立即为您服务！");
-inline const QString kCornerBalloonText = QStringLiteral("HI，Qorvel万年历我隐藏在这里哦，鼠标进入立即显示");
+inline const QString kCornerBalloonText =
+    QStringLiteral("HI，Qorvel万年历我隐藏在这里哦，鼠标进入立即显示");
 
 // What the controller needs of the window and the system.
 class DockView {
@@ -92,7 +93,8 @@ private:
     bool cornerBalloonShown_ = false;
     bool placed_ = false;
     bool sliding_ = false;
-    int lastTop_ = 0x7fffffff;  // the top last handled, so a window's echo of our own move is ignored
+    int lastTop_ =
+        0x7fffffff;  // the top last handled, so a window's echo of our own move is ignored
 };
 
 // Where the main menu opens from the menu button: at the window's left edge, level with the

@@ -13,12 +13,12 @@
 
 #include "almanac/window/almanac_window.h"
 #include "calpage/widgets/calendar_page.h"
-#include "platform/desktop/clock.h"
-#include "platform/desktop/screen.h"
 #include "notes/widgets/note_page.h"
 #include "online/links.h"
 #include "online/widgets/online_controller.h"
 #include "online/widgets/web_guide_page.h"
+#include "platform/desktop/clock.h"
+#include "platform/desktop/screen.h"
 #include "quickdesk/desk_page.h"
 #include "reminders/widgets/reminder_page.h"
 #include "shell/about_window.h"
@@ -47,15 +47,19 @@ StartPosition startPositionOf(int startwz) {
 }  // namespace
 
 MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), context_(context), options_(std::move(options)) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      context_(context),
+      options_(std::move(options)) {
     setObjectName(QStringLiteral("wnlWindows"));
     setWindowTitle(qs(kMainCaption));
     setWindowIcon(ui::picture("tray", {64, 64}));
     resize(kWindowWidth, kWindowHeight);
-    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this), startPositionOf(context_.settings.startwz));
+    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this),
+                                             startPositionOf(context_.settings.startwz));
 
     for (size_t i = 0; i < dockTimers_.size(); ++i) {
-        connect(&dockTimers_[i], &QTimer::timeout, this, [this, i] { dock_->onTimer(DockTimer(i)); });
+        connect(&dockTimers_[i], &QTimer::timeout, this,
+                [this, i] { dock_->onTimer(DockTimer(i)); });
     }
     zhentime_.setTimerType(Qt::PreciseTimer);
     zhentime_.setSingleShot(true);
@@ -63,7 +67,8 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
 
     caption_ = new QLabel(qs(kMainCaption), this);
     ui::place(caption_, kMainLayout, "caption");
-    caption_->setStyleSheet(QStringLiteral("color:#f6f3ea;font-size:13px;font-weight:bold;background:transparent;"));
+    caption_->setStyleSheet(
+        QStringLiteral("color:#f6f3ea;font-size:13px;font-weight:bold;background:transparent;"));
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* close = new ui::PictureButton(this);
@@ -133,9 +138,11 @@ void MainWindow::buildPages() {
                 break;
             case kDeskPage: {
                 static const quickdesk::SystemIconSource systemIcons;
-                const quickdesk::IconSource& icons = options_.deskIcons ? *options_.deskIcons : systemIcons;
-                desk_ = options_.deskFolders ? new quickdesk::DeskPage(context_, *options_.deskFolders, icons)
-                                             : new quickdesk::DeskPage(context_);
+                const quickdesk::IconSource& icons =
+                    options_.deskIcons ? *options_.deskIcons : systemIcons;
+                desk_ = options_.deskFolders
+                            ? new quickdesk::DeskPage(context_, *options_.deskFolders, icons)
+                            : new quickdesk::DeskPage(context_);
                 // The tools' prompts are objects of the desk page itself, so nothing the page
                 // draws can hide them.
                 tools_ = new ToolsPanel(context_, desk_, desk_);
@@ -152,8 +159,8 @@ void MainWindow::buildPages() {
                 page = notes_ = new notes::NotePage(context_);
                 break;
             case kWebPage:
-                page = web_ = new onlineui::WebGuidePage(
-                    QString::fromStdString(online::linkAddress(options_.online.hosts, online::LinkTarget::WebGuide)));
+                page = web_ = new onlineui::WebGuidePage(QString::fromStdString(
+                    online::linkAddress(options_.online.hosts, online::LinkTarget::WebGuide)));
                 break;
             default:
                 page = placeholderPage(i);
@@ -180,24 +187,31 @@ QWidget* MainWindow::placeholderPage(int page) {
 void MainWindow::wirePages() {
     connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
     // The page buttons switch the page; these handlers fill the page they show.
-    connect(button("desk_Button"), &QAbstractButton::clicked, desk_, &quickdesk::DeskPage::showDesk);
-    connect(button("SetSysButton"), &QAbstractButton::clicked, settings_, &settingspage::SettingsPage::showPage);
+    connect(button("desk_Button"), &QAbstractButton::clicked, desk_,
+            &quickdesk::DeskPage::showDesk);
+    connect(button("SetSysButton"), &QAbstractButton::clicked, settings_,
+            &settingspage::SettingsPage::showPage);
     connect(settings_, &settingspage::SettingsPage::todayColoursChanged, calendar_,
             &calpage::CalendarPage::applySettingsColours);
-    connect(settings_, &settingspage::SettingsPage::finished, this, [this] { selectPage(kCalendarPage); });
+    connect(settings_, &settingspage::SettingsPage::finished, this,
+            [this] { selectPage(kCalendarPage); });
     connect(this, &MainWindow::dataManagementRequested, this, &MainWindow::openDataManagement);
 }
 
 void MainWindow::wireOnline() {
-    online_ = new onlineui::OnlineController(context_, calendar_->box(), web_, options_.online, this);
-    connect(this, &MainWindow::helpRequested, online_, [this] { online_->openLink(online::LinkTarget::Help); });
-    connect(this, &MainWindow::updateCheckRequested, online_, &onlineui::OnlineController::openUpdateWindow);
+    online_ =
+        new onlineui::OnlineController(context_, calendar_->box(), web_, options_.online, this);
+    connect(this, &MainWindow::helpRequested, online_,
+            [this] { online_->openLink(online::LinkTarget::Help); });
+    connect(this, &MainWindow::updateCheckRequested, online_,
+            &onlineui::OnlineController::openUpdateWindow);
     connect(this, &MainWindow::tvRequested, this,
             [this] { openLinkFromButton("tv_Button", online::LinkTarget::Television); });
     connect(this, &MainWindow::homeRequested, this,
             [this] { openLinkFromButton("myhomeButton", online::LinkTarget::ForumHome); });
     // The page button has switched the page already; this loads the guide into it.
-    connect(button("myWebButton"), &QAbstractButton::clicked, online_, &onlineui::OnlineController::webGuideClicked);
+    connect(button("myWebButton"), &QAbstractButton::clicked, online_,
+            &onlineui::OnlineController::webGuideClicked);
 }
 
 void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget target) {
@@ -208,7 +222,8 @@ void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget ta
 }
 
 void MainWindow::openDataManagement() {
-    auto* dm = qobject_cast<datamanage::DataManagementWindow*>(context_.windows.first(QStringLiteral("dataBaseWindows")));
+    auto* dm = qobject_cast<datamanage::DataManagementWindow*>(
+        context_.windows.first(QStringLiteral("dataBaseWindows")));
     if (!dm) {
         dm = new datamanage::DataManagementWindow(context_);
         context_.windows.add(QStringLiteral("dataBaseWindows"), dm);
@@ -229,7 +244,8 @@ QWidget* MainWindow::pageContainer(int page) const {
 
 void MainWindow::selectPage(int page) {
     for (const PageButton& b : kPageButtons)
-        if (auto it = buttons_.find(b.name); it != buttons_.end()) it->second->setEnabled(b.page != page);
+        if (auto it = buttons_.find(b.name); it != buttons_.end())
+            it->second->setEnabled(b.page != page);
     myList_->setCurrentIndex(page);
     update();
 }
@@ -255,8 +271,10 @@ void MainWindow::buildBottomBar() {
         const int page = pb.page;
         connect(b, &QAbstractButton::clicked, this, [this, page] { selectPage(page); });
     }
-    connect(make("tv_Button", "page_tv"), &QAbstractButton::clicked, this, &MainWindow::tvRequested);
-    connect(make("myhomeButton", "page_home"), &QAbstractButton::clicked, this, &MainWindow::homeRequested);
+    connect(make("tv_Button", "page_tv"), &QAbstractButton::clicked, this,
+            &MainWindow::tvRequested);
+    connect(make("myhomeButton", "page_home"), &QAbstractButton::clicked, this,
+            &MainWindow::homeRequested);
 }
 
 ui::PictureButton* MainWindow::button(std::string_view name) const {
@@ -282,13 +300,16 @@ void MainWindow::buildTray() {
     tray_->show();
 }
 
-QPoint MainWindow::menuPopupPoint() const { return menuButtonPopupPoint(geometry(), screenSize().height()); }
+QPoint MainWindow::menuPopupPoint() const {
+    return menuButtonPopupPoint(geometry(), screenSize().height());
+}
 
 void MainWindow::onMenuButton() { cdan_->popup(menuPopupPoint()); }
 
 void MainWindow::openAlmanac(cal::DateTime moment) {
     context_.almanacMoment = almanac::clampAlmanacMoment(moment);
-    auto* w = qobject_cast<almanac::AlmanacWindow*>(context_.windows.first(QStringLiteral("gaownlWindows")));
+    auto* w = qobject_cast<almanac::AlmanacWindow*>(
+        context_.windows.first(QStringLiteral("gaownlWindows")));
     if (!w) {
         w = new almanac::AlmanacWindow(context_, geometry(), screenSize());
         context_.windows.add(QStringLiteral("gaownlWindows"), w);

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "calendar/datetime.h"
+#include "online/links.h"
 #include "shell/dock_controller.h"
 #include "shell/main_window_layout.h"
-#include "online/links.h"
 #include "shell/shell_options.h"
 
 class QAction;

@@ -10,7 +10,8 @@
 namespace shell {
 
 inline constexpr std::string_view kMainCaption = "Qorvel万年历 V7.5";
-inline constexpr std::string_view kTrayTip = "Qorvel万年历-不仅是一款最全万年历更是最好用的用户桌面辅助工具";
+inline constexpr std::string_view kTrayTip =
+    "Qorvel万年历-不仅是一款最全万年历更是最好用的用户桌面辅助工具";
 
 inline constexpr std::array<ui::Placement, 12> kMainLayout{{
     {"closeWnlwinButton", 284, 5, 35, 25},
@@ -28,8 +29,15 @@ inline constexpr std::array<ui::Placement, 12> kMainLayout{{
 }};
 
 // Pages of myList by index.
-enum Page : int { kCalendarPage = 0, kDeskPage = 1, kWebPage = 2, kReminderPage = 3, kSettingsPage = 4,
-                  kDataPage = 5, kNotesPage = 6 };
+enum Page : int {
+    kCalendarPage = 0,
+    kDeskPage = 1,
+    kWebPage = 2,
+    kReminderPage = 3,
+    kSettingsPage = 4,
+    kDataPage = 5,
+    kNotesPage = 6
+};
 inline constexpr int kPageCount = 7;
 
 // The six page buttons act as one radio group: the current page's button is disabled.
@@ -92,7 +100,7 @@ inline constexpr std::array<Tooltip, 31> kTooltips{{
 
 // The other windows, destroyed in this order before the main window goes.
 inline constexpr std::array<std::string_view, 7> kExitOrder{
-    "gaownlWindows", "dataBaseWindows", "bianqianWin", "tixingWindows", "uploadWindows",
-    "zhengWindows", "xiaoxiWindows"};
+    "gaownlWindows", "dataBaseWindows", "bianqianWin",  "tixingWindows",
+    "uploadWindows", "zhengWindows",    "xiaoxiWindows"};
 
 }  // namespace shell

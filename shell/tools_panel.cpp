@@ -27,11 +27,11 @@ struct ShutdownItem {
     const char* text;
     int value;
 };
-constexpr std::array<ShutdownItem, 5> kShutdownItems{{
-    {"选择", 0}, {"关机", 1}, {"重起", 2}, {"睡眠", 3}, {"注销", 4}}};
+constexpr std::array<ShutdownItem, 5> kShutdownItems{
+    {{"选择", 0}, {"关机", 1}, {"重起", 2}, {"睡眠", 3}, {"注销", 4}}};
 constexpr std::array<desktop::ShutdownKind, 4> kKinds{
-    desktop::ShutdownKind::PowerOff, desktop::ShutdownKind::Restart, desktop::ShutdownKind::Hibernate,
-    desktop::ShutdownKind::LogOff};
+    desktop::ShutdownKind::PowerOff, desktop::ShutdownKind::Restart,
+    desktop::ShutdownKind::Hibernate, desktop::ShutdownKind::LogOff};
 
 }  // namespace
 
@@ -46,7 +46,8 @@ ToolsPanel::ToolsPanel(ui::AppContext& context, QWidget* page, ui::AnimationBox*
         auto* b = new ui::PictureButton(page);
         ui::place(b, kToolsLayout, name);
         b->setPictures(ui::statePictures(picture, b->size()));
-        connect(b, &QAbstractButton::clicked, this, [this, t] { context_.services.launcher->startTool(t); });
+        connect(b, &QAbstractButton::clicked, this,
+                [this, t] { context_.services.launcher->startTool(t); });
         return b;
     };
     tool("notepadButton", "tool_notepad", desktop::Tool::TextEditor);
@@ -61,12 +62,14 @@ ToolsPanel::ToolsPanel(ui::AppContext& context, QWidget* page, ui::AnimationBox*
 
     list_ = new QComboBox(page);
     ui::place(list_, kToolsLayout, "closeMypcList");
-    for (const ShutdownItem& item : kShutdownItems) list_->addItem(QString::fromUtf8(item.text), item.value);
+    for (const ShutdownItem& item : kShutdownItems)
+        list_->addItem(QString::fromUtf8(item.text), item.value);
     list_->setCurrentIndex(0);
-    list_->setStyleSheet(QStringLiteral("QComboBox{background:%1;color:white;border:1px solid #8eb0d3;"
-                                        "font-size:11px;padding:0 2px;}"
-                                        "QComboBox QAbstractItemView{background:%1;color:white;}")
-                             .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    list_->setStyleSheet(
+        QStringLiteral("QComboBox{background:%1;color:white;border:1px solid #8eb0d3;"
+                       "font-size:11px;padding:0 2px;}"
+                       "QComboBox QAbstractItemView{background:%1;color:white;}")
+            .arg(ui::fromWinColour(ui::kPanelGrey).name()));
 }
 
 ui::PictureButton* ToolsPanel::button(const char* name) const {

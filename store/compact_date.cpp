@@ -44,7 +44,8 @@ bool fromCompactDateTime(int64_t value, cal::DateTime& out) {
     if (date / 10000 > 9999) return false;
     return cal::tryMakeDateTime(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100),
                                 static_cast<int>(date % 100), static_cast<int>(time / 10000),
-                                static_cast<int>(time / 100 % 100), static_cast<int>(time % 100), out);
+                                static_cast<int>(time / 100 % 100), static_cast<int>(time % 100),
+                                out);
 }
 
 int64_t dayStartCompact(cal::DateTime t) { return int64_t{compactDate(t)} * 1000000; }

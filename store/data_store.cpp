@@ -13,7 +13,8 @@ bool DataStore::openDatabase() {
     // An empty name would make SQLite open a private temporary database.
     if (path.empty()) return false;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(raw);
         return false;
@@ -28,7 +29,9 @@ bool DataStore::createTables() {
     if (!db_) return false;
     bool all = true;
     for (const TableDef& table : schemaTables()) {
-        Statement probe(db_.get(), "Select count(*) From sqlite_master Where type In ('table','view') And name Like ?");
+        Statement probe(
+            db_.get(),
+            "Select count(*) From sqlite_master Where type In ('table','view') And name Like ?");
         probe.bind(1, table.name);
         const bool present = probe.step() == Statement::Step::Row && probe.int64At(0) > 0;
         if (present) continue;

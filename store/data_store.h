@@ -29,8 +29,8 @@ class DataStore : public AppPaths {
 public:
     DataStore() = default;
     explicit DataStore(const AppPaths& paths) : AppPaths(paths) {}
-    ~DataStore() override = default;              // the last sharer closes the connection
-    DataStore(const DataStore&) = default;        // copies the paths, shares the connection
+    ~DataStore() override = default;        // the last sharer closes the connection
+    DataStore(const DataStore&) = default;  // copies the paths, shares the connection
     DataStore& operator=(const DataStore&) = default;
 
     // Opens databasePath, creating the file when missing; waits up to kBusyTimeoutMs for

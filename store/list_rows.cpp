@@ -15,9 +15,12 @@ std::string reminderTypeName(int txtype) {
 }
 
 ReminderListRow reminderListRow(const ReminderRecord& r) {
-    return ReminderListRow{std::to_string(r.id),       r.txcontent,
-                           reminderTypeName(r.txtype), std::to_string(r.txwdate),
-                           std::to_string(r.txtodate), std::to_string(r.txenddate),
+    return ReminderListRow{std::to_string(r.id),
+                           r.txcontent,
+                           reminderTypeName(r.txtype),
+                           std::to_string(r.txwdate),
+                           std::to_string(r.txtodate),
+                           std::to_string(r.txenddate),
                            r.txstatus != 0 ? "已处理" : "未处理"};
 }
 

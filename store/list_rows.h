@@ -13,12 +13,12 @@ namespace store {
 
 struct ReminderListRow {
     std::string id;
-    std::string content;     // as stored ("＇" stays)
-    std::string typeName;    // 生日 / 事务 / 商务 / 节日
-    std::string writtenDate; // txwdate digits
-    std::string moment;      // txtodate digits
-    std::string expiryDate;  // txenddate digits
-    std::string statusText;  // 已处理 / 未处理
+    std::string content;      // as stored ("＇" stays)
+    std::string typeName;     // 生日 / 事务 / 商务 / 节日
+    std::string writtenDate;  // txwdate digits
+    std::string moment;       // txtodate digits
+    std::string expiryDate;   // txenddate digits
+    std::string statusText;   // 已处理 / 未处理
 
     friend bool operator==(const ReminderListRow&, const ReminderListRow&) = default;
 };

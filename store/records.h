@@ -10,12 +10,12 @@ namespace store {
 
 struct ReminderRecord {
     int32_t id = 0;
-    int16_t txtype = 0;      // 1 生日, 2 事务, 3 商务, 4 节日
-    std::string txcontent;   // "'" kept as "＇"
-    int32_t txwdate = 0;     // compactDate the reminder was written
-    int64_t txtodate = 0;    // compactDateTime of the reminder moment
-    int32_t txenddate = 0;   // compactDate from which it no longer fires
-    int16_t txstatus = 0;    // 0 open, 1 done
+    int16_t txtype = 0;     // 1 生日, 2 事务, 3 商务, 4 节日
+    std::string txcontent;  // "'" kept as "＇"
+    int32_t txwdate = 0;    // compactDate the reminder was written
+    int64_t txtodate = 0;   // compactDateTime of the reminder moment
+    int32_t txenddate = 0;  // compactDate from which it no longer fires
+    int16_t txstatus = 0;   // 0 open, 1 done
 
     friend bool operator==(const ReminderRecord&, const ReminderRecord&) = default;
 };
@@ -30,10 +30,10 @@ struct DeskItem {
 
 struct NoteRecord {
     int32_t id = 0;
-    std::string bqtext;      // "'" kept as "＇"
-    int64_t bqtime = 0;      // compactDateTime when saved
-    int16_t bqstatus = 0;    // 0 waiting, 1 posted and confirmed
-    int64_t bqstatime = 0;   // compactDateTime of the confirmation; 0 while waiting
+    std::string bqtext;     // "'" kept as "＇"
+    int64_t bqtime = 0;     // compactDateTime when saved
+    int16_t bqstatus = 0;   // 0 waiting, 1 posted and confirmed
+    int64_t bqstatime = 0;  // compactDateTime of the confirmation; 0 while waiting
 
     friend bool operator==(const NoteRecord&, const NoteRecord&) = default;
 };

@@ -9,12 +9,23 @@ namespace store {
 namespace {
 
 constexpr std::array<ColumnDef, 17> kSystable{{
-    {"ymcolour", "INTEGER"},      {"daycolour", "INTEGER"},     {"weekdaycolour", "INTEGER"},
-    {"timecolour", "INTEGER"},    {"nlrqcolour", "INTEGER"},    {"sizhucolour", "INTEGER"},
-    {"taisuicolour", "INTEGER"},  {"richongcolour", "INTEGER"}, {"jiericolour", "INTEGER"},
-    {"weathercolour", "INTEGER"}, {"bqcolour", "INTEGER"},      {"bqbackdrop", "TEXT"},
-    {"isstart", "INTEGER"},       {"startwz", "INTEGER"},       {"weathercity", "TEXT(30)"},
-    {"opcount", "INTEGER"},       {"deskpic", "BLOB"},
+    {"ymcolour", "INTEGER"},
+    {"daycolour", "INTEGER"},
+    {"weekdaycolour", "INTEGER"},
+    {"timecolour", "INTEGER"},
+    {"nlrqcolour", "INTEGER"},
+    {"sizhucolour", "INTEGER"},
+    {"taisuicolour", "INTEGER"},
+    {"richongcolour", "INTEGER"},
+    {"jiericolour", "INTEGER"},
+    {"weathercolour", "INTEGER"},
+    {"bqcolour", "INTEGER"},
+    {"bqbackdrop", "TEXT"},
+    {"isstart", "INTEGER"},
+    {"startwz", "INTEGER"},
+    {"weathercity", "TEXT(30)"},
+    {"opcount", "INTEGER"},
+    {"deskpic", "BLOB"},
 }};
 
 constexpr std::array<ColumnDef, 7> kTixingtable{{

@@ -21,12 +21,12 @@ struct SettingsRecord {
     uint32_t jiericolour = 0;
     uint32_t weathercolour = 0;
     uint32_t bqcolour = 0;
-    std::string bqbackdrop;       // the note window's picture; empty = the built-in one
-    int16_t isstart = 0;          // start with the desktop session
-    int16_t startwz = 0;          // 1 托盘隐藏, 2 居顶隐藏, 3 靠右停留
+    std::string bqbackdrop;  // the note window's picture; empty = the built-in one
+    int16_t isstart = 0;     // start with the desktop session
+    int16_t startwz = 0;     // 1 托盘隐藏, 2 居顶隐藏, 3 靠右停留
     std::string weathercity;
-    int16_t opcount = 0;          // 1 once the quick desktop has scanned the desktops
-    std::vector<uint8_t> deskpic; // the quick desktop's serialised icon list; empty = none
+    int16_t opcount = 0;           // 1 once the quick desktop has scanned the desktops
+    std::vector<uint8_t> deskpic;  // the quick desktop's serialised icon list; empty = none
 
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };

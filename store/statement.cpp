@@ -8,7 +8,8 @@ namespace store {
 
 Statement::Statement(sqlite3* db, std::string_view sql) {
     if (db == nullptr || sql.size() > static_cast<size_t>(INT_MAX)) return;
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
@@ -28,7 +29,8 @@ Statement& Statement::bind(int index, std::string_view text) {
     }
     // A null pointer would bind SQL NULL; an empty text must stay ''.
     const char* data = text.data() != nullptr ? text.data() : "";
-    if (sqlite3_bind_text(stmt_, index, data, static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (sqlite3_bind_text(stmt_, index, data, static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
         bindOk_ = false;
     return *this;
 }
@@ -40,8 +42,8 @@ Statement& Statement::bindBlob(int index, std::span<const uint8_t> bytes) {
     }
     const int rc = bytes.empty()
                        ? sqlite3_bind_zeroblob(stmt_, index, 0)
-                       : sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
-                                           SQLITE_TRANSIENT);
+                       : sqlite3_bind_blob(stmt_, index, bytes.data(),
+                                           static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) bindOk_ = false;
     return *this;
 }
@@ -49,9 +51,12 @@ Statement& Statement::bindBlob(int index, std::span<const uint8_t> bytes) {
 Statement::Step Statement::step() {
     if (!ok()) return Step::Error;
     switch (sqlite3_step(stmt_)) {
-        case SQLITE_ROW: return Step::Row;
-        case SQLITE_DONE: return Step::Done;
-        default: return Step::Error;
+        case SQLITE_ROW:
+            return Step::Row;
+        case SQLITE_DONE:
+            return Step::Done;
+        default:
+            return Step::Error;
     }
 }
 
@@ -69,14 +74,16 @@ std::string Statement::textAt(int column) const {
     if (stmt_ == nullptr) return {};
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int bytes = sqlite3_column_bytes(stmt_, column);
-    return text != nullptr && bytes > 0 ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+    return text != nullptr && bytes > 0 ? std::string(text, static_cast<size_t>(bytes))
+                                        : std::string();
 }
 
 std::vector<uint8_t> Statement::blobAt(int column) const {
     if (stmt_ == nullptr) return {};
     const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, column));
     const int bytes = sqlite3_column_bytes(stmt_, column);
-    return data != nullptr && bytes > 0 ? std::vector<uint8_t>(data, data + bytes) : std::vector<uint8_t>();
+    return data != nullptr && bytes > 0 ? std::vector<uint8_t>(data, data + bytes)
+                                        : std::vector<uint8_t>();
 }
 
 bool execute(sqlite3* db, std::string_view sql) {

@@ -24,9 +24,10 @@ int DataStore::insertDeskItem(const DeskItem& item) {
 }
 
 int DataStore::updateDeskItem(const DeskItem& item) {
-    return writeOne("Update [desktable] Set [deskname]=?,[filename]=? Where [id]=?", [&](Statement& st) {
-        st.bind(1, item.deskname).bind(2, item.filename).bind(3, int64_t{item.id});
-    });
+    return writeOne("Update [desktable] Set [deskname]=?,[filename]=? Where [id]=?",
+                    [&](Statement& st) {
+                        st.bind(1, item.deskname).bind(2, item.filename).bind(3, int64_t{item.id});
+                    });
 }
 
 DeskItem DataStore::getDeskItemById(const DeskItem& item) {
@@ -39,14 +40,16 @@ DeskItem DataStore::getDeskItemById(const DeskItem& item) {
 
 DeskItem DataStore::getDeskItemByFile(const DeskItem& item) {
     DeskItem found = item;
-    Statement st(db_.get(), "Select [id],[deskname],[filename] From [desktable] Where [filename]=?");
+    Statement st(db_.get(),
+                 "Select [id],[deskname],[filename] From [desktable] Where [filename]=?");
     st.bind(1, item.filename);
     readSingleRow(st, readDeskItem, found);
     return found;
 }
 
 int DataStore::countDeskItemsByFile(std::string_view path) {
-    return countRows("Select count(*) From [desktable] Where [filename]=?", [&](Statement& st) { st.bind(1, path); });
+    return countRows("Select count(*) From [desktable] Where [filename]=?",
+                     [&](Statement& st) { st.bind(1, path); });
 }
 
 int DataStore::listDeskItems(std::vector<DeskListRow>& list) {
@@ -75,20 +78,24 @@ DeskItemLists DataStore::loadDeskItems() {
 
 int DataStore::deleteDeskItems(int32_t id, bool single) {
     if (single)
-        return writeOne("Delete From [desktable] Where [id]=?", [&](Statement& st) { st.bind(1, int64_t{id}); });
+        return writeOne("Delete From [desktable] Where [id]=?",
+                        [&](Statement& st) { st.bind(1, int64_t{id}); });
     return writeOne("DELETE FROM desktable", nullptr);
 }
 
 int DataStore::addDeskItemWithIcons(const DeskItem& item, std::span<const uint8_t> iconList) {
-    return runInTransaction([&] { return insertDeskItem(item) == 1 && saveDeskIcons(iconList) == 1; });
+    return runInTransaction(
+        [&] { return insertDeskItem(item) == 1 && saveDeskIcons(iconList) == 1; });
 }
 
 int DataStore::deleteDeskItemWithIcons(int32_t id, std::span<const uint8_t> iconList) {
-    return runInTransaction([&] { return deleteDeskItems(id, true) == 1 && saveDeskIcons(iconList) == 1; });
+    return runInTransaction(
+        [&] { return deleteDeskItems(id, true) == 1 && saveDeskIcons(iconList) == 1; });
 }
 
 int DataStore::clearDeskItemsWithIcons(std::span<const uint8_t> iconList) {
-    return runInTransaction([&] { return deleteDeskItems(0, false) == 1 && saveDeskIcons(iconList) == 1; });
+    return runInTransaction(
+        [&] { return deleteDeskItems(0, false) == 1 && saveDeskIcons(iconList) == 1; });
 }
 
 }  // namespace store

@@ -6,11 +6,13 @@
 namespace store {
 
 int DataStore::addSeenMessage(std::string_view digest) {
-    return writeOne("Insert Into [infotable] ([myzw]) Values (?)", [&](Statement& st) { st.bind(1, digest); });
+    return writeOne("Insert Into [infotable] ([myzw]) Values (?)",
+                    [&](Statement& st) { st.bind(1, digest); });
 }
 
 int DataStore::countSeenMessage(std::string_view digest) {
-    return countRows("Select count(*) From [infotable] Where [myzw]=?", [&](Statement& st) { st.bind(1, digest); });
+    return countRows("Select count(*) From [infotable] Where [myzw]=?",
+                     [&](Statement& st) { st.bind(1, digest); });
 }
 
 }  // namespace store

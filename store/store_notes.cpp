@@ -8,7 +8,8 @@ namespace store {
 
 namespace {
 
-constexpr std::string_view kColumns = "Select [id],[bqtext],[bqtime],[bqstatus],[bqstatime] From [bianqiantable]";
+constexpr std::string_view kColumns =
+    "Select [id],[bqtext],[bqtime],[bqstatus],[bqstatime] From [bianqiantable]";
 
 NoteRecord readNote(const Statement& st) {
     NoteRecord n;
@@ -35,7 +36,8 @@ int DataStore::markNotePosted(const NoteRecord& note) {
 
 NoteRecord DataStore::latestUnpostedNote() {
     NoteRecord n;
-    Statement st(db_.get(), std::string(kColumns).append(" Where [bqstatus]=0 Order By [id] DESC Limit 1"));
+    Statement st(db_.get(),
+                 std::string(kColumns).append(" Where [bqstatus]=0 Order By [id] DESC Limit 1"));
     NoteRecord first;
     bool taken = false;
     const int rows = forEachRow(st, [&](const Statement& s) {
@@ -49,17 +51,21 @@ NoteRecord DataStore::latestUnpostedNote() {
 int DataStore::listNotes(std::vector<NoteListRow>& list) {
     list.clear();
     Statement st(db_.get(), std::string(kColumns).append(" Order By [bqtime] DESC"));
-    const int rows = forEachRow(st, [&](const Statement& s) { list.push_back(noteListRow(readNote(s))); });
+    const int rows =
+        forEachRow(st, [&](const Statement& s) { list.push_back(noteListRow(readNote(s))); });
     if (rows < 0) list.clear();
     return rows < 0 ? 0 : rows;
 }
 
 int DataStore::deleteNotes(int32_t id, bool single) {
     if (single)
-        return writeOne("delete From [bianqiantable] Where [id]=?", [&](Statement& st) { st.bind(1, int64_t{id}); });
+        return writeOne("delete From [bianqiantable] Where [id]=?",
+                        [&](Statement& st) { st.bind(1, int64_t{id}); });
     return runOne("DELETE FROM bianqiantable", nullptr);
 }
 
-int DataStore::countUnpostedNotes() { return countRows("Select count(*) From [bianqiantable] Where [bqstatus]=0", nullptr); }
+int DataStore::countUnpostedNotes() {
+    return countRows("Select count(*) From [bianqiantable] Where [bqstatus]=0", nullptr);
+}
 
 }  // namespace store

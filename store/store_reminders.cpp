@@ -10,7 +10,8 @@ namespace store {
 namespace {
 
 constexpr std::string_view kColumns =
-    "Select [id],[txtype],[txcontent],[txwdate],[txtodate],[txenddate],[txstatus] From [tixingtable]";
+    "Select [id],[txtype],[txcontent],[txwdate],[txtodate],[txenddate],[txstatus] From "
+    "[tixingtable]";
 
 ReminderRecord readReminder(const Statement& st) {
     ReminderRecord r;
@@ -30,7 +31,8 @@ std::string query(std::string_view tail) { return std::string(kColumns).append(t
 
 int DataStore::insertReminder(const ReminderRecord& r) {
     return writeOne(
-        "Insert Into [tixingtable] ([txtype],[txcontent],[txwdate],[txtodate],[txenddate],[txstatus]) "
+        "Insert Into [tixingtable] "
+        "([txtype],[txcontent],[txwdate],[txtodate],[txenddate],[txstatus]) "
         "Values (?,?,?,?,?,?)",
         [&](Statement& st) {
             st.bind(1, int64_t{r.txtype}).bind(2, r.txcontent).bind(3, int64_t{r.txwdate});
@@ -67,8 +69,9 @@ ReminderRecord DataStore::nextDueReminderToday(cal::DateTime now) {
     const int32_t today = compactDate(now);
     if (today == 0) return r;
     // Equal moments come oldest first, so confirming walks them in the order they were written.
-    Statement st(db_.get(), query(" Where [txstatus]=0 And [txtodate]>=? And [txtodate]<=? And [txenddate]>?"
-                                  " Order By [txtodate] ASC, [id] ASC Limit 1"));
+    Statement st(db_.get(),
+                 query(" Where [txstatus]=0 And [txtodate]>=? And [txtodate]<=? And [txenddate]>?"
+                       " Order By [txtodate] ASC, [id] ASC Limit 1"));
     st.bind(1, dayStartCompact(now)).bind(2, dayEndCompact(now)).bind(3, int64_t{today});
     readSingleRow(st, readReminder, r);
     return r;
@@ -77,20 +80,21 @@ ReminderRecord DataStore::nextDueReminderToday(cal::DateTime now) {
 int DataStore::listReminders(std::vector<ReminderListRow>& list) {
     list.clear();
     Statement st(db_.get(), query(" Order By [id] DESC"));
-    const int rows = forEachRow(st, [&](const Statement& s) { list.push_back(reminderListRow(readReminder(s))); });
+    const int rows = forEachRow(
+        st, [&](const Statement& s) { list.push_back(reminderListRow(readReminder(s))); });
     if (rows < 0) list.clear();
     return rows < 0 ? 0 : rows;
 }
 
 int DataStore::setReminderStatus(int32_t id, int status) {
-    return writeOne("Update [tixingtable] Set [txstatus]=? Where [id]=?", [&](Statement& st) {
-        st.bind(1, int64_t{status}).bind(2, int64_t{id});
-    });
+    return writeOne("Update [tixingtable] Set [txstatus]=? Where [id]=?",
+                    [&](Statement& st) { st.bind(1, int64_t{status}).bind(2, int64_t{id}); });
 }
 
 int DataStore::deleteReminders(int32_t id, bool single) {
     if (single)
-        return writeOne("Delete From [tixingtable] Where [id]=?", [&](Statement& st) { st.bind(1, int64_t{id}); });
+        return writeOne("Delete From [tixingtable] Where [id]=?",
+                        [&](Statement& st) { st.bind(1, int64_t{id}); });
     return runOne("DELETE FROM tixingtable", nullptr);
 }
 

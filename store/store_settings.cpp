@@ -9,9 +9,9 @@ namespace store {
 namespace {
 
 void bindSettings(Statement& st, const SettingsRecord& s) {
-    const uint32_t colours[] = {s.ymcolour,      s.daycolour,   s.weekdaycolour, s.timecolour,
-                                s.nlrqcolour,    s.sizhucolour, s.taisuicolour,  s.richongcolour,
-                                s.jiericolour,   s.weathercolour, s.bqcolour};
+    const uint32_t colours[] = {s.ymcolour,    s.daycolour,     s.weekdaycolour, s.timecolour,
+                                s.nlrqcolour,  s.sizhucolour,   s.taisuicolour,  s.richongcolour,
+                                s.jiericolour, s.weathercolour, s.bqcolour};
     int index = 1;
     for (const uint32_t c : colours) st.bind(index++, int64_t{c});
     st.bind(index++, s.bqbackdrop);
@@ -22,8 +22,8 @@ void bindSettings(Statement& st, const SettingsRecord& s) {
 
 SettingsRecord readSettings(const Statement& st) {
     SettingsRecord s;
-    uint32_t* colours[] = {&s.ymcolour,    &s.daycolour,   &s.weekdaycolour, &s.timecolour,
-                           &s.nlrqcolour,  &s.sizhucolour, &s.taisuicolour,  &s.richongcolour,
+    uint32_t* colours[] = {&s.ymcolour,    &s.daycolour,     &s.weekdaycolour, &s.timecolour,
+                           &s.nlrqcolour,  &s.sizhucolour,   &s.taisuicolour,  &s.richongcolour,
                            &s.jiericolour, &s.weathercolour, &s.bqcolour};
     int column = 0;
     for (uint32_t* c : colours) *c = static_cast<uint32_t>(st.int64At(column++));
@@ -59,13 +59,16 @@ int DataStore::updateSettings(const SettingsRecord& s) {
         [&](Statement& st) { bindSettings(st, s); });
 }
 
-int DataStore::markDesktopLoaded() { return writeOne("Update [systable] Set [opcount]=1", nullptr); }
+int DataStore::markDesktopLoaded() {
+    return writeOne("Update [systable] Set [opcount]=1", nullptr);
+}
 
 SettingsRecord DataStore::loadSettings() {
-    Statement st(db_.get(),
-                 "Select [ymcolour],[daycolour],[weekdaycolour],[timecolour],[nlrqcolour],[sizhucolour],"
-                 "[taisuicolour],[richongcolour],[jiericolour],[weathercolour],[bqcolour],[bqbackdrop],"
-                 "[isstart],[startwz],[weathercity],[opcount],[deskpic] From [systable]");
+    Statement st(
+        db_.get(),
+        "Select [ymcolour],[daycolour],[weekdaycolour],[timecolour],[nlrqcolour],[sizhucolour],"
+        "[taisuicolour],[richongcolour],[jiericolour],[weathercolour],[bqcolour],[bqbackdrop],"
+        "[isstart],[startwz],[weathercity],[opcount],[deskpic] From [systable]");
     int rows = 0;
     SettingsRecord found;
     Statement::Step step = st.step();
@@ -97,11 +100,13 @@ int DataStore::saveDeskIcons(std::span<const uint8_t> bytes) {
             st.bind(2, rowid);
         });
     }
-    return runOne("Insert Into [systable] ([deskpic]) Values (?)", [&](Statement& st) { st.bindBlob(1, bytes); });
+    return runOne("Insert Into [systable] ([deskpic]) Values (?)",
+                  [&](Statement& st) { st.bindBlob(1, bytes); });
 }
 
 int DataStore::saveWeatherCity(std::string_view city) {
-    return writeOne("Update [systable] Set [weathercity]=?", [&](Statement& st) { st.bind(1, city); });
+    return writeOne("Update [systable] Set [weathercity]=?",
+                    [&](Statement& st) { st.bind(1, city); });
 }
 
 }  // namespace store

@@ -21,8 +21,12 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 
 }  // namespace
 
-std::string toStoredText(std::string_view typed) { return replaceAll(typed, "'", kFullWidthApostrophe); }
+std::string toStoredText(std::string_view typed) {
+    return replaceAll(typed, "'", kFullWidthApostrophe);
+}
 
-std::string toShownText(std::string_view stored) { return replaceAll(stored, kFullWidthApostrophe, "'"); }
+std::string toShownText(std::string_view stored) {
+    return replaceAll(stored, kFullWidthApostrophe, "'");
+}
 
 }  // namespace store

@@ -126,7 +126,8 @@ void AnimationBox::removeAfter(int id, int ms) {
     o->removal->setSingleShot(true);
     o->removal->setInterval(ms);
     // Queued so the timer is not destroyed inside its own signal.
-    connect(o->removal.get(), &QTimer::timeout, this, [this, id] { remove(id); }, Qt::QueuedConnection);
+    connect(
+        o->removal.get(), &QTimer::timeout, this, [this, id] { remove(id); }, Qt::QueuedConnection);
     o->removal->start();
 }
 

@@ -20,7 +20,7 @@ struct AnimObject {
     QString text;
     QFont font;
     QColor colour = Qt::white;
-    QPixmap picture;  // a picture object when set; its text is then not drawn
+    QPixmap picture;     // a picture object when set; its text is then not drawn
     int lineHeight = 0;  // pixels from one text line to the next; 0 = the font's own
 };
 

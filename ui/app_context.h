@@ -37,12 +37,12 @@ struct AppContext {
     store::SettingsRecord settings;
     Services services;
 
-    calpage::TodayDate today;          // today's date as the calendar page last saw it
-    int panelDay = 0;                  // the day of month and hour the today panel last showed
+    calpage::TodayDate today;  // today's date as the calendar page last saw it
+    int panelDay = 0;          // the day of month and hour the today panel last showed
     int panelHour = 0;
     PageObjects pageObjects = emptyPageObjects();
-    cal::DateTime almanacMoment{};     // the moment the almanac window shows
-    WindowRegistry windows;            // the other top-level windows, by tag
+    cal::DateTime almanacMoment{};  // the moment the almanac window shows
+    WindowRegistry windows;         // the other top-level windows, by tag
 
     static constexpr PageObjects emptyPageObjects() {
         PageObjects p{};

@@ -28,8 +28,10 @@ void BalloonTip::showAt(QPoint anchor, const QString& text, int ms) {
     anchor_ = anchor;
     ++shown_;
     const QFontMetrics fm(font());
-    const QRect textRect = fm.boundingRect(QRect(0, 0, kMaxTextWidth, 1000), Qt::TextWordWrap, text);
-    const QSize body(textRect.width() + kIcon + 3 * kPad, std::max(textRect.height(), kIcon) + 2 * kPad);
+    const QRect textRect =
+        fm.boundingRect(QRect(0, 0, kMaxTextWidth, 1000), Qt::TextWordWrap, text);
+    const QSize body(textRect.width() + kIcon + 3 * kPad,
+                     std::max(textRect.height(), kIcon) + 2 * kPad);
     resize(body.width(), body.height() + kArrow);
 
     // The balloon hangs below points near the top of the screen and stands above the others.
@@ -37,7 +39,8 @@ void BalloonTip::showAt(QPoint anchor, const QString& text, int ms) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
     pointsUp_ = anchor.y() - height() < avail.top();
-    int x = std::clamp(anchor.x() - 24, avail.left(), std::max(avail.left(), avail.right() - width()));
+    int x =
+        std::clamp(anchor.x() - 24, avail.left(), std::max(avail.left(), avail.right() - width()));
     int y = pointsUp_ ? anchor.y() : anchor.y() - height();
     move(x, y);
     show();
@@ -57,7 +60,8 @@ void BalloonTip::paintEvent(QPaintEvent*) {
     if (pointsUp_)
         arrow << QPointF(ax - 7, kArrow + 1) << QPointF(ax, 0) << QPointF(ax + 7, kArrow + 1);
     else
-        arrow << QPointF(ax - 7, body.bottom() - 1) << QPointF(ax, height() - 1) << QPointF(ax + 7, body.bottom() - 1);
+        arrow << QPointF(ax - 7, body.bottom() - 1) << QPointF(ax, height() - 1)
+              << QPointF(ax + 7, body.bottom() - 1);
     path.addPolygon(arrow);
     path = path.simplified();
     p.setPen(QPen(QColor(0x3a, 0x6e, 0xa5), 1));
@@ -75,7 +79,8 @@ void BalloonTip::paintEvent(QPaintEvent*) {
     p.drawText(icon, Qt::AlignCenter, QStringLiteral("i"));
     p.setFont(font());
     p.setPen(QColor(0x20, 0x20, 0x20));
-    const QRect textRect(icon.right() + kPad, body.top() + kPad, body.width() - kIcon - 3 * kPad, body.height() - 2 * kPad);
+    const QRect textRect(icon.right() + kPad, body.top() + kPad, body.width() - kIcon - 3 * kPad,
+                         body.height() - 2 * kPad);
     p.drawText(textRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text_);
 }
 

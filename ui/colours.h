@@ -1,4 +1,5 @@
-// Colour values as the settings store them (0x00BBGGRR, red in the low byte) turned into Qt colours.
+// Colour values as the settings store them (0x00BBGGRR, red in the low byte) turned into Qt
+// colours.
 #pragma once
 
 #include <QColor>

@@ -18,7 +18,8 @@ void PictureButton::setPictures(const StatePictures& pictures) {
 }
 
 void PictureButton::setPicture(const QPixmap& picture) {
-    if (pictures_.normal.cacheKey() == picture.cacheKey() && pictures_.hot.cacheKey() == picture.cacheKey())
+    if (pictures_.normal.cacheKey() == picture.cacheKey() &&
+        pictures_.hot.cacheKey() == picture.cacheKey())
         return;
     pictures_.normal = pictures_.hot = pictures_.pressed = picture;
     update();
@@ -36,7 +37,8 @@ void PictureButton::setTextColour(const QColor& colour) {
 }
 
 QSize PictureButton::sizeHint() const {
-    return pictures_.normal.isNull() ? QSize(24, 24) : pictures_.normal.deviceIndependentSize().toSize();
+    return pictures_.normal.isNull() ? QSize(24, 24)
+                                     : pictures_.normal.deviceIndependentSize().toSize();
 }
 
 void PictureButton::enterEvent(QEnterEvent* e) {

@@ -16,7 +16,8 @@ void initResources() {
 }
 
 QPixmap picture(const QString& name, QSize size) {
-    const QString key = QStringLiteral("qorvel:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
+    const QString key =
+        QStringLiteral("qorvel:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return cached;
     initResources();

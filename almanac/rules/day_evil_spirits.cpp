@@ -34,8 +34,12 @@ constexpr std::array<SpiritRule, 55> DayEvilSpirits::kRules = {{
     /* 25 */ {"人隔", kDayBranch, tableRow<12>("酉 未 巳 卯 丑 亥 酉 未 巳 卯 丑 亥")},
     /* 26 */ {"鬼隔", kDayBranch, tableRow<12>("申 午 辰 寅 子 戌 申 午 辰 寅 子 戌")},
     /* 27 */ {"三丧", kDayBranch, tableRow<12>("辰 辰 辰 未 未 未 戌 戌 戌 丑 丑 丑")},
-    /* 28 */ {"阳错", kDayPillarHeld, tableRow<12>("甲寅 乙卯 甲辰 丁巳己巳 丙午 丁未己未 庚申 辛酉 庚戌 癸亥 壬子 癸丑")},
-    /* 29 */ {"阴错", kDayPillarHeld, tableRow<12>("庚戌 辛酉 庚申 丁未己未 丙午 丁巳己巳 甲辰 乙卯 甲寅 癸丑 壬子 癸亥")},
+    /* 28 */
+    {"阳错", kDayPillarHeld,
+     tableRow<12>("甲寅 乙卯 甲辰 丁巳己巳 丙午 丁未己未 庚申 辛酉 庚戌 癸亥 壬子 癸丑")},
+    /* 29 */
+    {"阴错", kDayPillarHeld,
+     tableRow<12>("庚戌 辛酉 庚申 丁未己未 丙午 丁巳己巳 甲辰 乙卯 甲寅 癸丑 壬子 癸亥")},
     /* 30 */ {"红砂", kDayBranch, tableRow<12>("酉 巳 丑 酉 巳 丑 酉 巳 丑 酉 巳 丑")},
     /* 31 */ {"披麻煞", kDayBranch, tableRow<12>("子 酉 午 卯 子 酉 午 卯 子 酉 午 卯")},
     /* 32 */ {"天罡勾绞", kDayBranch, tableRow<12>("巳 子 未 寅 酉 辰 亥 午 丑 申 卯 戌")},

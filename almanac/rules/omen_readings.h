@@ -1,4 +1,5 @@
-// Omen readings: twelve readings of small bodily and household omens by the double-hour they happen in.
+// Omen readings: twelve readings of small bodily and household omens by the double-hour they happen
+// in.
 #pragma once
 
 #include <array>
@@ -36,18 +37,14 @@ public:
     std::string readFireFlare(std::string_view hourBranch) const {
         return read(kFireFlare, hourBranch);
     }
-    std::string readPotHum(std::string_view hourBranch) const {
-        return read(kPotHum, hourBranch);
-    }
+    std::string readPotHum(std::string_view hourBranch) const { return read(kPotHum, hourBranch); }
     std::string readClothesSnag(std::string_view hourBranch) const {
         return read(kClothesSnag, hourBranch);
     }
     std::string readDogHowl(std::string_view hourBranch) const {
         return read(kDogHowl, hourBranch);
     }
-    std::string readSneeze(std::string_view hourBranch) const {
-        return read(kSneeze, hourBranch);
-    }
+    std::string readSneeze(std::string_view hourBranch) const { return read(kSneeze, hourBranch); }
     std::string readFleshTremor(std::string_view hourBranch) const {
         return read(kFleshTremor, hourBranch);
     }

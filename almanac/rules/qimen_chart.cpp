@@ -29,14 +29,12 @@ struct JuRow {
     std::array<int, 3> triple;
 };
 constexpr JuRow kJuTriples[] = {
-    {"冬至惊蛰", {1, 7, 4}}, {"夏至白露", {9, 3, 6}},
-    {"小寒", {2, 8, 5}},      {"小暑", {8, 2, 5}},
-    {"大寒春分", {3, 9, 6}}, {"大暑秋分", {7, 1, 4}},
-    {"立春", {8, 5, 2}},      {"立秋", {2, 5, 8}},
-    {"雨水", {9, 6, 3}},      {"处暑", {1, 4, 7}},
-    {"清明立夏", {4, 1, 7}}, {"寒露立冬", {6, 9, 3}},
-    {"谷雨小满", {5, 2, 8}}, {"霜降小雪", {5, 8, 2}},
-    {"芒种", {6, 3, 9}},      {"大雪", {4, 7, 1}},
+    {"冬至惊蛰", {1, 7, 4}}, {"夏至白露", {9, 3, 6}}, {"小寒", {2, 8, 5}},
+    {"小暑", {8, 2, 5}},     {"大寒春分", {3, 9, 6}}, {"大暑秋分", {7, 1, 4}},
+    {"立春", {8, 5, 2}},     {"立秋", {2, 5, 8}},     {"雨水", {9, 6, 3}},
+    {"处暑", {1, 4, 7}},     {"清明立夏", {4, 1, 7}}, {"寒露立冬", {6, 9, 3}},
+    {"谷雨小满", {5, 2, 8}}, {"霜降小雪", {5, 8, 2}}, {"芒种", {6, 3, 9}},
+    {"大雪", {4, 7, 1}},
 };
 
 // The 局 triples by term number (1 = 立春 … 24 = 大寒), built once from the rows above.
@@ -56,9 +54,11 @@ const std::array<std::array<int, 3>, 25>& juTriplesByTerm() {
 
 // 上元 and 中元 days: five days from each head day listed; every other day is 下元.
 constexpr auto kUpperYuan = tableRow<20>(
-    "甲子 乙丑 丙寅 丁卯 戊辰 己卯 庚辰 辛巳 壬午 癸未 甲午 乙未 丙申 丁酉 戊戌 己酉 庚戌 辛亥 壬子 癸丑");
+    "甲子 乙丑 丙寅 丁卯 戊辰 己卯 庚辰 辛巳 壬午 癸未 甲午 乙未 丙申 丁酉 戊戌 己酉 庚戌 辛亥 "
+    "壬子 癸丑");
 constexpr auto kMiddleYuan = tableRow<20>(
-    "己巳 庚午 辛未 壬申 癸酉 甲申 乙酉 丙戌 丁亥 戊子 己亥 庚子 辛丑 壬寅 癸卯 甲寅 乙卯 丙辰 丁巳 戊午");
+    "己巳 庚午 辛未 壬申 癸酉 甲申 乙酉 丙戌 丁亥 戊子 己亥 庚子 辛丑 壬寅 癸卯 甲寅 乙卯 丙辰 "
+    "丁巳 戊午");
 
 // Yuan by sexagenary index 1-60 (0 unused), built once.
 const std::array<int, 61>& yuanByIndex() {
@@ -136,8 +136,10 @@ QimenChart::QimenChart(cal::DateTime almanacMoment) : moment_(almanacMoment) {
     second_ = c.second;
     previousYear_ = year_ - 1;
     nextYear_ = year_ + 1;
-    cal::fourPillarTexts(almanacMoment, &pillarTexts_[0], &pillarTexts_[1], &pillarTexts_[2], &pillarTexts_[3]);
-    cal::fourPillars(almanacMoment, &pillarIndexes_[0], &pillarIndexes_[1], &pillarIndexes_[2], &pillarIndexes_[3]);
+    cal::fourPillarTexts(almanacMoment, &pillarTexts_[0], &pillarTexts_[1], &pillarTexts_[2],
+                         &pillarTexts_[3]);
+    cal::fourPillars(almanacMoment, &pillarIndexes_[0], &pillarIndexes_[1], &pillarIndexes_[2],
+                     &pillarIndexes_[3]);
 
     terms_[0] = cal::solarTermTime(previousYear_, 22);
     for (int n = 1; n <= 24; ++n) terms_[n] = cal::solarTermTime(year_, n);
@@ -191,7 +193,9 @@ void QimenChart::computeChart() {
     for (const Span& span : kSpans) {
         if (!contains(span.start, span.end)) continue;
         const int c = compareWithHeads(terms_[span.start], terms_[span.end]);
-        const int term = c < 0 ? termBefore(slotTerm(span.start)) : c == 0 ? slotTerm(span.start) : slotTerm(span.end);
+        const int term = c < 0    ? termBefore(slotTerm(span.start))
+                         : c == 0 ? slotTerm(span.start)
+                                  : slotTerm(span.end);
         ju_ = juTriplesByTerm()[term][q - 1];
         break;
     }
@@ -279,7 +283,9 @@ std::string_view QimenChart::earthStem(int i) const {
     return yang_ == 1 ? kYangEarthStems[i - 1] : kYinEarthStems[i - 1];
 }
 
-std::string_view QimenChart::doorInOrder(int i) { return i >= 1 && i <= 8 ? kDoorsInOrder[i - 1] : std::string_view{}; }
+std::string_view QimenChart::doorInOrder(int i) {
+    return i >= 1 && i <= 8 ? kDoorsInOrder[i - 1] : std::string_view{};
+}
 
 std::string_view QimenChart::homeDoor(int palace) {
     return palace >= 1 && palace <= 9 ? kHomeDoors[palace - 1] : std::string_view{};
@@ -305,12 +311,18 @@ int QimenChart::xunNumber(std::string_view pillar) {
     const Pillar p = splitPillar(pillar);
     const int d = ((p.branchIndex - p.stemIndex) % 12 + 12) % 12;
     switch (d) {
-        case 0: return 1;
-        case 10: return 2;
-        case 8: return 3;
-        case 6: return 4;
-        case 4: return 5;
-        default: return 6;
+        case 0:
+            return 1;
+        case 10:
+            return 2;
+        case 8:
+            return 3;
+        case 6:
+            return 4;
+        case 4:
+            return 5;
+        default:
+            return 6;
     }
 }
 

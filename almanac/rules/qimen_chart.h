@@ -70,8 +70,12 @@ public:
     int starPlatePalace(int i) const { return entry(starPlate_, i); }
     int doorPlatePalace(int i) const { return entry(doorPlate_, i); }
     // Star i / door i (1-9) in the order they are laid out, stars(1) being the chief star.
-    std::string_view star(int i) const { return i >= 1 && i <= 9 ? stars_[i - 1] : std::string_view{}; }
-    std::string_view door(int i) const { return i >= 1 && i <= 9 ? doors_[i - 1] : std::string_view{}; }
+    std::string_view star(int i) const {
+        return i >= 1 && i <= 9 ? stars_[i - 1] : std::string_view{};
+    }
+    std::string_view door(int i) const {
+        return i >= 1 && i <= 9 ? doors_[i - 1] : std::string_view{};
+    }
     cal::DateTime firstSwitchDate() const { return switchDates_[0]; }
     cal::DateTime secondSwitchDate() const { return switchDates_[1]; }
     // The summary line that showChart writes; "" without a 局.
@@ -84,7 +88,9 @@ public:
     const std::string& hourPillar() const { return pillarTexts_[3]; }
 
 private:
-    static int entry(const std::array<int, 9>& plate, int i) { return i >= 1 && i <= 9 ? plate[i - 1] : 0; }
+    static int entry(const std::array<int, 9>& plate, int i) {
+        return i >= 1 && i <= 9 ? plate[i - 1] : 0;
+    }
 
     cal::DateTime moment_{};
     bool valid_ = false;

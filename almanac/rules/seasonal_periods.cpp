@@ -13,11 +13,11 @@ namespace almanac {
 namespace {
 
 // Term numbers as the engine counts them (1 = 立春).
-constexpr int kGrainInEar = 9;        // 芒种
-constexpr int kSummerSolstice = 10;   // 夏至
-constexpr int kMinorHeat = 11;        // 小暑
-constexpr int kAutumnBegins = 13;     // 立秋
-constexpr int kWinterSolstice = 22;   // 冬至
+constexpr int kGrainInEar = 9;       // 芒种
+constexpr int kSummerSolstice = 10;  // 夏至
+constexpr int kMinorHeat = 11;       // 小暑
+constexpr int kAutumnBegins = 13;    // 立秋
+constexpr int kWinterSolstice = 22;  // 冬至
 
 constexpr int kGeng = 7;  // 庚
 constexpr int kBing = 3;  // 丙
@@ -25,12 +25,12 @@ constexpr int kWei = 8;   // 未
 
 // N(k): the day names of a period, counted from 0.
 constexpr std::array<std::string_view, 20> kDayNames = {
-    "第一天", "第二天", "第三天", "第四天", "第五天", "第六天", "第七天",
-    "第八天", "第九天", "第十天", "第十一天", "第十二天", "第十三天", "第十四天",
+    "第一天",   "第二天",   "第三天",   "第四天",   "第五天",   "第六天",   "第七天",
+    "第八天",   "第九天",   "第十天",   "第十一天", "第十二天", "第十三天", "第十四天",
     "第十五天", "第十六天", "第十七天", "第十八天", "第十九天", "第二十天"};
 
-constexpr std::array<std::string_view, 9> kNineNames = {
-    "初九", "二九", "三九", "四九", "五九", "六九", "七九", "八九", "九九"};
+constexpr std::array<std::string_view, 9> kNineNames = {"初九", "二九", "三九", "四九", "五九",
+                                                        "六九", "七九", "八九", "九九"};
 
 // Days since 1899-12-30 of the moment's date.
 int64_t dayOf(cal::DateTime t) { return static_cast<int64_t>(cal::dateOnly(t).days); }
@@ -48,7 +48,8 @@ int termDayBranch(cal::DateTime instant) { return cal::branchOf(termDayPillar(in
 
 std::string dateText(cal::DateTime t) {
     const cal::CivilTime c = cal::civil(t);
-    return std::to_string(c.year) + "年" + std::to_string(c.month) + "月" + std::to_string(c.day) + "日";
+    return std::to_string(c.year) + "年" + std::to_string(c.month) + "月" + std::to_string(c.day) +
+           "日";
 }
 
 }  // namespace

@@ -13,13 +13,15 @@ cal::DateTime clampAlmanacMoment(cal::DateTime m) {
 
 StepResult stepAlmanacMoment(cal::DateTime m, AlmanacStep step) {
     const bool back = step == AlmanacStep::BackDay || step == AlmanacStep::BackHour;
-    const int64_t seconds = (step == AlmanacStep::BackDay || step == AlmanacStep::NextDay) ? 86400 : 7200;
+    const int64_t seconds =
+        (step == AlmanacStep::BackDay || step == AlmanacStep::NextDay) ? 86400 : 7200;
     const cal::DateTime moved = cal::addSeconds(clampAlmanacMoment(m), back ? -seconds : seconds);
     StepResult r;
     r.moment = clampAlmanacMoment(moved);
     const cal::CivilTime c = cal::civil(r.moment);
     if (back)
-        r.buttonDisabled = (c.year == 1902 && c.month == 1 && c.day == 1) || r.moment == firstAlmanacMoment();
+        r.buttonDisabled =
+            (c.year == 1902 && c.month == 1 && c.day == 1) || r.moment == firstAlmanacMoment();
     else
         r.buttonDisabled = (c.year == 2048 && c.month == 12 && c.day == 31);
     return r;

@@ -65,7 +65,8 @@ AlmanacWindow::AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize scr
 
     auto* title = new QLabel(QStringLiteral("Qorvel万年历 · 老黄历"), this);
     title->setGeometry(36, 6, 400, 22);
-    title->setStyleSheet(QStringLiteral("color:#f6f3ea;font-size:14px;font-weight:bold;background:transparent;"));
+    title->setStyleSheet(
+        QStringLiteral("color:#f6f3ea;font-size:14px;font-weight:bold;background:transparent;"));
 
     wnls_ = new QTextBrowser(this);
     ui::place(wnls_, kAlmanacLayout, "wnls");
@@ -85,14 +86,16 @@ AlmanacWindow::AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize scr
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendar_->setFirstDayOfWeek(Qt::Sunday);
-    calendar_->setStyleSheet(QStringLiteral(
-        "QCalendarWidget QWidget{background:%1;color:white;font-size:11px;}"
-        "QCalendarWidget QToolButton{color:white;background:%1;border:none;font-size:12px;}"
-        "QCalendarWidget QMenu{background:%1;color:white;}"
-        "QCalendarWidget QSpinBox{background:%1;color:white;}"
-        "QCalendarWidget QAbstractItemView:enabled{background:%1;color:white;"
-        "selection-background-color:#f2c14e;selection-color:#1d1d1d;}"
-        "QCalendarWidget QAbstractItemView:disabled{color:#9a9a9a;}").arg(grey));
+    calendar_->setStyleSheet(
+        QStringLiteral(
+            "QCalendarWidget QWidget{background:%1;color:white;font-size:11px;}"
+            "QCalendarWidget QToolButton{color:white;background:%1;border:none;font-size:12px;}"
+            "QCalendarWidget QMenu{background:%1;color:white;}"
+            "QCalendarWidget QSpinBox{background:%1;color:white;}"
+            "QCalendarWidget QAbstractItemView:enabled{background:%1;color:white;"
+            "selection-background-color:#f2c14e;selection-color:#1d1d1d;}"
+            "QCalendarWidget QAbstractItemView:disabled{color:#9a9a9a;}")
+            .arg(grey));
     QTextCharFormat header;
     header.setBackground(ui::fromWinColour(ui::kPanelGrey));
     header.setForeground(QColor(0xf2, 0xc1, 0x4e));
@@ -102,18 +105,25 @@ AlmanacWindow::AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize scr
     readings_ = new QPlainTextEdit(this);
     ui::place(readings_, kAlmanacLayout, "zaizanBox");
     readings_->setReadOnly(true);
-    readings_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;font-size:12px;}").arg(grey));
+    readings_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;font-size:12px;}")
+            .arg(grey));
 
     close_ = makeButton(this, "closegaoButton", "close", {}, QStringLiteral("关闭"));
-    closeBottom_ = makeButton(this, "closeGaoWinButton", "button_wide", QStringLiteral("关闭"), QStringLiteral("关闭"));
+    closeBottom_ = makeButton(this, "closeGaoWinButton", "button_wide", QStringLiteral("关闭"),
+                              QStringLiteral("关闭"));
     steps_[size_t(AlmanacStep::BackDay)] =
-        makeButton(this, "BackDayButton", "button_wide", QStringLiteral("上一天"), QStringLiteral("上一天,按天递减"));
+        makeButton(this, "BackDayButton", "button_wide", QStringLiteral("上一天"),
+                   QStringLiteral("上一天,按天递减"));
     steps_[size_t(AlmanacStep::NextDay)] =
-        makeButton(this, "NextDayButton", "button_wide", QStringLiteral("下一天"), QStringLiteral("下一天，按天递增"));
+        makeButton(this, "NextDayButton", "button_wide", QStringLiteral("下一天"),
+                   QStringLiteral("下一天，按天递增"));
     steps_[size_t(AlmanacStep::BackHour)] =
-        makeButton(this, "BackHourButton", "button_wide", QStringLiteral("上一时辰"), QStringLiteral("上一时辰,每2小时递减"));
+        makeButton(this, "BackHourButton", "button_wide", QStringLiteral("上一时辰"),
+                   QStringLiteral("上一时辰,每2小时递减"));
     steps_[size_t(AlmanacStep::NextHour)] =
-        makeButton(this, "NextHourButton", "button_wide", QStringLiteral("下一时辰"), QStringLiteral("下一时辰,每2小时递增"));
+        makeButton(this, "NextHourButton", "button_wide", QStringLiteral("下一时辰"),
+                   QStringLiteral("下一时辰,每2小时递增"));
     for (size_t i = 0; i < steps_.size(); ++i)
         connect(steps_[i], &QAbstractButton::clicked, this, [this, i] { step(AlmanacStep(i)); });
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
@@ -155,10 +165,13 @@ void AlmanacWindow::composeMoment() {
     const DaySheet& sheet = result.sheet;
     html_ = qs(sheet.html);
     // The sheet indents its labels with spaces, which HTML would fold.
-    wnls_->setHtml(QStringLiteral("<div style=\"white-space:pre-wrap\">") + html_ + QStringLiteral("</div>"));
-    for (int k = 1; k <= 9; ++k) qmBox_->setText(palaces_[size_t(k - 1)], qs(sheet.qimen.palaces[size_t(k - 1)]));
+    wnls_->setHtml(QStringLiteral("<div style=\"white-space:pre-wrap\">") + html_ +
+                   QStringLiteral("</div>"));
+    for (int k = 1; k <= 9; ++k)
+        qmBox_->setText(palaces_[size_t(k - 1)], qs(sheet.qimen.palaces[size_t(k - 1)]));
     qmBox_->setText(summary_, qs(sheet.qimen.summary));
-    readings_->setPlainText(qs(sheet.omenText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    readings_->setPlainText(
+        qs(sheet.omenText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const QSignalBlocker block(calendar_);
     calendar_->setSelectedDate(qdate(context_.almanacMoment));
 }
@@ -174,7 +187,8 @@ void AlmanacWindow::step(AlmanacStep s) {
 
 void AlmanacWindow::pickDay(QDate date) {
     calendar_->setEnabled(false);
-    context_.almanacMoment = pickedDayMoment(date.year(), date.month(), date.day(), context_.almanacMoment);
+    context_.almanacMoment =
+        pickedDayMoment(date.year(), date.month(), date.day(), context_.almanacMoment);
     composeMoment();
     calendar_->setEnabled(true);
 }

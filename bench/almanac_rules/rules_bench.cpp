@@ -52,13 +52,13 @@ void BM_OmenReadingsOfOneHour(benchmark::State& state) {
     for (auto _ : state) {
         const almanac::OmenReadings omens;
         std::string box;
-        for (auto read : {&almanac::OmenReadings::readEyeTwitch, &almanac::OmenReadings::readFaceFlush,
-                          &almanac::OmenReadings::readEarRinging, &almanac::OmenReadings::readEarBurning,
-                          &almanac::OmenReadings::readFireFlare, &almanac::OmenReadings::readPotHum,
-                          &almanac::OmenReadings::readClothesSnag, &almanac::OmenReadings::readDogHowl,
-                          &almanac::OmenReadings::readSneeze, &almanac::OmenReadings::readFleshTremor,
-                          &almanac::OmenReadings::readHeartStart,
-                          &almanac::OmenReadings::readMagpieChatter}) {
+        for (auto read :
+             {&almanac::OmenReadings::readEyeTwitch, &almanac::OmenReadings::readFaceFlush,
+              &almanac::OmenReadings::readEarRinging, &almanac::OmenReadings::readEarBurning,
+              &almanac::OmenReadings::readFireFlare, &almanac::OmenReadings::readPotHum,
+              &almanac::OmenReadings::readClothesSnag, &almanac::OmenReadings::readDogHowl,
+              &almanac::OmenReadings::readSneeze, &almanac::OmenReadings::readFleshTremor,
+              &almanac::OmenReadings::readHeartStart, &almanac::OmenReadings::readMagpieChatter}) {
             if (!box.empty()) box += "\r\n\r\n";
             box += (omens.*read)("辰");
         }

@@ -24,7 +24,9 @@ BENCHMARK(BM_SeasonalPeriodsOfOneSheet);
 class NullBoard : public almanac::QimenBoard {
 public:
     std::string palaceText(int palace) const override { return texts[palace - 1]; }
-    void setPalaceText(int palace, std::string_view text) override { texts[palace - 1] = std::string(text); }
+    void setPalaceText(int palace, std::string_view text) override {
+        texts[palace - 1] = std::string(text);
+    }
     void setSummaryText(std::string_view text) override { summary = std::string(text); }
     std::string texts[9];
     std::string summary;
@@ -58,4 +60,4 @@ void BM_QimenRefresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QimenRefresh);
-}
+}  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 std::vector<cal::DateTime> everyDay(int hour) {
     std::vector<cal::DateTime> days;
-    for (cal::DateTime t = cal::makeDateTime(1901, 2, 19, hour); t <= cal::makeDateTime(2048, 12, 31, hour);
-         t = cal::addDays(t, 1))
+    for (cal::DateTime t = cal::makeDateTime(1901, 2, 19, hour);
+         t <= cal::makeDateTime(2048, 12, 31, hour); t = cal::addDays(t, 1))
         days.push_back(t);
     return days;
 }
@@ -65,7 +65,8 @@ void BM_solarTermOfDay(benchmark::State& state) {
     for (auto _ : state) {
         for (int y = 1880; y <= 2079; ++y)
             for (int m = 1; m <= 12; ++m)
-                for (int d = 1; d <= 28; d += 3) benchmark::DoNotOptimize(cal::solarTermOfDay(y, m, d));
+                for (int d = 1; d <= 28; d += 3)
+                    benchmark::DoNotOptimize(cal::solarTermOfDay(y, m, d));
     }
     state.SetItemsProcessed(state.iterations() * 200 * 12 * 10);
 }

@@ -1,11 +1,12 @@
 // Start-up to the main window shown, and one navigation step of the calendar page (the grid
 // rebuilt and the 42 cells repainted), on the offscreen platform.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
-#include <benchmark/benchmark.h>
 #include <fstream>
-#include <unistd.h>
 
 #include "calpage/widgets/calendar_page.h"
 #include "shell/application.h"
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
         shell::MainWindow w(f.ctx);
         w.show();
         QApplication::processEvents();
-        std::printf("cold start to main window shown: %.1f ms, resident %.1f MB\n", double(cold.nsecsElapsed()) / 1e6,
-                    residentMegabytes());
+        std::printf("cold start to main window shown: %.1f ms, resident %.1f MB\n",
+                    double(cold.nsecsElapsed()) / 1e6, residentMegabytes());
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

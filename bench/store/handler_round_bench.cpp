@@ -1,7 +1,6 @@
 // The pattern every handler follows: open a store, run one write and one query, close it,
 // over a database that already holds 1 000 reminders and 1 000 notes.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -29,11 +28,13 @@ public:
             for (int i = 0; i < 1000; ++i) {
                 // Spread over ten days around the benchmark's "today", a few due today.
                 const int64_t day = 20240310 + i % 10;
-                db.insertReminder(store::ReminderRecord{0, static_cast<int16_t>(1 + i % 4), "提醒 " + std::to_string(i),
-                                                        20240301, day * 1000000 + (i % 24) * 10000, 20240401,
+                db.insertReminder(store::ReminderRecord{0, static_cast<int16_t>(1 + i % 4),
+                                                        "提醒 " + std::to_string(i), 20240301,
+                                                        day * 1000000 + (i % 24) * 10000, 20240401,
                                                         static_cast<int16_t>(i % 3 == 0 ? 0 : 1)});
-                db.insertNote(store::NoteRecord{0, "便签内容 " + std::to_string(i), 20240301000000 + i,
-                                                static_cast<int16_t>(i % 2), 0});
+                db.insertNote(store::NoteRecord{0, "便签内容 " + std::to_string(i),
+                                                20240301000000 + i, static_cast<int16_t>(i % 2),
+                                                0});
             }
             return true;
         });
@@ -70,7 +71,8 @@ void BM_HandlerRoundNote(benchmark::State& state) {
     for (auto _ : state) {
         store::DataStore db(bench.paths());
         db.openDatabase();
-        benchmark::DoNotOptimize(db.insertNote(store::NoteRecord{0, "新的便签", 20240315103000, 0, 0}));
+        benchmark::DoNotOptimize(
+            db.insertNote(store::NoteRecord{0, "新的便签", 20240315103000, 0, 0}));
         benchmark::DoNotOptimize(db.latestUnpostedNote());
     }
 }

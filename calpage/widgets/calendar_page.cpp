@@ -68,7 +68,8 @@ CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
     backMonth_ = navButton(this, "backMothButton", "nav_prev_month", QStringLiteral("上一月"));
     nextMonth_ = navButton(this, "nextMothButton", "nav_next_month", QStringLiteral("下一月"));
     nextYear_ = navButton(this, "nextyearButton", "nav_next_year", QStringLiteral("下一年"));
-    today_ = navButton(this, "toDayButton", "button_today", QStringLiteral("返回到今天"), QStringLiteral("今天"));
+    today_ = navButton(this, "toDayButton", "button_today", QStringLiteral("返回到今天"),
+                       QStringLiteral("今天"));
 
     QFont labelFont = font();
     labelFont.setPixelSize(12);
@@ -99,14 +100,16 @@ CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
     ui::place(yearEdit_, kCalendarPageLayout, "年调节");
     yearEdit_->setMaxLength(6);
     yearEdit_->setAlignment(Qt::AlignCenter);
-    yearEdit_->setStyleSheet(QStringLiteral("QLineEdit{background:#6e686e;color:white;border:1px solid #9fb4cc;padding:0;font-size:11px;}")
+    yearEdit_->setStyleSheet(QStringLiteral("QLineEdit{background:#6e686e;color:white;border:1px "
+                                            "solid #9fb4cc;padding:0;font-size:11px;}")
                                  .replace("#6e686e", ui::fromWinColour(ui::kPanelGrey).name()));
     yearEdit_->hide();
     yearEdit_->installEventFilter(this);
 
     monthMenu_ = new QMenu(QStringLiteral("月份"), this);
     for (int n = 1; n <= 12; ++n)
-        monthMenu_->addAction(qs(kMonthMenuItems[size_t(n - 1)]), this, [this, n] { onMonthPicked(n); });
+        monthMenu_->addAction(qs(kMonthMenuItems[size_t(n - 1)]), this,
+                              [this, n] { onMonthPicked(n); });
 
     connect(backYear_, &QAbstractButton::clicked, this, [this] {
         backYear_->setEnabled(false);
@@ -134,9 +137,10 @@ CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
         today_->setEnabled(true);
         refreshGrid();
     });
-    connect(monthLabel_, &ui::TransparentLabel::released, this, [this](Qt::MouseButton b, QPoint at) {
-        if (b == Qt::LeftButton || b == Qt::RightButton) monthMenu_->popup(at);
-    });
+    connect(monthLabel_, &ui::TransparentLabel::released, this,
+            [this](Qt::MouseButton b, QPoint at) {
+                if (b == Qt::LeftButton || b == Qt::RightButton) monthMenu_->popup(at);
+            });
     connect(yearLabel_, &ui::TransparentLabel::released, this, [this](Qt::MouseButton b, QPoint) {
         if (b == Qt::LeftButton) openYearEntry();
     });
@@ -157,7 +161,7 @@ CalendarPage::~CalendarPage() = default;
 
 TodayPanelColours CalendarPage::colours() const {
     const store::SettingsRecord& s = context_.settings;
-    return {s.ymcolour, s.daycolour, s.weekdaycolour, s.timecolour, s.nlrqcolour,
+    return {s.ymcolour,    s.daycolour,    s.weekdaycolour, s.timecolour, s.nlrqcolour,
             s.sizhucolour, s.taisuicolour, s.richongcolour, s.jiericolour};
 }
 
@@ -217,11 +221,13 @@ void CalendarPage::onClockTick() {
         refreshGrid();
     } else if (plan.newHour) {
         box_->setText(context_.pageObjects[kPillarsEntry], qs(pillarsText(now)));
-        box_->setColour(context_.pageObjects[kPillarsEntry], ui::fromWinColour(context_.settings.sizhucolour));
+        box_->setColour(context_.pageObjects[kPillarsEntry],
+                        ui::fromWinColour(context_.settings.sizhucolour));
         context_.panelHour = cal::civil(now).hour;
     }
     box_->setText(context_.pageObjects[kClockEntry], qs(clockText(now)));
-    box_->setColour(context_.pageObjects[kClockEntry], ui::fromWinColour(context_.settings.timecolour));
+    box_->setColour(context_.pageObjects[kClockEntry],
+                    ui::fromWinColour(context_.settings.timecolour));
 }
 
 void CalendarPage::createCells() {
@@ -264,7 +270,8 @@ void CalendarPage::applyButtonRule() {
 
 void CalendarPage::onCellClicked(int index) {
     const DayCell& cell = navigator_.grid().cells[size_t(index - 1)];
-    const std::optional<cal::DateTime> moment = almanacMomentOfCell(cell, context_.services.clock->now());
+    const std::optional<cal::DateTime> moment =
+        almanacMomentOfCell(cell, context_.services.clock->now());
     if (moment) emit dayClicked(*moment);
 }
 
@@ -286,7 +293,8 @@ void CalendarPage::closeYearEntry() {
     if (!navigator_.yearEntryOpen()) return;
     const QByteArray typed = yearEdit_->text().toUtf8();
     yearEdit_->hide();
-    if (navigator_.endYearEntry(std::string_view(typed.constData(), size_t(typed.size())))) refreshGrid();
+    if (navigator_.endYearEntry(std::string_view(typed.constData(), size_t(typed.size()))))
+        refreshGrid();
 }
 
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {

@@ -12,7 +12,8 @@
 namespace notes {
 
 NotePage::NotePage(ui::AppContext& context, QWidget* parent)
-    : ui::AnimationBox(parent), context_(context),
+    : ui::AnimationBox(parent),
+      context_(context),
       board_(context.paths, [&context] { return context.services.clock->now(); }) {
     setObjectName(QStringLiteral("mybianqian"));
     setFixedSize(320, 530);
@@ -26,8 +27,9 @@ NotePage::NotePage(ui::AppContext& context, QWidget* parent)
     bqtextBox_ = new QPlainTextEdit(this);
     bqtextBox_->setObjectName(QStringLiteral("bqtextBox"));
     bqtextBox_->setGeometry(70, 85, 240, 352);
-    bqtextBox_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:white;border:1px solid #8d96a3;}")
-                                  .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    bqtextBox_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit{background:%1;color:white;border:1px solid #8d96a3;}")
+            .arg(ui::fromWinColour(ui::kPanelGrey).name()));
     const int bottom = bqtextBox_->y() + bqtextBox_->height();
 
     ui::AnimObject red = tqTi;
@@ -48,8 +50,8 @@ NotePage::NotePage(ui::AppContext& context, QWidget* parent)
         b->setToolTip(QString::fromUtf8(tip));
         return b;
     };
-    saveTiechu_ = button("saveTiechuButton", QStringLiteral("立即贴出"), "保存当前便签并且立即置顶贴出桌面",
-                         {72, bottom + 30});
+    saveTiechu_ = button("saveTiechuButton", QStringLiteral("立即贴出"),
+                         "保存当前便签并且立即置顶贴出桌面", {72, bottom + 30});
     nextSave_ = button("nextSavebqButton", QStringLiteral("下次贴出"),
                        "保存当前便签于并且为在本程序下次启动后贴出,可用于关机便签",
                        {saveTiechu_->x() + saveTiechu_->width() + 10, bottom + 30});

@@ -28,7 +28,8 @@ const QPoint kTextAt{20, 30};
 }  // namespace
 
 NoteWindow::NoteWindow(ui::AppContext& context, NoteBoard& board, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), context_(context),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      context_(context),
       board_(board) {
     static const bool resources = (initNotePictures(), true);
     (void)resources;
@@ -67,8 +68,10 @@ void NoteWindow::applyNoteAppearance() {
     // A picture that went missing or cannot be read falls back to the built-in one quietly.
     if (!path.isEmpty() && QFileInfo(path).isFile()) picture.load(path);
     builtIn_ = picture.isNull();
-    if (builtIn_) picture = ui::picture(QStringLiteral("note_paper"), bqbox_->size());
-    else picture = picture.scaled(bqbox_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (builtIn_)
+        picture = ui::picture(QStringLiteral("note_paper"), bqbox_->size());
+    else
+        picture = picture.scaled(bqbox_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     bqbox_->setBackground(picture);
     if (text_ >= 0) bqbox_->setColour(text_, ui::fromWinColour(context_.settings.bqcolour));
 }
@@ -105,14 +108,15 @@ void NoteWindow::togglePin() {
 }
 
 void NoteWindow::showPinState() {
-    zd_->setPictures(ui::statePictures(pinned_ ? QStringLiteral("note_pin_on") : QStringLiteral("note_pin_off"),
-                                       zd_->size()));
+    zd_->setPictures(ui::statePictures(
+        pinned_ ? QStringLiteral("note_pin_on") : QStringLiteral("note_pin_off"), zd_->size()));
     zd_->setToolTip(pinned_ ? QStringLiteral("取消置顶") : QStringLiteral("置顶"));
 }
 
 // The window has no frame: it is dragged by its own surface.
 void NoteWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    if (e->button() == Qt::LeftButton)
+        dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
     QWidget::mousePressEvent(e);
 }
 

@@ -23,8 +23,10 @@ constexpr std::array<ui::Placement, 4> kNoticeLayout{{
 
 }  // namespace
 
-NoticeWindow::NoticeWindow(std::shared_ptr<online::SharedNotice> notice, QSize screen, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), notice_(std::move(notice)) {
+NoticeWindow::NoticeWindow(std::shared_ptr<online::SharedNotice> notice, QSize screen,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      notice_(std::move(notice)) {
     initOnlinePictures();
     setObjectName(QStringLiteral("xiaoxiWindows"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -65,8 +67,9 @@ NoticeWindow::NoticeWindow(std::shared_ptr<online::SharedNotice> notice, QSize s
     title_->setText(QString::fromStdString(view.title));
     iconKind_ = view.icon;
     ui::AnimObject icon;
-    icon.picture = onlinePicture(view.icon == online::NoticeIcon::Update ? QStringLiteral("notice_update")
-                                                                          : QStringLiteral("notice_loudspeaker"),
+    icon.picture = onlinePicture(view.icon == online::NoticeIcon::Update
+                                     ? QStringLiteral("notice_update")
+                                     : QStringLiteral("notice_loudspeaker"),
                                  {32, 32});
     icon_ = xxbox_->create(icon, QPoint(10, 10));
     xxinfobox_->setHtml(QString::fromStdString(view.html));

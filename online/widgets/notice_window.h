@@ -23,7 +23,8 @@ class NoticeWindow : public QWidget {
     Q_OBJECT
 public:
     // Reads the notice (under its lock) and shows it, placed for a screen of `screen`.
-    NoticeWindow(std::shared_ptr<online::SharedNotice> notice, QSize screen, QWidget* parent = nullptr);
+    NoticeWindow(std::shared_ptr<online::SharedNotice> notice, QSize screen,
+                 QWidget* parent = nullptr);
     ~NoticeWindow() override;
 
     int shownNoticeKind() const { return shownKind_; }

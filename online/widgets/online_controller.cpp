@@ -26,8 +26,9 @@ online::NetAccess networkOf(const online::OnlineServices& s, const std::atomic<b
 
 }  // namespace
 
-OnlineController::OnlineController(ui::AppContext& context, ui::AnimationBox* wnlBox, WebGuidePage* guide,
-                                   online::OnlineServices services, QObject* parent)
+OnlineController::OnlineController(ui::AppContext& context, ui::AnimationBox* wnlBox,
+                                   WebGuidePage* guide, online::OnlineServices services,
+                                   QObject* parent)
     : QObject(parent), context_(context), guide_(guide) {
     if (!services.openSeenMessages) {
         const store::AppPaths paths = context_.paths;
@@ -39,8 +40,8 @@ OnlineController::OnlineController(ui::AppContext& context, ui::AnimationBox* wn
     workers_ = std::make_unique<online::Workers>([this](std::function<void()> call) {
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     });
-    scheduler_ = std::make_unique<online::OnlineScheduler>(static_cast<online::OnlineHost&>(*this), *workers_,
-                                                          notice_, *services_);
+    scheduler_ = std::make_unique<online::OnlineScheduler>(static_cast<online::OnlineHost&>(*this),
+                                                           *workers_, notice_, *services_);
 
     for (size_t i = 0; i < timers_.size(); ++i) {
         timers_[i].setSingleShot(true);
@@ -48,7 +49,8 @@ OnlineController::OnlineController(ui::AppContext& context, ui::AnimationBox* wn
     }
     weather_ = new WeatherView(context_, wnlBox);
     connect(weather_, &WeatherView::refreshRequested, this, [this] {
-        scheduler_->weatherLabelClicked(context_.services.clock->now(), context_.settings.weathercity);
+        scheduler_->weatherLabelClicked(context_.services.clock->now(),
+                                        context_.settings.weathercity);
     });
     connect(weather_, &WeatherView::nationalWeatherRequested, this,
             [this] { openLink(online::LinkTarget::NationalWeather); });
@@ -98,7 +100,8 @@ void OnlineController::openNoticeWindow() {
 void OnlineController::weatherStarted() { weather_->showLoading(); }
 
 void OnlineController::weatherFinished(const online::WeatherResult& result) {
-    if (result.locatedCity) online::saveLocatedCity(context_.paths, context_.settings, *result.locatedCity);
+    if (result.locatedCity)
+        online::saveLocatedCity(context_.paths, context_.settings, *result.locatedCity);
     weather_->showResult(result);
 }
 
@@ -113,16 +116,18 @@ void OnlineController::openUpdateWindow() {
     auto services = services_;
     // The window may outlive this controller by a moment at exit; then it checks nothing.
     QPointer<OnlineController> self(this);
-    auto* w = new UpdateWindow([self, services](std::function<void(const online::WindowCheckStep&)> report) {
-        if (!self) return;
-        self->workers_->startWorker([services, report = std::move(report)](online::WorkerContext& ctx) {
-            const online::NetAccess net = networkOf(*services, ctx.cancelFlag());
-            online::windowUpdateCheck(net, services->hosts, services->version,
-                                      [&ctx, &report](const online::WindowCheckStep& step) {
-                                          ctx.post([report, step] { report(step); });
-                                      });
+    auto* w = new UpdateWindow(
+        [self, services](std::function<void(const online::WindowCheckStep&)> report) {
+            if (!self) return;
+            self->workers_->startWorker(
+                [services, report = std::move(report)](online::WorkerContext& ctx) {
+                    const online::NetAccess net = networkOf(*services, ctx.cancelFlag());
+                    online::windowUpdateCheck(net, services->hosts, services->version,
+                                              [&ctx, &report](const online::WindowCheckStep& step) {
+                                                  ctx.post([report, step] { report(step); });
+                                              });
+                });
         });
-    });
     context_.windows.add(kUpdateTag, w);
     connect(w, &UpdateWindow::linkActivated, this, &OnlineController::openServerLink);
     const QSize screen = context_.services.screen->size();
@@ -140,7 +145,8 @@ void OnlineController::webGuideClicked() {
         const bool online = networkOf(*services, ctx.cancelFlag()).online();
         ctx.post([guide, online] {
             if (guide && !guide->isGuideShown())
-                guide->applyClick(online::onWebGuideClick(online, guide->address().toStdString(), guide->boxHeight()));
+                guide->applyClick(online::onWebGuideClick(online, guide->address().toStdString(),
+                                                          guide->boxHeight()));
         });
     });
 }
@@ -148,17 +154,20 @@ void OnlineController::webGuideClicked() {
 void OnlineController::loadGuide(const QString& address) {
     auto services = services_;
     QPointer<WebGuidePage> guide = guide_;
-    workers_->startWorker([services, guide, url = address.toStdString()](online::WorkerContext& ctx) {
-        const std::string body = networkOf(*services, ctx.cancelFlag()).fetch(url);
-        ctx.post([guide, url, body] {
-            if (guide)
-                guide->documentLoaded(QString::fromStdString(url), QByteArray::fromStdString(body), !body.empty());
+    workers_->startWorker(
+        [services, guide, url = address.toStdString()](online::WorkerContext& ctx) {
+            const std::string body = networkOf(*services, ctx.cancelFlag()).fetch(url);
+            ctx.post([guide, url, body] {
+                if (guide)
+                    guide->documentLoaded(QString::fromStdString(url),
+                                          QByteArray::fromStdString(body), !body.empty());
+            });
         });
-    });
 }
 
 void OnlineController::openLink(online::LinkTarget target) {
-    context_.services.launcher->open(QString::fromStdString(online::linkAddress(services_->hosts, target)));
+    context_.services.launcher->open(
+        QString::fromStdString(online::linkAddress(services_->hosts, target)));
 }
 
 bool OnlineController::openServerLink(const QString& address) {

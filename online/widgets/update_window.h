@@ -24,7 +24,8 @@ class UpdateWindow : public QWidget {
 public:
     // Runs one check on a worker; each step it reaches comes back through `report` on the
     // interface thread, for as long as the window lives.
-    using StartCheck = std::function<void(std::function<void(const online::WindowCheckStep&)> report)>;
+    using StartCheck =
+        std::function<void(std::function<void(const online::WindowCheckStep&)> report)>;
 
     UpdateWindow(StartCheck startCheck, QWidget* parent = nullptr);
 

@@ -25,9 +25,11 @@ ui::AnimObject pictureObject(const QPixmap& picture) {
 // The service's icons are small; a large picture is scaled down so it cannot cover the panel.
 QPixmap iconPicture(const std::string& bytes) {
     QPixmap p;
-    if (bytes.empty() || !p.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size())))
+    if (bytes.empty() ||
+        !p.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size())))
         return QPixmap();
-    if (p.width() > 64 || p.height() > 64) p = p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (p.width() > 64 || p.height() > 64)
+        p = p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return p;
 }
 
@@ -88,8 +90,8 @@ void WeatherView::dropLoading() {
 
 void WeatherView::showNote(WeatherNote kind) {
     const bool offline = kind == WeatherNote::NoNetwork;
-    const QPixmap picture = onlinePicture(offline ? QStringLiteral("no_network") : QStringLiteral("weather_failed"),
-                                          QSize(110, 28));
+    const QPixmap picture = onlinePicture(
+        offline ? QStringLiteral("no_network") : QStringLiteral("weather_failed"), QSize(110, 28));
     note_ = box_->create(pictureObject(picture), kNoteAt);
     noteKind_ = kind;
     box_->removeAfter(note_, offline ? kNoNetworkMs : kFailureMs);
@@ -127,7 +129,8 @@ void WeatherView::showResult(const online::WeatherResult& r) {
 }
 
 void WeatherView::showStartTip() {
-    startTip_ = box_->create(pictureObject(onlinePicture(QStringLiteral("start_tip"), QSize(280, 46))), kStartTipAt);
+    startTip_ = box_->create(
+        pictureObject(onlinePicture(QStringLiteral("start_tip"), QSize(280, 46))), kStartTipAt);
     box_->removeAfter(startTip_, kStartTipMs);
 }
 

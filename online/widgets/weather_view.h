@@ -6,8 +6,8 @@
 
 #include <QObject>
 #include <QPoint>
-#include <array>
 #include <QTimer>
+#include <array>
 #include <deque>
 #include <memory>
 
@@ -36,8 +36,10 @@ struct LoadingFrame {
     const char* picture;
     int ms;
 };
-inline constexpr std::array<LoadingFrame, 4> kLoadingFrames{{
-    {"weather_dot2", 200}, {"weather_dot3", 200}, {"weather_dot4", 200}, {"weather_loading", 1000}}};
+inline constexpr std::array<LoadingFrame, 4> kLoadingFrames{{{"weather_dot2", 200},
+                                                             {"weather_dot3", 200},
+                                                             {"weather_dot4", 200},
+                                                             {"weather_loading", 1000}}};
 
 enum class WeatherNote { None, NoNetwork, Failed };
 

@@ -16,10 +16,12 @@ QString pageText(const QByteArray& body) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(body);
     if (!utf8.hasError()) return text;
-    return QString::fromStdString(online::gbkToUtf8(std::string_view(body.constData(), size_t(body.size()))));
+    return QString::fromStdString(
+        online::gbkToUtf8(std::string_view(body.constData(), size_t(body.size()))));
 }
 
-WebGuidePage::WebGuidePage(QString home, QWidget* parent) : QWidget(parent), home_(std::move(home)) {
+WebGuidePage::WebGuidePage(QString home, QWidget* parent)
+    : QWidget(parent), home_(std::move(home)) {
     initOnlinePictures();
     setObjectName(QStringLiteral("webGuidePage"));
     setFixedSize(320, 530);
@@ -50,7 +52,8 @@ void WebGuidePage::applyClick(const online::WebGuideClick& click) {
     }
     if (click.showLoading) {
         ui::AnimObject text = calpage::CalendarPage::textTemplate();  // tqTi
-        text.text = QString::fromUtf8(online::kLoadingText.data(), qsizetype(online::kLoadingText.size()));
+        text.text =
+            QString::fromUtf8(online::kLoadingText.data(), qsizetype(online::kLoadingText.size()));
         text.colour = Qt::white;
         myWebAddress_->create(text, QPoint(click.loadingText.x, click.loadingText.y));
         ui::AnimObject strip;

@@ -11,18 +11,32 @@ namespace desktop {
 
 QList<Command> toolCandidates(Tool tool, const QString& homeDir) {
     switch (tool) {
-    case Tool::TextEditor:
-        return {{"gnome-text-editor", {}}, {"gedit", {}}, {"kwrite", {}}, {"kate", {}},
-                {"mousepad", {}}, {"pluma", {}}, {"xed", {}}, {"featherpad", {}}, {"leafpad", {}}};
-    case Tool::Calculator:
-        return {{"gnome-calculator", {}}, {"kcalc", {}}, {"galculator", {}},
-                {"mate-calc", {}}, {"qalculate-gtk", {}}, {"speedcrunch", {}}, {"xcalc", {}}};
-    case Tool::FileManager:
-        return {{"xdg-open", {homeDir}}, {"nautilus", {homeDir}}, {"dolphin", {homeDir}},
-                {"thunar", {homeDir}}, {"nemo", {homeDir}}, {"pcmanfm", {homeDir}}, {"caja", {homeDir}}};
-    case Tool::SystemSettings:
-        return {{"gnome-control-center", {}}, {"systemsettings", {}}, {"xfce4-settings-manager", {}},
-                {"mate-control-center", {}}, {"cinnamon-settings", {}}, {"lxqt-config", {}}};
+        case Tool::TextEditor:
+            return {{"gnome-text-editor", {}},
+                    {"gedit", {}},
+                    {"kwrite", {}},
+                    {"kate", {}},
+                    {"mousepad", {}},
+                    {"pluma", {}},
+                    {"xed", {}},
+                    {"featherpad", {}},
+                    {"leafpad", {}}};
+        case Tool::Calculator:
+            return {{"gnome-calculator", {}},
+                    {"kcalc", {}},
+                    {"galculator", {}},
+                    {"mate-calc", {}},
+                    {"qalculate-gtk", {}},
+                    {"speedcrunch", {}},
+                    {"xcalc", {}}};
+        case Tool::FileManager:
+            return {{"xdg-open", {homeDir}}, {"nautilus", {homeDir}}, {"dolphin", {homeDir}},
+                    {"thunar", {homeDir}},   {"nemo", {homeDir}},     {"pcmanfm", {homeDir}},
+                    {"caja", {homeDir}}};
+        case Tool::SystemSettings:
+            return {{"gnome-control-center", {}},   {"systemsettings", {}},
+                    {"xfce4-settings-manager", {}}, {"mate-control-center", {}},
+                    {"cinnamon-settings", {}},      {"lxqt-config", {}}};
     }
     return {};
 }
@@ -45,14 +59,16 @@ bool DesktopLauncher::open(const QString& target) {
     // Only web addresses and local files: anything else (a script scheme, a guessed
     // program name) is not ours to hand to the desktop.
     const QString scheme = url.scheme();
-    if (scheme != "http" && scheme != "https" && scheme != "file" && scheme != "mailto") return false;
+    if (scheme != "http" && scheme != "https" && scheme != "file" && scheme != "mailto")
+        return false;
     return QDesktopServices::openUrl(url);
 }
 
 bool DesktopLauncher::startTool(Tool tool) {
     Command c;
-    if (!resolveTool(tool, QDir::homePath(),
-                     [](const QString& name) { return QStandardPaths::findExecutable(name); }, c))
+    if (!resolveTool(
+            tool, QDir::homePath(),
+            [](const QString& name) { return QStandardPaths::findExecutable(name); }, c))
         return false;
     return QProcess::startDetached(c.program, c.arguments);
 }

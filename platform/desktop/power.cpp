@@ -5,16 +5,26 @@
 
 namespace desktop {
 
-bool shutdownCommand(ShutdownKind kind, const QString& sessionId, QString& program, QStringList& args) {
+bool shutdownCommand(ShutdownKind kind, const QString& sessionId, QString& program,
+                     QStringList& args) {
     switch (kind) {
-    case ShutdownKind::PowerOff: program = "systemctl"; args = {"poweroff"}; return true;
-    case ShutdownKind::Restart: program = "systemctl"; args = {"reboot"}; return true;
-    case ShutdownKind::Hibernate: program = "systemctl"; args = {"hibernate"}; return true;
-    case ShutdownKind::LogOff:
-        if (sessionId.isEmpty()) return false;
-        program = "loginctl";
-        args = {"terminate-session", sessionId};
-        return true;
+        case ShutdownKind::PowerOff:
+            program = "systemctl";
+            args = {"poweroff"};
+            return true;
+        case ShutdownKind::Restart:
+            program = "systemctl";
+            args = {"reboot"};
+            return true;
+        case ShutdownKind::Hibernate:
+            program = "systemctl";
+            args = {"hibernate"};
+            return true;
+        case ShutdownKind::LogOff:
+            if (sessionId.isEmpty()) return false;
+            program = "loginctl";
+            args = {"terminate-session", sessionId};
+            return true;
     }
     return false;
 }

@@ -19,7 +19,8 @@ public:
 
 // The system command for a kind: systemctl for the power states, loginctl for ending the
 // session `sessionId` (empty when the session is not known: nothing to run).
-bool shutdownCommand(ShutdownKind kind, const QString& sessionId, QString& program, QStringList& args);
+bool shutdownCommand(ShutdownKind kind, const QString& sessionId, QString& program,
+                     QStringList& args);
 
 class SystemPower final : public Power {
 public:

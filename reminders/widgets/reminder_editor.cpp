@@ -8,9 +8,10 @@ namespace reminders {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kTitles{"生 日 提 醒", "事 务 提 醒", "商 务 提 醒", "节 日 提 醒"};
-constexpr std::array<std::string_view, 4> kPictures{"remind_birthday", "remind_affairs", "remind_business",
-                                                    "remind_festival"};
+constexpr std::array<std::string_view, 4> kTitles{"生 日 提 醒", "事 务 提 醒", "商 务 提 醒",
+                                                  "节 日 提 醒"};
+constexpr std::array<std::string_view, 4> kPictures{"remind_birthday", "remind_affairs",
+                                                    "remind_business", "remind_festival"};
 constexpr std::string_view kIdeographicSpace = "\u3000";
 
 }  // namespace
@@ -38,13 +39,15 @@ store::ReminderRecord reminderFromForm(const ReminderForm& form, cal::DateTime t
     if (cal::tryMakeDateTime(form.year, form.month, form.day, form.hour, form.minute, 0, moment))
         r.txtodate = store::compactDateTime(moment);
     cal::DateTime end;
-    if (cal::tryMakeDateTime(form.endYear, form.endMonth, form.endDay, 0, 0, 0, end)) r.txenddate = store::compactDate(end);
+    if (cal::tryMakeDateTime(form.endYear, form.endMonth, form.endDay, 0, 0, 0, end))
+        r.txenddate = store::compactDate(end);
     r.txcontent = store::toStoredText(form.text);
     r.txstatus = 0;
     return r;
 }
 
-ReminderSaveOutcome saveReminder(const ReminderForm& form, const store::AppPaths& paths, cal::DateTime now) {
+ReminderSaveOutcome saveReminder(const ReminderForm& form, const store::AppPaths& paths,
+                                 cal::DateTime now) {
     ReminderSaveOutcome out;
     if (form.kind < 1 || form.kind > 4) {
         out.status = ReminderStatus::Kind;
@@ -66,7 +69,9 @@ ReminderSaveOutcome saveReminder(const ReminderForm& form, const store::AppPaths
     return out;
 }
 
-std::string_view popupTitle(int txtype) { return txtype >= 1 && txtype <= 4 ? kTitles[size_t(txtype - 1)] : ""; }
+std::string_view popupTitle(int txtype) {
+    return txtype >= 1 && txtype <= 4 ? kTitles[size_t(txtype - 1)] : "";
+}
 
 std::string_view kindPicture(int txtype) {
     return txtype >= 1 && txtype <= 4 ? kPictures[size_t(txtype - 1)] : "";

@@ -18,15 +18,15 @@ inline constexpr std::string_view kReminderAddedText = "恭喜您!添加新的�
 inline constexpr std::string_view kReminderAddFailedText = "对不起！添加新的提醒失败！";
 
 // The kind list: item i has value i; item 0 is the prompt.
-inline constexpr std::array<std::string_view, 5> kKindItems{"选择提醒类型", "生日提醒", "事务提醒", "商务提醒",
-                                                            "节日提醒"};
+inline constexpr std::array<std::string_view, 5> kKindItems{"选择提醒类型", "生日提醒", "事务提醒",
+                                                            "商务提醒", "节日提醒"};
 
 // The three status texts of the page, by their tags.
 enum class ReminderStatus { Kind = 1, Content = 2, Result = 4 };
 
 struct ReminderForm {
-    int kind = 0;               // the selected item's value, 0 = the prompt
-    std::string text;           // as typed
+    int kind = 0;                               // the selected item's value, 0 = the prompt
+    std::string text;                           // as typed
     int year = 0, month = 0, day = 0;           // date box 1
     int hour = 0, minute = 0;                   // hBox, fBox
     int endYear = 0, endMonth = 0, endDay = 0;  // date box 2
@@ -47,7 +47,8 @@ store::ReminderRecord reminderFromForm(const ReminderForm& form, cal::DateTime t
 
 // The save button: refuses a missing kind first, then an empty text; otherwise stores the
 // record in the database of `paths`.
-ReminderSaveOutcome saveReminder(const ReminderForm& form, const store::AppPaths& paths, cal::DateTime now);
+ReminderSaveOutcome saveReminder(const ReminderForm& form, const store::AppPaths& paths,
+                                 cal::DateTime now);
 
 // The pop-up's title and picture name for a kind; "" for a kind outside 1-4.
 std::string_view popupTitle(int txtype);

@@ -33,7 +33,8 @@ QDate qdate(cal::DateTime t) {
 }  // namespace
 
 ReminderPage::ReminderPage(ui::AppContext& context, QWidget* parent)
-    : ui::AnimationBox(parent), context_(context),
+    : ui::AnimationBox(parent),
+      context_(context),
       scheduler_(context.paths, [&context] { return context.services.clock->now(); }) {
     static const bool resources = (initReminderPictures(), true);
     (void)resources;
@@ -130,7 +131,9 @@ void ReminderPage::build() {
     connect(save_, &QAbstractButton::clicked, this, &ReminderPage::save);
 }
 
-void ReminderPage::setStatus(ReminderStatus status, const QString& text) { setText(status_.at(status), text); }
+void ReminderPage::setStatus(ReminderStatus status, const QString& text) {
+    setText(status_.at(status), text);
+}
 
 QString ReminderPage::statusText(ReminderStatus status) const { return text(status_.at(status)); }
 
@@ -145,7 +148,8 @@ void ReminderPage::save() {
     form.hour = hBox_->currentText().toInt();
     form.minute = fBox_->currentText().toInt();
     form.endYear = end.year(), form.endMonth = end.month(), form.endDay = end.day();
-    const ReminderSaveOutcome out = saveReminder(form, context_.paths, context_.services.clock->now());
+    const ReminderSaveOutcome out =
+        saveReminder(form, context_.paths, context_.services.clock->now());
     setStatus(out.status, QString::fromStdString(out.text));
     if (!out.saved) return;
     txtypeBox_->setCurrentIndex(0);
@@ -176,7 +180,8 @@ void ReminderPage::openPopup() {
     }
     const store::ReminderRecord& current = scheduler_.currentReminder();
     if (current.id == 0) return;
-    const QSize screen = context_.services.screen ? context_.services.screen->size() : QSize(1024, 768);
+    const QSize screen =
+        context_.services.screen ? context_.services.screen->size() : QSize(1024, 768);
     popup_ = new ReminderPopup(current, screen);
     connect(popup_, &ReminderPopup::confirmed, this, &ReminderPage::onConfirmed);
     connect(popup_, &ReminderPopup::deferred, this, &ReminderPage::onDeferred);

@@ -34,7 +34,8 @@ ui::PictureButton* wideButton(QWidget* parent, std::string_view name, const QStr
 }  // namespace
 
 ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), shown_(shown) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      shown_(shown) {
     setObjectName(QStringLiteral("tixingWindows"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(qs(popupTitle(shown.txtype)));

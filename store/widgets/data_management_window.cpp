@@ -48,8 +48,8 @@ QTreeWidget* reportList(const QStringList& headers, const QList<int>& widths) {
 }
 
 bool askWithMessageBox(QWidget* parent, const QString& text, const QString& title) {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -64,7 +64,9 @@ DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* par
         const QSize s = context_.services.screen->size();
         move((s.width() - width()) / 2, (s.height() - height()) / 2);
     }
-    ask_ = [this](const QString& text, const QString& title) { return askWithMessageBox(this, text, title); };
+    ask_ = [this](const QString& text, const QString& title) {
+        return askWithMessageBox(this, text, title);
+    };
 
     close_ = new ui::PictureButton(this);
     ui::place(close_, kDataLayout, "closedatawinButton");
@@ -86,7 +88,8 @@ DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* par
     txTable_ = reportList({"ID", "内容", "状态", "建立时间", "提醒时间", "过期时间"},
                           {50, kListWidth - 270, 40, 60, 60, 60});
     txTable_->setObjectName(QStringLiteral("txTable"));
-    bqTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"}, {50, kListWidth - 210, 60, 40, 60});
+    bqTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"},
+                          {50, kListWidth - 210, 60, 40, 60});
     bqTable_->setObjectName(QStringLiteral("bqTable"));
     dList_->addTab(deskTable_, QStringLiteral("桌面管理"));
     dList_->addTab(txTable_, QStringLiteral("提醒管理"));
@@ -120,19 +123,25 @@ DataTab DataManagementWindow::currentTab() const { return DataTab(dList_->curren
 void DataManagementWindow::selectTab(DataTab tab) { dList_->setCurrentIndex(int(tab)); }
 
 void DataManagementWindow::fill(DataTab tab) {
-    if (tab == DataTab::Desk) fillDesk();
-    else if (tab == DataTab::Reminders) fillReminders();
-    else fillNotes();
+    if (tab == DataTab::Desk)
+        fillDesk();
+    else if (tab == DataTab::Reminders)
+        fillReminders();
+    else
+        fillNotes();
     updateButtons();
 }
 
 void DataManagementWindow::fillDesk() {
     deskTable_->clear();
-    const quickdesk::IconList icons = quickdesk::IconList::fromBytesOrEmpty(context_.settings.deskpic);
-    const QPixmap fallback = ui::picture(QStringLiteral("desk_program"), {quickdesk::kIconSize, quickdesk::kIconSize});
+    const quickdesk::IconList icons =
+        quickdesk::IconList::fromBytesOrEmpty(context_.settings.deskpic);
+    const QPixmap fallback =
+        ui::picture(QStringLiteral("desk_program"), {quickdesk::kIconSize, quickdesk::kIconSize});
     for (const store::DeskListRow& row : manager_.deskRows()) {
         const QPixmap px = icons.pixmap(row.iconIndex);
-        auto* item = new QListWidgetItem(QIcon(px.isNull() ? fallback : px), QString::fromStdString(row.name), deskTable_);
+        auto* item = new QListWidgetItem(QIcon(px.isNull() ? fallback : px),
+                                         QString::fromStdString(row.name), deskTable_);
         item->setData(Qt::UserRole, row.id);
     }
 }
@@ -141,27 +150,36 @@ void DataManagementWindow::fillReminders() {
     txTable_->clear();
     for (const store::ReminderListRow& row : manager_.reminderRows()) {
         const ReminderColumns c = reminderColumns(row);
-        new QTreeWidgetItem(txTable_, QStringList{QString::fromStdString(c.id), QString::fromStdString(c.content),
-                                                  QString::fromStdString(c.status), QString::fromStdString(c.written),
-                                                  QString::fromStdString(c.moment), QString::fromStdString(c.expiry)});
+        new QTreeWidgetItem(
+            txTable_,
+            QStringList{QString::fromStdString(c.id), QString::fromStdString(c.content),
+                        QString::fromStdString(c.status), QString::fromStdString(c.written),
+                        QString::fromStdString(c.moment), QString::fromStdString(c.expiry)});
     }
 }
 
 void DataManagementWindow::fillNotes() {
     bqTable_->clear();
     for (const store::NoteListRow& row : manager_.noteRows())
-        new QTreeWidgetItem(bqTable_, QStringList{QString::fromStdString(row.id), QString::fromStdString(row.text),
-                                                  QString::fromStdString(row.savedAt),
-                                                  QString::fromStdString(row.statusText),
-                                                  QString::fromStdString(row.confirmedAt)});
+        new QTreeWidgetItem(
+            bqTable_,
+            QStringList{QString::fromStdString(row.id), QString::fromStdString(row.text),
+                        QString::fromStdString(row.savedAt), QString::fromStdString(row.statusText),
+                        QString::fromStdString(row.confirmedAt)});
 }
 
 void DataManagementWindow::updateButtons() {
     int count = 0;
     switch (currentTab()) {
-    case DataTab::Desk: count = deskTable_->count(); break;
-    case DataTab::Reminders: count = txTable_->topLevelItemCount(); break;
-    case DataTab::Notes: count = bqTable_->topLevelItemCount(); break;
+        case DataTab::Desk:
+            count = deskTable_->count();
+            break;
+        case DataTab::Reminders:
+            count = txTable_->topLevelItemCount();
+            break;
+        case DataTab::Notes:
+            count = bqTable_->topLevelItemCount();
+            break;
     }
     delete_->setEnabled(count > 0);
     clear_->setEnabled(count > 0);
@@ -177,9 +195,12 @@ void DataManagementWindow::deleteSelected() {
     const DataTab tab = currentTab();
     // Nothing selected: nothing is asked and nothing removed.
     bool selected = false;
-    if (tab == DataTab::Desk) selected = !deskTable_->selectedItems().isEmpty();
-    else if (tab == DataTab::Reminders) selected = !txTable_->selectedItems().isEmpty();
-    else selected = !bqTable_->selectedItems().isEmpty();
+    if (tab == DataTab::Desk)
+        selected = !deskTable_->selectedItems().isEmpty();
+    else if (tab == DataTab::Reminders)
+        selected = !txTable_->selectedItems().isEmpty();
+    else
+        selected = !bqTable_->selectedItems().isEmpty();
     if (!selected) {
         tsbqtext_->setText(qs(kNothingSelectedText));
         return;
@@ -188,11 +209,14 @@ void DataManagementWindow::deleteSelected() {
     if (!ask_(qs(q.text), qs(q.title))) return;
     if (tab == DataTab::Desk) {
         QListWidgetItem* item = deskTable_->selectedItems().front();
-        showResult(manager_.deleteDeskItem(deskTable_->row(item), item->data(Qt::UserRole).toInt()), tab);
+        showResult(manager_.deleteDeskItem(deskTable_->row(item), item->data(Qt::UserRole).toInt()),
+                   tab);
     } else if (tab == DataTab::Reminders) {
-        showResult(manager_.deleteReminder(txTable_->selectedItems().front()->text(0).toStdString()), tab);
+        showResult(
+            manager_.deleteReminder(txTable_->selectedItems().front()->text(0).toStdString()), tab);
     } else {
-        showResult(manager_.deleteNote(bqTable_->selectedItems().front()->text(0).toStdString()), tab);
+        showResult(manager_.deleteNote(bqTable_->selectedItems().front()->text(0).toStdString()),
+                   tab);
     }
 }
 
@@ -216,7 +240,8 @@ void DataManagementWindow::paintEvent(QPaintEvent*) {
 
 // The window has no frame: it is dragged by its own surface.
 void DataManagementWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    if (e->button() == Qt::LeftButton)
+        dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
 void DataManagementWindow::mouseMoveEvent(QMouseEvent* e) {

@@ -25,25 +25,34 @@ bool parseId(std::string_view text, int32_t& id) {
 
 Question deleteQuestion(DataTab tab) {
     switch (tab) {
-    case DataTab::Desk:
-        return {"是否删除当前选定的快捷桌面图标嘛？\n这里不实际删除您桌面上的图标以及源程序文件!", "是否删除快捷桌面图标？"};
-    case DataTab::Reminders: return {"是否删除当前选定的提醒嘛？", "是否删除提醒"};
-    case DataTab::Notes: return {"是否删除当前选定的便签嘛?", "是否删除便签"};
+        case DataTab::Desk:
+            return {
+                "是否删除当前选定的快捷桌面图标嘛？\n这里不实际删除您桌面上的图标以及源程序文件!",
+                "是否删除快捷桌面图标？"};
+        case DataTab::Reminders:
+            return {"是否删除当前选定的提醒嘛？", "是否删除提醒"};
+        case DataTab::Notes:
+            return {"是否删除当前选定的便签嘛?", "是否删除便签"};
     }
     return {};
 }
 
 Question clearQuestion(DataTab tab) {
     switch (tab) {
-    case DataTab::Desk: return {"确定清空当前快捷桌面全部图标吗？", "清空全部图标"};
-    case DataTab::Reminders: return {"确定清空当前全部提醒吗?", "清空提醒吗"};
-    case DataTab::Notes: return {"确定清空当前全部便签吗?", "清空便签吗"};
+        case DataTab::Desk:
+            return {"确定清空当前快捷桌面全部图标吗？", "清空全部图标"};
+        case DataTab::Reminders:
+            return {"确定清空当前全部提醒吗?", "清空提醒吗"};
+        case DataTab::Notes:
+            return {"确定清空当前全部便签吗?", "清空便签吗"};
     }
     return {};
 }
 
 ReminderColumns reminderColumns(const store::ReminderListRow& row) {
-    return {row.id, "[" + row.typeName + "]" + row.content, row.statusText, row.writtenDate, row.moment, row.expiryDate};
+    return {row.id,         "[" + row.typeName + "]" + row.content,
+            row.statusText, row.writtenDate,
+            row.moment,     row.expiryDate};
 }
 
 std::vector<store::DeskListRow> DataManager::deskRows() const {
@@ -72,7 +81,9 @@ ActionResult DataManager::deleteDeskItem(int position, int32_t id) {
     }
     quickdesk::IconList icons;
     // An icon list that cannot be read, or without an icon at this position: stop quietly.
-    if (!quickdesk::IconList::fromBytes(context_.settings.deskpic, icons) || !icons.removeAt(position)) return r;
+    if (!quickdesk::IconList::fromBytes(context_.settings.deskpic, icons) ||
+        !icons.removeAt(position))
+        return r;
     const std::vector<uint8_t> bytes = icons.toBytes();
     // The row and its icon go in one transaction, or neither does.
     if (openStore(context_).deleteDeskItemWithIcons(id, bytes) != 1) {
@@ -89,7 +100,8 @@ namespace {
 
 // One row of the reminder or note list: nothing selected changes nothing and says so.
 template <class Delete>
-ActionResult deleteRow(std::string_view idText, Delete remove, const char* done, const char* failed) {
+ActionResult deleteRow(std::string_view idText, Delete remove, const char* done,
+                       const char* failed) {
     ActionResult r;
     int32_t id = 0;
     if (!parseId(idText, id)) {
@@ -104,33 +116,35 @@ ActionResult deleteRow(std::string_view idText, Delete remove, const char* done,
 }  // namespace
 
 ActionResult DataManager::deleteReminder(std::string_view idText) {
-    return deleteRow(idText, [this](int32_t id) { return openStore(context_).deleteReminders(id, true); },
-                     "删除当前提醒成功", "删除当前提醒失败");
+    return deleteRow(
+        idText, [this](int32_t id) { return openStore(context_).deleteReminders(id, true); },
+        "删除当前提醒成功", "删除当前提醒失败");
 }
 
 ActionResult DataManager::deleteNote(std::string_view idText) {
-    return deleteRow(idText, [this](int32_t id) { return openStore(context_).deleteNotes(id, true); },
-                     "删除当前便签成功", "删除当前便签失败");
+    return deleteRow(
+        idText, [this](int32_t id) { return openStore(context_).deleteNotes(id, true); },
+        "删除当前便签成功", "删除当前便签失败");
 }
 
 ActionResult DataManager::clear(DataTab tab) {
     ActionResult r;
     store::DataStore db = openStore(context_);
     switch (tab) {
-    case DataTab::Desk:
-        r.changed = db.clearDeskItemsWithIcons({}) == 1;
-        if (r.changed) context_.settings.deskpic.clear();
-        r.deskChanged = r.changed;
-        r.status = r.changed ? "清空快捷桌面成功" : "清空快捷桌面失败";
-        break;
-    case DataTab::Reminders:
-        r.changed = db.deleteReminders(0, false) == 1;
-        r.status = r.changed ? "清空提醒成功" : "清空提醒失败";
-        break;
-    case DataTab::Notes:
-        r.changed = db.deleteNotes(0, false) == 1;
-        r.status = r.changed ? "清空便签成功" : "清空便签失败";
-        break;
+        case DataTab::Desk:
+            r.changed = db.clearDeskItemsWithIcons({}) == 1;
+            if (r.changed) context_.settings.deskpic.clear();
+            r.deskChanged = r.changed;
+            r.status = r.changed ? "清空快捷桌面成功" : "清空快捷桌面失败";
+            break;
+        case DataTab::Reminders:
+            r.changed = db.deleteReminders(0, false) == 1;
+            r.status = r.changed ? "清空提醒成功" : "清空提醒失败";
+            break;
+        case DataTab::Notes:
+            r.changed = db.deleteNotes(0, false) == 1;
+            r.status = r.changed ? "清空便签成功" : "清空便签失败";
+            break;
     }
     return r;
 }

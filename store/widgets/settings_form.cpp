@@ -25,7 +25,8 @@ const std::array<ColourRow, 11> kColourRows{{
 int exampleIndexOfTag(std::string_view tag) {
     int n = 0;
     const auto [end, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), n);
-    if (tag.empty() || ec != std::errc() || end != tag.data() + tag.size() || n < kFirstPickerTag) return -1;
+    if (tag.empty() || ec != std::errc() || end != tag.data() + tag.size() || n < kFirstPickerTag)
+        return -1;
     const int index = n - kFirstPickerTag;
     return index < int(kColourRows.size()) ? index : -1;
 }
@@ -39,7 +40,8 @@ std::string_view startPositionExplanation(int index) {
 namespace {
 
 void removeAll(std::string& s, std::string_view what) {
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at))
+        s.erase(at, what.size());
 }
 
 }  // namespace
@@ -52,7 +54,8 @@ std::string cleanCity(std::string_view typed) {
 }
 
 void applyForm(const SettingsForm& form, store::SettingsRecord& settings) {
-    for (size_t i = 0; i < kColourRows.size(); ++i) settings.*(kColourRows[i].field) = form.colours[i];
+    for (size_t i = 0; i < kColourRows.size(); ++i)
+        settings.*(kColourRows[i].field) = form.colours[i];
     settings.bqbackdrop = form.backdrop;
     settings.isstart = form.startWithSystem ? 1 : 0;
     settings.startwz = static_cast<int16_t>(form.startPosition);

@@ -15,7 +15,7 @@ namespace settingspage {
 struct ColourRow {
     int y;
     std::string_view label;
-    int tag;                     // the picker's tag, 10001-10011
+    int tag;  // the picker's tag, 10001-10011
     std::string_view example;
     uint32_t store::SettingsRecord::*field;
 };
@@ -34,8 +34,8 @@ struct StartPositionItem {
     std::string_view text;
     int value;
 };
-inline constexpr std::array<StartPositionItem, 3> kStartPositions{{
-    {"托盘隐藏", 1}, {"居顶隐藏", 2}, {"靠右停留", 3}}};
+inline constexpr std::array<StartPositionItem, 3> kStartPositions{
+    {{"托盘隐藏", 1}, {"居顶隐藏", 2}, {"靠右停留", 3}}};
 
 // The red explanation under "wzts" for the selected index of weizhiBox.
 std::string_view startPositionExplanation(int index);

@@ -44,7 +44,9 @@ ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
 
 void ColourPicker::setColour(const QColor& c) {
     colour_ = c;
-    setStyleSheet(QStringLiteral("QPushButton{background:%1;border:1px solid #dde3ea;border-radius:3px;}").arg(c.name()));
+    setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;border:1px solid #dde3ea;border-radius:3px;}")
+            .arg(c.name()));
 }
 
 void ColourPicker::pick(const QColor& c) {
@@ -72,7 +74,8 @@ SettingsPage::SettingsPage(ui::AppContext& context, QWidget* parent)
         p->setObjectName(QString::number(row.tag));
         p->move(70, row.y - 5);
         const QString tag = p->objectName();
-        connect(p, &ColourPicker::colourChanged, this, [this, tag](const QColor& c) { onPickerChanged(tag, c); });
+        connect(p, &ColourPicker::colourChanged, this,
+                [this, tag](const QColor& c) { onPickerChanged(tag, c); });
         pickers_[i] = p;
         examples_[i] = label(row.example, {120, row.y});
     }
@@ -98,7 +101,8 @@ SettingsPage::SettingsPage(ui::AppContext& context, QWidget* parent)
     label("启动后位置:", {10, 410});
     weizhiBox_ = new QComboBox(this);
     weizhiBox_->setObjectName(QStringLiteral("weizhiBox"));
-    for (const StartPositionItem& item : kStartPositions) weizhiBox_->addItem(qs(item.text), item.value);
+    for (const StartPositionItem& item : kStartPositions)
+        weizhiBox_->addItem(qs(item.text), item.value);
     weizhiBox_->adjustSize();
     weizhiBox_->move(85, 405);
     ui::AnimObject red = tqTi;
@@ -167,7 +171,8 @@ void SettingsPage::chooseBackdrop() {
 
 void SettingsPage::save() {
     SettingsForm form;
-    for (size_t i = 0; i < pickers_.size(); ++i) form.colours[i] = ui::toWinColour(pickers_[i]->colour());
+    for (size_t i = 0; i < pickers_.size(); ++i)
+        form.colours[i] = ui::toWinColour(pickers_[i]->colour());
     form.backdrop = bqpicfile_->text().toStdString();
     form.startWithSystem = startCheck_->isChecked();
     form.startPosition = weizhiBox_->currentData().toInt();
@@ -177,8 +182,10 @@ void SettingsPage::save() {
     emit todayColoursChanged();
 
     const platform::Environment& env = context_.paths.environment();
-    if (form.startWithSystem) platform::ensureStartupShortcut(context_.paths.programPath(), env);
-    else platform::removeStartupShortcut(env);
+    if (form.startWithSystem)
+        platform::ensureStartupShortcut(context_.paths.programPath(), env);
+    else
+        platform::removeStartupShortcut(env);
 
     cityBox_->setText(QString::fromStdString(context_.settings.weathercity));
     const bool written = writeSettings(context_.settings, context_.paths);

@@ -1,9 +1,9 @@
 // The stem, branch and whole-character helpers every rule object reads its tables with.
+#include "almanac/rules/cycles.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
-
-#include "almanac/rules/cycles.h"
 
 namespace almanac {
 namespace {
@@ -16,8 +16,16 @@ struct IndexCase {
 
 TEST(CycleIndexes, StemAndBranchPositionsAreOneBasedAndZeroWhenAbsent) {
     const IndexCase cases[] = {
-        {"甲", 1, 0}, {"癸", 10, 0}, {"庚", 7, 0},  {"子", 0, 1},  {"亥", 0, 12},
-        {"未", 0, 8}, {"", 0, 0},    {"甲子", 0, 0}, {"建", 0, 0},  {"a", 0, 0},
+        {"甲", 1, 0},
+        {"癸", 10, 0},
+        {"庚", 7, 0},
+        {"子", 0, 1},
+        {"亥", 0, 12},
+        {"未", 0, 8},
+        {"", 0, 0},
+        {"甲子", 0, 0},
+        {"建", 0, 0},
+        {"a", 0, 0},
         // A stem's leading bytes alone are not a stem.
         {std::string_view("甲", 2), 0, 0},
     };
@@ -62,12 +70,13 @@ TEST(TableEntries, HoldWholeValuesOfTheValuesOwnWidth) {
         std::string_view entry, value;
         bool held;
     } const cases[] = {
-        {"申", "申", true},   {"申", "酉", false},    {"子丑", "子", true},
-        {"子丑", "丑", true}, {"子丑", "子丑", true}, {"丁巳己巳", "丁巳", true},
+        {"申", "申", true},         {"申", "酉", false},         {"子丑", "子", true},
+        {"子丑", "丑", true},       {"子丑", "子丑", true},      {"丁巳己巳", "丁巳", true},
         {"丁巳己巳", "己巳", true}, {"丁巳己巳", "巳己", false}, {"丁巳己巳", "巳", true},
-        {"甲寅", "甲", true}, {"申", "", false},      {"", "申", false},
+        {"甲寅", "甲", true},       {"申", "", false},           {"", "申", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(holdsValue(c.entry, c.value), c.held) << c.entry << " " << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(holdsValue(c.entry, c.value), c.held) << c.entry << " " << c.value;
 }
 
 TEST(TableRows, SplitAtSpacesIntoExactlyTheirEntries) {

@@ -77,7 +77,8 @@ TEST(DayEvilSpirits, PillarEntriesMatchEitherOfTheirTwoPillarsButNotTheBranchAlo
         {"甲寅", 1, true}, {"丙寅", 1, false}, {"丁巳", 4, true},
         {"己巳", 4, true}, {"辛巳", 4, false}, {"丁未", 4, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(contains(evil(c.pillar, c.month), "阳错 "), c.yangCuo) << c.pillar;
+    for (const auto& c : cases)
+        EXPECT_EQ(contains(evil(c.pillar, c.month), "阳错 "), c.yangCuo) << c.pillar;
     // 阴错 of month 6 holds the same two pillars as 阳错 of month 4.
     EXPECT_TRUE(contains(evil("己巳", 6), "阴错 "));
 }
@@ -90,7 +91,8 @@ TEST(DayEvilSpirits, TheTwoTianZeiRowsAddTheNameAtMostOnce) {
             const std::string text = evil(pillar, month);
             const auto first = text.find("天贼 ");
             if (first != std::string::npos) {
-                EXPECT_EQ(text.find("天贼 ", first + 1), std::string::npos) << pillar << " " << month;
+                EXPECT_EQ(text.find("天贼 ", first + 1), std::string::npos)
+                    << pillar << " " << month;
             }
         }
     }
@@ -130,7 +132,8 @@ TEST(DayGoodSpirits, MixedRowsCompareEachEntryWithTheDayValueOfItsOwnKind) {
     for (const auto& c : cases) {
         const std::string text = good(c.month, c.stem, c.branch);
         // 天德合 and "地财、天德、黄道同" must not pass for 天德: the space closes the name.
-        EXPECT_EQ(contains(text, c.name), c.present) << c.month << c.stem << c.branch << " " << text;
+        EXPECT_EQ(contains(text, c.name), c.present)
+            << c.month << c.stem << c.branch << " " << text;
     }
     // 天德 is the first rule, so on its day it opens the list.
     EXPECT_EQ(good(2, "丙", "申").rfind("天德 ", 0), 0u);
@@ -153,7 +156,12 @@ struct RuleRun {
 TEST(TextRules, ResultIsEmptyBeforeComputeAndOnlyTheLastComputeCounts) {
     const RuleRun runs[] = {
         {"PengzuTaboos",
-         [] { PengzuTaboos r; r.compute("甲子", "建"); r.compute("癸亥", "闭"); return r.resultText(); },
+         [] {
+             PengzuTaboos r;
+             r.compute("甲子", "建");
+             r.compute("癸亥", "闭");
+             return r.resultText();
+         },
          pengzu("癸亥", "闭"), [] { return PengzuTaboos().resultText(); }},
         {"DayEvilSpirits",
          [] {
@@ -164,7 +172,12 @@ TEST(TextRules, ResultIsEmptyBeforeComputeAndOnlyTheLastComputeCounts) {
          },
          evil("癸丑", 9), [] { return DayEvilSpirits().resultText(); }},
         {"DayGoodSpirits",
-         [] { DayGoodSpirits r; r.compute(2, "甲", "申"); r.compute(9, "癸", "丑"); return r.resultText(); },
+         [] {
+             DayGoodSpirits r;
+             r.compute(2, "甲", "申");
+             r.compute(9, "癸", "丑");
+             return r.resultText();
+         },
          good(9, "癸", "丑"), [] { return DayGoodSpirits().resultText(); }},
     };
     for (const auto& run : runs) {
@@ -178,7 +191,8 @@ TEST(TextRules, ValuesOutsideTheirDomainGiveAnEmptyResultAndReplaceTheLastOne) {
     struct PengzuCase {
         std::string_view pillar, officer;
     } const pengzuCases[] = {
-        {"", "建"}, {"甲", "建"}, {"子甲", "建"}, {"甲子丑", "建"}, {"甲子", ""}, {"甲子", "建建"}, {"甲子", "甲"},
+        {"", "建"},   {"甲", "建"},     {"子甲", "建"}, {"甲子丑", "建"},
+        {"甲子", ""}, {"甲子", "建建"}, {"甲子", "甲"},
     };
     for (const auto& c : pengzuCases) {
         PengzuTaboos rule;

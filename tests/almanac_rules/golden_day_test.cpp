@@ -33,7 +33,8 @@ TEST(ReferenceSheet, RuleLinesOf2013_10_14At0800) {
 
     DayEvilSpirits evil;
     evil.compute(day, stem, branch, lunar.month);
-    EXPECT_EQ(evil.resultText(), "玄武黑道 月煞,天煞方,月虚 神隔 红砂 天罡勾绞 地火（死神） 日流财 ");
+    EXPECT_EQ(evil.resultText(),
+              "玄武黑道 月煞,天煞方,月虚 神隔 红砂 天罡勾绞 地火（死神） 日流财 ");
 
     DayGoodSpirits good;
     good.compute(lunar.month, stem, branch);
@@ -41,10 +42,12 @@ TEST(ReferenceSheet, RuleLinesOf2013_10_14At0800) {
 
     HourSpirits hours;
     hours.compute(day);
-    EXPECT_EQ(hours.resultText(),
-              "明堂黄道时(亥时) 金匮黄道时(寅时) 天德黄道时(卯时) 玉堂黄道时(巳时) 司命黄道时(申时) "
-              "<br><br>           青龙黄道时(戌时) 六合时(子时) 三合时(巳、酉时) 驿马时(亥时) "
-              "<br><br>           八禄时(子时) 阳贵人时(巳时) 阴贵人时(卯时) 福星贵人时(卯时) 天官贵人时(辰、戌时) ");
+    EXPECT_EQ(
+        hours.resultText(),
+        "明堂黄道时(亥时) 金匮黄道时(寅时) 天德黄道时(卯时) 玉堂黄道时(巳时) 司命黄道时(申时) "
+        "<br><br>           青龙黄道时(戌时) 六合时(子时) 三合时(巳、酉时) 驿马时(亥时) "
+        "<br><br>           八禄时(子时) 阳贵人时(巳时) 阴贵人时(卯时) 福星贵人时(卯时) "
+        "天官贵人时(辰、戌时) ");
 
     const OmenReadings omens;
     EXPECT_EQ(omens.readEyeTwitch(charAt(hour, 2)), "眼跳占:辰时:左客人来，右损害事。");

@@ -1,11 +1,12 @@
 // 时家吉神: fourteen hour spirits in three rows of the sheet.
+#include "almanac/rules/hour_spirits.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "almanac/rules/cycles.h"
-#include "almanac/rules/hour_spirits.h"
 
 namespace almanac {
 namespace {
@@ -34,11 +35,13 @@ TEST(HourSpirits, WholeLineOfWorkedDays) {
         {"甲子",
          "明堂黄道时(酉时) 金匮黄道时(子时) 天德黄道时(丑时) 玉堂黄道时(卯时) 司命黄道时(午时) "
          "<br><br>           青龙黄道时(申时) 六合时(丑时) 三合时(申、辰时) 驿马时(寅时) "
-         "<br><br>           八禄时(寅时) 阳贵人时(未时) 阴贵人时(丑时) 福星贵人时(寅时) 天官贵人时(酉时) "},
+         "<br><br>           八禄时(寅时) 阳贵人时(未时) 阴贵人时(丑时) 福星贵人时(寅时) "
+         "天官贵人时(酉时) "},
         {"癸丑",
          "明堂黄道时(亥时) 金匮黄道时(寅时) 天德黄道时(卯时) 玉堂黄道时(巳时) 司命黄道时(申时) "
          "<br><br>           青龙黄道时(戌时) 六合时(子时) 三合时(巳、酉时) 驿马时(亥时) "
-         "<br><br>           八禄时(子时) 阳贵人时(巳时) 阴贵人时(卯时) 福星贵人时(卯时) 天官贵人时(辰、戌时) "},
+         "<br><br>           八禄时(子时) 阳贵人时(巳时) 阴贵人时(卯时) 福星贵人时(卯时) "
+         "天官贵人时(辰、戌时) "},
     };
     for (const auto& c : cases) EXPECT_EQ(hours(c.pillar), c.expected) << c.pillar;
 }
@@ -47,14 +50,13 @@ TEST(HourSpirits, TwoBranchEntriesAreCopiedWhole) {
     struct Case {
         std::string_view pillar, piece;
     } const cases[] = {
-        {"乙丑", "福星贵人时(亥、丑时) "},
-        {"壬子", "天官贵人时(丑、未时) "},
-        {"丙子", "福星贵人时(戌、子时) "},
-        {"癸亥", "天官贵人时(辰、戌时) "},
+        {"乙丑", "福星贵人时(亥、丑时) "}, {"壬子", "天官贵人时(丑、未时) "},
+        {"丙子", "福星贵人时(戌、子时) "}, {"癸亥", "天官贵人时(辰、戌时) "},
         {"甲午", "三合时(寅、戌时) "},
     };
     for (const auto& c : cases) {
-        EXPECT_NE(hours(c.pillar).find(c.piece), std::string::npos) << c.pillar << " " << hours(c.pillar);
+        EXPECT_NE(hours(c.pillar).find(c.piece), std::string::npos)
+            << c.pillar << " " << hours(c.pillar);
     }
 }
 

@@ -1,11 +1,12 @@
 // The twelve omen readings of a double-hour.
+#include "almanac/rules/omen_readings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "almanac/rules/cycles.h"
-#include "almanac/rules/omen_readings.h"
 
 namespace almanac {
 namespace {
@@ -68,7 +69,8 @@ TEST(OmenReadings, ExactTextsWithTheirOwnSigns) {
 TEST(OmenReadings, ATextThatIsNotABranchGivesAnEmptyReading) {
     const OmenReadings omens;
     for (std::string_view bad : {"", "甲", "子丑", "子时", "x"}) {
-        for (const Omen& omen : kOmens) EXPECT_EQ((omens.*omen.read)(bad), "") << omen.operation << " " << bad;
+        for (const Omen& omen : kOmens)
+            EXPECT_EQ((omens.*omen.read)(bad), "") << omen.operation << " " << bad;
     }
     EXPECT_EQ(OmenReadings::branchIndex("亥"), 12);
     EXPECT_EQ(OmenReadings::branchIndex("甲"), 0);

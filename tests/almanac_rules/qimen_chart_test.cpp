@@ -3,6 +3,8 @@
 // Day pillars by hand: 2013-01-01 is 丁卯 (4), 2014-01-01 壬申 (9), 2015-01-01 丁丑 (14); a date's
 // pillar is (p0 + day of year, counted from 0) mod 60. Switch dates: h = (pillar - 1) mod 15,
 // g = h (h <= 8) or 15 - h, switch = term date + g.
+#include "almanac/rules/qimen_chart.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <limits>
 #include <string>
 
-#include "almanac/rules/qimen_chart.h"
 #include "calendar/calendar.h"
 
 namespace {
@@ -34,7 +35,9 @@ QimenChart chartAt(cal::DateTime moment) {
 class FakeBoard : public almanac::QimenBoard {
 public:
     std::string palaceText(int palace) const override { return palaces.at(palace - 1); }
-    void setPalaceText(int palace, std::string_view text) override { palaces.at(palace - 1) = std::string(text); }
+    void setPalaceText(int palace, std::string_view text) override {
+        palaces.at(palace - 1) = std::string(text);
+    }
     void setSummaryText(std::string_view text) override { summary = std::string(text); }
 
     std::array<std::string, 9> palaces;
@@ -112,9 +115,9 @@ TEST(QimenChart, YinDunChartByHand) {
 
 // 2014's 冬至 is 12-22 07:02:54 on 丁卯 (9+355 -> 4; h 3, g 3, switch 12-25).
 // A minute before: span 大雪 12-07 (9+340 -> 49 壬子, h 3, switch 12-10) … 冬至, 12-22 between the
-// switches -> 大雪 (4, 7, 1); season 夏至 … 冬至 with Y = 0: R = 4 -> its own 阴遁. Day 丁卯 上元 -> 4.
-// A minute after: span 冬至 … 小寒 2015; 12-22 is before the switch 12-25 -> 大雪 again, 局 4; season
-// 冬至 … with X = 0: a = 4 -> its own 阳遁.
+// switches -> 大雪 (4, 7, 1); season 夏至 … 冬至 with Y = 0: R = 4 -> its own 阴遁. Day 丁卯 上元
+// -> 4. A minute after: span 冬至 … 小寒 2015; 12-22 is before the switch 12-25 -> 大雪 again, 局
+// 4; season 冬至 … with X = 0: a = 4 -> its own 阳遁.
 TEST(QimenChart, WinterSolsticeDaySplitsAtTheInstant) {
     const cal::DateTime solstice = cal::solarTermTime(2014, 22);
     ASSERT_EQ(ymd(solstice), "2014-12-22");
@@ -149,21 +152,27 @@ TEST(QimenChart, DunAndJuByTheDays) {
          "冬至 01:10 on 壬戌 59; X = 0: a = 59 in 51-60 -> 阴 in the 冬至 season; before switch "
          "12-24 -> 大雪 (4,7,1); 壬戌 下元"},
         {makeDateTime(2013, 12, 23, 12), false, 1, "X = 1: a = 60 -> 阴; 大雪 triple; 癸亥 下元"},
-        {makeDateTime(2013, 12, 24, 12), true, 1, "X = 2: a = 61 -> 阳; on the switch -> 冬至; 甲子 上元"},
+        {makeDateTime(2013, 12, 24, 12), true, 1,
+         "X = 2: a = 61 -> 阳; on the switch -> 冬至; 甲子 上元"},
         {makeDateTime(2014, 1, 2, 12), true, 7,
-         "span from last year's 冬至 (switch 12-24) to 小寒 01-05 (13 丙子, g 3, switch 01-08) -> 冬至; "
+         "span from last year's 冬至 (switch 12-24) to 小寒 01-05 (13 丙子, g 3, switch 01-08) -> "
+         "冬至; "
          "癸酉 中元"},
         {makeDateTime(2013, 2, 5, 12), true, 9,
-         "立春 02-04 on 38 辛丑, h 7, switch 02-11 -> the term before 立春, 大寒 (3,9,6); 壬寅 中元"},
-        {makeDateTime(2013, 3, 10, 12), true, 3, "before the 惊蛰 switch 03-11 -> 雨水 (9,6,3); 乙亥 下元"},
+         "立春 02-04 on 38 辛丑, h 7, switch 02-11 -> the term before 立春, 大寒 (3,9,6); 壬寅 "
+         "中元"},
+        {makeDateTime(2013, 3, 10, 12), true, 3,
+         "before the 惊蛰 switch 03-11 -> 雨水 (9,6,3); 乙亥 下元"},
         {makeDateTime(2013, 3, 13, 22), true, 4, "惊蛰 (1,7,4); 戊寅 下元"},
         {makeDateTime(2013, 3, 13, 23, 30), true, 1, "from 23:00 the day pillar is 己卯: 上元"},
         {makeDateTime(2014, 7, 7, 8), false, 8,
-         "before 小暑 12:14, whose date is the head day 己卯 (g 0): on the second switch -> 小暑 (8,2,5); "
+         "before 小暑 12:14, whose date is the head day 己卯 (g 0): on the second switch -> 小暑 "
+         "(8,2,5); "
          "己卯 上元"},
         // 冬至 2015-12-22 12:47 on 14+355 -> 9 壬申 (R in 9-15; h 8, switch 12-30);
         // 大雪 12-07 on 14+340 -> 54 丁巳 (h 8, switch 12-15).
-        {makeDateTime(2015, 12, 13, 12), false, 2, "Y = -9 -> 阴; before 12-15 -> 小雪 (5,8,2); 癸亥 下元"},
+        {makeDateTime(2015, 12, 13, 12), false, 2,
+         "Y = -9 -> 阴; before 12-15 -> 小雪 (5,8,2); 癸亥 下元"},
         {makeDateTime(2015, 12, 14, 12), true, 5, "Y = -8: R = 9 -> 阳; 小雪 triple; 甲子 上元"},
         {makeDateTime(2015, 12, 20, 12), true, 7, "Y = -2: R = 9 -> 阳; 大雪 (4,7,1); 庚午 中元"},
     };
@@ -185,16 +194,25 @@ TEST(QimenChart, LateEveningSolsticeCountsFromItsDate) {
     };
     using cal::makeDateTime;
     const LateCase cases[] = {
-        {1932, 10, "1932-06-21",
+        {1932,
+         10,
+         "1932-06-21",
          {makeDateTime(1932, 6, 21, 23, 40), false, 3,
-          "夏至 23:22 on 50 癸丑: X = 0, a = 50 -> 阴 (51 would flip it); h 4, switch 06-25 -> 芒种 "
+          "夏至 23:22 on 50 癸丑: X = 0, a = 50 -> 阴 (51 would flip it); h 4, switch 06-25 -> "
+          "芒种 "
           "(6,3,9); the moment's own pillar after 23:00 is 甲寅, 中元"}},
-        {1988, 22, "1988-12-21",
+        {1988,
+         22,
+         "1988-12-21",
          {makeDateTime(1988, 12, 24, 12), true, 1,
-          "冬至 23:27 on 47 庚戌: X = 3, a = 50 -> 阳; h 1, switch 12-22 -> 冬至 (1,7,4); 癸丑 上元"}},
-        {2048, 10, "2048-06-20",
+          "冬至 23:27 on 47 庚戌: X = 3, a = 50 -> 阳; h 1, switch 12-22 -> 冬至 (1,7,4); 癸丑 "
+          "上元"}},
+        {2048,
+         10,
+         "2048-06-20",
          {makeDateTime(2048, 6, 22, 12), true, 9,
-          "夏至 23:53 on 58 辛酉: X = 2, a = 60 -> 阳 (61 would not); h 12, g 3, switch 06-23 -> 芒种 "
+          "夏至 23:53 on 58 辛酉: X = 2, a = 60 -> 阳 (61 would not); h 12, g 3, switch 06-23 -> "
+          "芒种 "
           "(6,3,9); 癸亥 下元"}},
     };
     for (const LateCase& c : cases) {
@@ -226,8 +244,9 @@ TEST(QimenChart, CycleHelpers) {
         int xun;
     };
     const PillarCase cases[] = {
-        {"甲子", 1, 1}, {"乙丑", 1, 1}, {"己巳", 2, 1}, {"甲戌", 3, 2}, {"乙亥", 3, 2},
-        {"己卯", 1, 2}, {"甲申", 2, 3}, {"甲午", 1, 4}, {"甲辰", 3, 5}, {"甲寅", 2, 6}, {"癸亥", 3, 6},
+        {"甲子", 1, 1}, {"乙丑", 1, 1}, {"己巳", 2, 1}, {"甲戌", 3, 2},
+        {"乙亥", 3, 2}, {"己卯", 1, 2}, {"甲申", 2, 3}, {"甲午", 1, 4},
+        {"甲辰", 3, 5}, {"甲寅", 2, 6}, {"癸亥", 3, 6},
     };
     for (const PillarCase& c : cases) {
         SCOPED_TRACE(c.pillar);
@@ -292,7 +311,9 @@ TEST(QimenChart, EveryMomentHasAConsistentChart) {
     // From 1901-02-19 on; moments of 1901 before 夏至 count from the 冬至 of 1900.
     const cal::DateTime first = cal::makeDateTime(1901, 2, 19);
     const cal::DateTime end = cal::makeDateTime(2049, 1, 1);
-    for (cal::DateTime day = cal::addSeconds(first, 12 * 3600); day < end; day = cal::addDays(day, 1)) check(day);
+    for (cal::DateTime day = cal::addSeconds(first, 12 * 3600); day < end;
+         day = cal::addDays(day, 1))
+        check(day);
     for (int year = 1901; year <= 2048; ++year) {
         for (int n = 1; n <= 24; ++n) {
             const cal::DateTime t = cal::solarTermTime(year, n);
@@ -305,8 +326,8 @@ TEST(QimenChart, EveryMomentHasAConsistentChart) {
 
 // 2080 has no terms in the engine's table: no span holds the moment, and the chart shows nothing.
 TEST(QimenChart, MomentOutsideEverySpanShowsNothing) {
-    for (const cal::DateTime moment :
-         {cal::makeDateTime(2080, 6, 1, 9), cal::DateTime{std::numeric_limits<double>::quiet_NaN()}}) {
+    for (const cal::DateTime moment : {cal::makeDateTime(2080, 6, 1, 9),
+                                       cal::DateTime{std::numeric_limits<double>::quiet_NaN()}}) {
         const QimenChart chart = chartAt(moment);
         EXPECT_EQ(chart.ju(), 0);
         EXPECT_EQ(chart.juNumberText(), "");

@@ -4,13 +4,14 @@
 // Day pillars by hand: 2013-01-01 is 丁卯 (4) and the pillar of a date is the day count from it,
 // mod 60; so 2014-01-01 is 9 (壬申), 2019-01-01 35 (戊戌), 2000-01-01 55 (戊午), 2004-01-01 16,
 // 2008-01-01 37, 2016-01-01 19. Day of year d (0 = 1 January) then gives pillar (p0 + d) mod 60.
+#include "almanac/rules/seasonal_periods.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <limits>
 #include <string>
 
-#include "almanac/rules/seasonal_periods.h"
 #include "calendar/calendar.h"
 
 namespace {
@@ -43,7 +44,8 @@ TEST(SeasonalPeriods, DogDayStartsFollowTheGengDays) {
         {2013, "2013-07-13", "2013-08-12",
          "夏至 06-21 = 4+171 -> 55 戊午, 庚 days +2,+12,+22; 立秋 08-07 = 4+218 -> 42 乙巳, +5"},
         {2014, "2014-07-18", "2014-08-07",
-         "夏至 06-21 = 9+171 -> 60 癸亥, 庚 +7,+17,+27; 立秋 08-07 = 9+218 -> 47 庚戌, on 立秋 itself"},
+         "夏至 06-21 = 9+171 -> 60 癸亥, 庚 +7,+17,+27; 立秋 08-07 = 9+218 -> 47 庚戌, on 立秋 "
+         "itself"},
         {2000, "2000-07-11", "2000-08-10",
          "夏至 06-21 = 55+172 -> 47 庚戌: counts as first, +20; 立秋 08-07 -> 34 丁酉, +3"},
         {2004, "2004-07-20", "2004-08-09",
@@ -124,10 +126,12 @@ TEST(SeasonalPeriods, PeriodDatesKeepTheTermsTimeOfDay) {
 // first 未 day +9 -> 07-16. 2014: 芒种 06-06 = 9+156 -> 45 戊申, +8 -> 06-14; 小暑 07-07 = 9+187
 // -> 16 己卯, +4 -> 07-11.
 TEST(SeasonalPeriods, PeriodDatesText) {
-    EXPECT_EQ(periodsOf(2013, 1, 1).periodDatesText(),
-              "今年入伏：2013年7月13日  入梅：2013年6月9日  出梅：2013年7月16日  进九：2013年12月22日");
-    EXPECT_EQ(periodsOf(2014, 12, 31).periodDatesText(),
-              "今年入伏：2014年7月18日  入梅：2014年6月14日  出梅：2014年7月11日  进九：2014年12月22日");
+    EXPECT_EQ(
+        periodsOf(2013, 1, 1).periodDatesText(),
+        "今年入伏：2013年7月13日  入梅：2013年6月9日  出梅：2013年7月16日  进九：2013年12月22日");
+    EXPECT_EQ(
+        periodsOf(2014, 12, 31).periodDatesText(),
+        "今年入伏：2014年7月18日  入梅：2014年6月14日  出梅：2014年7月11日  进九：2014年12月22日");
 }
 
 struct DayCase {
@@ -172,7 +176,8 @@ TEST(SeasonalPeriods, DayPeriodTextPlain) {
     };
     SeasonalPeriods p;  // one object: every setDate starts afresh
     for (const DayCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d) + ": " + c.working);
+        SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d) +
+                     ": " + c.working);
         p.setDate(cal::makeDateTime(c.y, c.m, c.d, 15, 30));
         EXPECT_EQ(p.dayPeriodText(true), c.text);
     }

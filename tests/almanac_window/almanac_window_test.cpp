@@ -1,11 +1,12 @@
 // The almanac window: its moment's steps and bounds, the palaces of the Qimen chart, the month
 // calendar's range, and the placement beside the main window.
+#include "almanac/window/almanac_window.h"
+
 #include <QCalendarWidget>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 
 #include "almanac/sheet/composer.h"
-#include "almanac/window/almanac_window.h"
 #include "shell/main_window.h"
 #include "tests/shell/fakes.h"
 #include "ui/animation_box.h"
@@ -25,18 +26,18 @@ TEST(AlmanacSteps, MovesBoundsAndTheButtonThatStaysDisabled) {
         bool disabled;
     };
     const Case cases[] = {
-        {"back to the calendar's first day", makeDateTime(1902, 1, 2, 9, 30, 0), AlmanacStep::BackDay,
-         makeDateTime(1902, 1, 1, 9, 30, 0), true},
+        {"back to the calendar's first day", makeDateTime(1902, 1, 2, 9, 30, 0),
+         AlmanacStep::BackDay, makeDateTime(1902, 1, 1, 9, 30, 0), true},
         {"23:00 plus a double hour", makeDateTime(2013, 10, 14, 23, 0, 0), AlmanacStep::NextHour,
          makeDateTime(2013, 10, 15, 1, 0, 0), false},
         {"to the last day", makeDateTime(2048, 12, 30, 12, 0, 0), AlmanacStep::NextDay,
          makeDateTime(2048, 12, 31, 12, 0, 0), true},
-        {"hours past the last day are clamped", makeDateTime(2048, 12, 31, 23, 0, 0), AlmanacStep::NextHour,
-         makeDateTime(2048, 12, 31, 23, 59, 59), true},
-        {"days before the first are clamped", makeDateTime(1901, 2, 19, 12, 0, 0), AlmanacStep::BackDay,
-         makeDateTime(1901, 2, 19, 0, 0, 0), true},
-        {"hours across midnight at the first day", makeDateTime(1901, 2, 19, 1, 0, 0), AlmanacStep::BackHour,
-         makeDateTime(1901, 2, 19, 0, 0, 0), true},
+        {"hours past the last day are clamped", makeDateTime(2048, 12, 31, 23, 0, 0),
+         AlmanacStep::NextHour, makeDateTime(2048, 12, 31, 23, 59, 59), true},
+        {"days before the first are clamped", makeDateTime(1901, 2, 19, 12, 0, 0),
+         AlmanacStep::BackDay, makeDateTime(1901, 2, 19, 0, 0, 0), true},
+        {"hours across midnight at the first day", makeDateTime(1901, 2, 19, 1, 0, 0),
+         AlmanacStep::BackHour, makeDateTime(1901, 2, 19, 0, 0, 0), true},
         {"an ordinary step back", makeDateTime(1901, 6, 1, 1, 0, 0), AlmanacStep::BackHour,
          makeDateTime(1901, 5, 31, 23, 0, 0), false},
     };
@@ -67,10 +68,13 @@ TEST_F(AlmanacWindowTest, ShowsTheComposersSheetChartAndReadings) {
     const almanac::DaySheetResult expected = almanac::composeDaySheet(m);
     ASSERT_TRUE(expected.ok());
     EXPECT_EQ(w->sheetHtml(), QString::fromStdString(expected.sheet.html));
-    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("所测时间：公历2013年10月14日8时  星期一  天秤座"));
+    EXPECT_TRUE(
+        w->sheetBox()->toPlainText().contains("所测时间：公历2013年10月14日8时  星期一  天秤座"));
     for (int k = 1; k <= 9; ++k)
-        EXPECT_EQ(w->chartBox()->text(w->palaceItem(k)), QString::fromStdString(expected.sheet.qimen.palaces[size_t(k - 1)]));
-    EXPECT_EQ(w->chartBox()->text(w->summaryItem()), QString::fromStdString(expected.sheet.qimen.summary));
+        EXPECT_EQ(w->chartBox()->text(w->palaceItem(k)),
+                  QString::fromStdString(expected.sheet.qimen.palaces[size_t(k - 1)]));
+    EXPECT_EQ(w->chartBox()->text(w->summaryItem()),
+              QString::fromStdString(expected.sheet.qimen.summary));
     EXPECT_EQ(w->readingsBox()->toPlainText().count("\n\n"), 11);
     EXPECT_EQ(w->calendar()->selectedDate(), QDate(2013, 10, 14));
 }
@@ -84,9 +88,11 @@ TEST_F(AlmanacWindowTest, FormAndPalacePlaces) {
     EXPECT_EQ(w->button(AlmanacStep::NextHour)->geometry(), QRect(360, 572, 60, 24));
     EXPECT_EQ(w->button(AlmanacStep::BackDay)->toolTip(), "上一天,按天递减");
     EXPECT_EQ(w->closeButton()->toolTip(), "关闭");
-    const std::pair<int, QPoint> places[] = {{4, {11, 11}}, {9, {101, 11}}, {2, {191, 11}}, {3, {11, 91}}, {5, {101, 91}},
-                                             {7, {191, 91}}, {8, {11, 171}}, {1, {101, 171}}, {6, {191, 171}}};
-    for (const auto& [k, at] : places) EXPECT_EQ(w->chartBox()->position(w->palaceItem(k)), at) << k;
+    const std::pair<int, QPoint> places[] = {{4, {11, 11}},  {9, {101, 11}},  {2, {191, 11}},
+                                             {3, {11, 91}},  {5, {101, 91}},  {7, {191, 91}},
+                                             {8, {11, 171}}, {1, {101, 171}}, {6, {191, 171}}};
+    for (const auto& [k, at] : places)
+        EXPECT_EQ(w->chartBox()->position(w->palaceItem(k)), at) << k;
     EXPECT_EQ(w->chartBox()->position(w->summaryItem()), QPoint(20, 244));
     EXPECT_EQ(w->chartBox()->colour(w->palaceItem(5)), QColor(Qt::white));
     EXPECT_EQ(w->calendar()->minimumDate(), QDate(1901, 2, 19));

@@ -14,7 +14,8 @@ struct Pillars {
 
 Pillars pillarsAt(int y, int mo, int d, int h, int mi, int s) {
     Pillars p;
-    EXPECT_TRUE(cal::fourPillarTexts(cal::makeDateTime(y, mo, d, h, mi, s), &p.y, &p.m, &p.d, &p.h));
+    EXPECT_TRUE(
+        cal::fourPillarTexts(cal::makeDateTime(y, mo, d, h, mi, s), &p.y, &p.m, &p.d, &p.h));
     return p;
 }
 
@@ -88,7 +89,8 @@ TEST(FourPillars, MonthAndYearTurnExactlyAtTheTermSecond) {
             ASSERT_TRUE(cal::fourPillars(cal::addSeconds(at, -1), &ybefore, &mbefore));
             ASSERT_TRUE(cal::fourPillars(at, &yat, &mat));
             ASSERT_EQ(mat, mbefore % 60 + 1) << y << " term " << t;
-            const int expectedBranch = (t - 1) / 2 + 2 > 12 ? (t - 1) / 2 + 2 - 12 : (t - 1) / 2 + 2;
+            const int expectedBranch =
+                (t - 1) / 2 + 2 > 12 ? (t - 1) / 2 + 2 - 12 : (t - 1) / 2 + 2;
             ASSERT_EQ(cal::branchOf(mat), expectedBranch) << y << " term " << t;
             ASSERT_EQ(yat, t == 3 ? ybefore % 60 + 1 : ybefore) << y << " term " << t;
         }
@@ -96,13 +98,15 @@ TEST(FourPillars, MonthAndYearTurnExactlyAtTheTermSecond) {
 }
 
 TEST(FourPillars, DayAndHourCycleWithoutGaps) {
-    // Every day the day pillar advances by one; the 子 hour starts at 23:00 with the next day's stem.
+    // Every day the day pillar advances by one; the 子 hour starts at 23:00 with the next day's
+    // stem.
     int previous = 0;
     for (int i = 0; i < 800; ++i) {
         const cal::DateTime noon = cal::addDays(cal::makeDateTime(2012, 11, 1, 12), i);
         int d = 0, h = 0, dLate = 0, hLate = 0;
         ASSERT_TRUE(cal::fourPillars(noon, nullptr, nullptr, &d, &h));
-        ASSERT_TRUE(cal::fourPillars(cal::addSeconds(noon, 11 * 3600), nullptr, nullptr, &dLate, &hLate));
+        ASSERT_TRUE(
+            cal::fourPillars(cal::addSeconds(noon, 11 * 3600), nullptr, nullptr, &dLate, &hLate));
         if (previous) {
             ASSERT_EQ(d, previous % 60 + 1);
         }

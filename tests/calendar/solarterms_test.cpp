@@ -1,10 +1,11 @@
+#include "calendar/solarterms.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "calendar/datetime.h"
 #include "calendar/lunar.h"
-#include "calendar/solarterms.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "calendar/texts.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

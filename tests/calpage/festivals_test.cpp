@@ -1,12 +1,13 @@
 // The festival texts keep their line form, and the lookups answer what a plain search over
 // the text would, counted in whole characters.
+#include "calpage/festivals.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "calpage/festival_texts.h"
-#include "calpage/festivals.h"
 
 namespace calpage {
 namespace {
@@ -47,14 +48,13 @@ TEST(FestivalTexts, HaveTheirEntryCountsInLineForm) {
 
 TEST(FestivalTexts, BirthdayKeysInTableOrderAndEntriesInTheirForm) {
     const std::vector<std::string> keys = {
-        "0104", "0108", "0106", "0112", "0115", "0117", "0119", "0122", "0123", "0127",
-        "0129", "0130", "0131", "0203", "0207", "0211", "0212", "0217", "0218", "0219",
-        "0222", "0226", "0302", "0304", "0305", "0306", "0307", "0314", "0321", "0322",
-        "0328", "0401", "0415", "0416", "0420", "0422", "0423", "0430", "0505", "0507",
-        "0511", "0520", "0522", "0531", "0601", "0602", "0608", "0715", "0805", "0808",
-        "0826", "0828", "0909", "0925", "0926", "0928", "0929", "1011", "1021", "1022",
-        "1026", "1029", "1007", "1108", "1112", "1124", "1128", "1201", "1205", "1211",
-        "1213", "1216", "1221", "1225", "1226", "1229"};
+        "0104", "0108", "0106", "0112", "0115", "0117", "0119", "0122", "0123", "0127", "0129",
+        "0130", "0131", "0203", "0207", "0211", "0212", "0217", "0218", "0219", "0222", "0226",
+        "0302", "0304", "0305", "0306", "0307", "0314", "0321", "0322", "0328", "0401", "0415",
+        "0416", "0420", "0422", "0423", "0430", "0505", "0507", "0511", "0520", "0522", "0531",
+        "0601", "0602", "0608", "0715", "0805", "0808", "0826", "0828", "0909", "0925", "0926",
+        "0928", "0929", "1011", "1021", "1022", "1026", "1029", "1007", "1108", "1112", "1124",
+        "1128", "1201", "1205", "1211", "1213", "1216", "1221", "1225", "1226", "1229"};
     std::vector<Line> lines = linesOf(kBirthdayText);
     ASSERT_EQ(lines.size(), keys.size());
     const std::string born = "诞辰", died = "逝世纪念日";
@@ -74,8 +74,8 @@ TEST(FestivalTexts, BirthdayKeysInTableOrderAndEntriesInTheirForm) {
 }
 
 TEST(TwoDigits, PadsBelowTen) {
-    const std::pair<int, const char*> cases[] = {{7, "07"}, {0, "00"}, {9, "09"}, {10, "10"},
-                                                 {12, "12"}, {31, "31"}};
+    const std::pair<int, const char*> cases[] = {{7, "07"},  {0, "00"},  {9, "09"},
+                                                 {10, "10"}, {12, "12"}, {31, "31"}};
     for (auto [value, text] : cases) EXPECT_EQ(twoDigits(value), text) << value;
     EXPECT_EQ(festivalKey(8, 15), "0815");
     EXPECT_EQ(festivalKey(12, 1), "1201");
@@ -122,7 +122,8 @@ std::u32string codePoints(std::string_view s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t v = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-        for (int k = 1; k <= extra; ++k) v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(v);
         i += 1 + extra;
     }

@@ -1,9 +1,10 @@
 // The 42 cells of a month: which days they show, their captions, tooltips, colours and
 // pictures, the today mark, and the moment a click opens.
+#include "calpage/month_grid.h"
+
 #include <gtest/gtest.h>
 
 #include "calendar/calendar.h"
-#include "calpage/month_grid.h"
 
 namespace calpage {
 namespace {
@@ -182,7 +183,8 @@ TEST(MonthGrid, TodayMarkReplacesFestivalsOnlyInTheDisplayedMonth) {
     for (const DayCell& c : oct.cells) marked += c.picture == CellPicture::Today;
     EXPECT_EQ(marked, 1);
     EXPECT_EQ(oct.cells[2].picture, CellPicture::Today);
-    EXPECT_EQ(oct.cells[2].tooltip, "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节");
+    EXPECT_EQ(oct.cells[2].tooltip,
+              "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节");
 
     // Today is 1 November: shown as a trailing cell of October, but not marked there.
     MonthGrid octBeforeNov = gridOf(2013, 10, {2013, 11, 1});

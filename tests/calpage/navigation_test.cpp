@@ -1,11 +1,12 @@
 // The navigation row: the step buttons' rule at the range ends, the moves, the month menu
 // and the year box.
+#include "calpage/navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "calendar/calendar.h"
-#include "calpage/navigation.h"
 
 namespace calpage {
 namespace {
@@ -30,7 +31,8 @@ TEST(NavButtonRule, DisablesOnlyTheStepsThatLeaveTheRange) {
         {2048, 1, {true, true, true, false}},   {2048, 11, {true, true, true, false}},
         {2048, 12, {true, true, false, false}},
     };
-    for (const Case& c : cases) EXPECT_EQ(navButtonRule(c.year, c.month), c.buttons) << c.year << '-' << c.month;
+    for (const Case& c : cases)
+        EXPECT_EQ(navButtonRule(c.year, c.month), c.buttons) << c.year << '-' << c.month;
 }
 
 TEST(MonthNavigator, OpensOnTheCurrentMonthWithTodayMarked) {
@@ -108,7 +110,7 @@ TEST(MonthNavigator, YearBoxAcceptsOnlyTheShownRange) {
         bool moves;
         const char* year;  // label afterwards
     } cases[] = {
-        {"1901", false, "2013"}, {"2049", false, "2013"}, {"", false, "2013"},
+        {"1901", false, "2013"}, {"2049", false, "2013"},  {"", false, "2013"},
         {"abc", false, "2013"},  {"-2020", false, "2013"}, {"1902", true, "1902"},
         {"2048", true, "2048"},  {" 2020", true, "2020"},  {"02020", true, "2020"},
     };
@@ -149,20 +151,31 @@ TEST(MonthNavigator, ReturnsToTheCurrentMonthAndFollowsTheRule) {
 }
 
 TEST(TextToInteger, ReadsLeadingDigitsLikeALabel) {
-    const std::pair<const char*, int> cases[] = {
-        {"", 0},           {"abc", 0},          {"2020", 2020},       {" 2020", 2020},
-        {"02020", 2020},   {"2020abc", 2020},   {"-5", -5},           {"+7", 7},
-        {"20 20", 20},     {"99999999999", INT_MAX}, {"-99999999999", -INT_MAX}};
+    const std::pair<const char*, int> cases[] = {{"", 0},
+                                                 {"abc", 0},
+                                                 {"2020", 2020},
+                                                 {" 2020", 2020},
+                                                 {"02020", 2020},
+                                                 {"2020abc", 2020},
+                                                 {"-5", -5},
+                                                 {"+7", 7},
+                                                 {"20 20", 20},
+                                                 {"99999999999", INT_MAX},
+                                                 {"-99999999999", -INT_MAX}};
     for (auto [text, value] : cases) EXPECT_EQ(textToInteger(text), value) << text;
 }
 
 TEST(ClampedDate, StopsAtTheMonthsLastDay) {
     const struct {
         int y, m, d, day;
-    } cases[] = {{2013, 2, 31, 28}, {2012, 2, 31, 29}, {2013, 4, 31, 30}, {2013, 1, 31, 31},
+    } cases[] = {{2013, 2, 31, 28},
+                 {2012, 2, 31, 29},
+                 {2013, 4, 31, 30},
+                 {2013, 1, 31, 31},
                  {2013, 3, 0, 1}};
     for (auto c : cases)
-        EXPECT_EQ(cal::civil(clampedDate(c.y, c.m, c.d)).day, c.day) << c.y << '-' << c.m << '-' << c.d;
+        EXPECT_EQ(cal::civil(clampedDate(c.y, c.m, c.d)).day, c.day)
+            << c.y << '-' << c.m << '-' << c.d;
 }
 
 }  // namespace

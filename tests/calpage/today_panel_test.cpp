@@ -1,8 +1,9 @@
 // The today panel's objects for a moment, and the clock tick's refresh decision.
+#include "calpage/today_panel.h"
+
 #include <gtest/gtest.h>
 
 #include "calendar/calendar.h"
-#include "calpage/today_panel.h"
 
 namespace calpage {
 namespace {
@@ -30,7 +31,8 @@ TodayPanelColours distinctColours() {
 }
 
 TEST(TodayPanel, ObjectsForAnOrdinaryMonday) {
-    const auto objects = todayPanelObjects(cal::makeDateTime(2013, 10, 14, 12, 5, 3), distinctColours());
+    const auto objects =
+        todayPanelObjects(cal::makeDateTime(2013, 10, 14, 12, 5, 3), distinctColours());
     const int order[] = {2, 5, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13};
     for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(objects[i].entry, order[i]);
 
@@ -134,10 +136,14 @@ TEST(TodayPanel, PillarsTurnToTheNextDayAt23) {
 }
 
 TEST(TodayPanel, DayClashByBranch) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"子", "鼠日冲午（马）"}, {"丑", "牛日冲未（羊）"}, {"午", "马日冲子（鼠）"},
-        {"亥", "猪日冲巳（蛇）"}, {"甲", ""},               {"", ""},
-        {"子丑", ""},             {"x", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"子", "鼠日冲午（马）"},
+                                                         {"丑", "牛日冲未（羊）"},
+                                                         {"午", "马日冲子（鼠）"},
+                                                         {"亥", "猪日冲巳（蛇）"},
+                                                         {"甲", ""},
+                                                         {"", ""},
+                                                         {"子丑", ""},
+                                                         {"x", ""}};
     for (auto [branch, text] : cases) EXPECT_EQ(dayClashText(branch), text) << branch;
 }
 

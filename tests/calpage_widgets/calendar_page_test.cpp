@@ -1,13 +1,14 @@
 // The calendar page as shown: the grid of a month in its cells, the step buttons at the range
 // ends, the month menu and year box, and the today panel as the clock runs through midnight
 // and full hours.
+#include "calpage/widgets/calendar_page.h"
+
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
-#include "calpage/widgets/calendar_page.h"
 #include "tests/shell/fakes.h"
 #include "ui/picture_button.h"
 #include "ui/transparent_label.h"
@@ -24,8 +25,12 @@ struct Page {
         page = std::make_unique<CalendarPage>(f.ctx);
     }
     ui::PictureButton* cell(int i) const { return page->cell(i); }
-    ui::PictureButton* button(const char* name) const { return page->findChild<ui::PictureButton*>(name); }
-    QString label(const char* name) const { return page->findChild<ui::TransparentLabel*>(name)->text(); }
+    ui::PictureButton* button(const char* name) const {
+        return page->findChild<ui::PictureButton*>(name);
+    }
+    QString label(const char* name) const {
+        return page->findChild<ui::TransparentLabel*>(name)->text();
+    }
     QString entry(int e) const { return page->box()->text(f.ctx.pageObjects[size_t(e)]); }
     // Shows year/month through the year box and the month menu, as a user would.
     void show(int year, int month) {
@@ -46,7 +51,8 @@ TEST(MonthGridCells, MonthsFromTheDesign) {
         QString firstCell, cellAfterLeading, lastCell;
     };
     const Case cases[] = {
-        {2013, 10, 2, "29\r\n廿五", "1\r\n廿七", "9\r\n初七"},  // 9 trailing cells: 2 + 31 + 9 = 42,
+        {2013, 10, 2, "29\r\n廿五", "1\r\n廿七",
+         "9\r\n初七"},  // 9 trailing cells: 2 + 31 + 9 = 42,
         {2013, 9, 7, "25\r\n十九", "1\r\n廿六", "5\r\n初一"},
         {2015, 2, 7, "25\r\n初六", "1\r\n十三", "7\r\n十七"},
     };
@@ -65,7 +71,8 @@ TEST(MonthGridCells, MonthsFromTheDesign) {
 
 TEST(MonthGridCells, TooltipOfAFestivalDayAndTheTodayMark) {
     Page p(2013, 10, 14);
-    EXPECT_EQ(p.cell(3)->toolTip(), "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节");
+    EXPECT_EQ(p.cell(3)->toolTip(),
+              "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节");
     // Today (the 14th, cell 16) wears the today picture, which no other cell does.
     const QImage today = p.cell(16)->pictures().normal.toImage();
     EXPECT_NE(today, p.cell(3)->pictures().normal.toImage());
@@ -119,10 +126,8 @@ TEST(Navigation, ButtonRuleAtTheRangeEnds) {
         bool backYear, backMonth, nextMonth, nextYear;
     };
     const Case cases[] = {
-        {2048, 12, true, true, false, false},
-        {2048, 1, true, true, true, false},
-        {1902, 1, false, false, true, true},
-        {1902, 3, false, true, true, true},
+        {2048, 12, true, true, false, false}, {2048, 1, true, true, true, false},
+        {1902, 1, false, false, true, true},  {1902, 3, false, true, true, true},
         {2013, 10, true, true, true, true},
     };
     for (const Case& c : cases) {
@@ -187,7 +192,8 @@ TEST(TodayPanel, ObjectsOfADay) {
     EXPECT_EQ(p.entry(calpage::kWeekdayEntry), "星期一");
     EXPECT_EQ(p.entry(calpage::kClockEntry), "8时0分0秒");
     EXPECT_EQ(p.entry(calpage::kLunarDateEntry), "二○一三年九月初十日");
-    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), QPoint(56, 20));
+    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]),
+              QPoint(56, 20));
     EXPECT_EQ(p.f.ctx.pageObjects[0], -1);  // the weather's entries are left to the weather
     EXPECT_TRUE(p.page->clockTimer().isActive());
     EXPECT_EQ(p.page->clockTimer().interval(), 1000);
@@ -199,27 +205,33 @@ TEST(TodayPanel, WeekendColours) {
         QColor colour;
     };
     // 12 October 2013 is a Saturday, the 13th a Sunday.
-    for (const Case& c : {Case{12, QColor(0, 0, 255)}, Case{13, QColor(255, 0, 0)}, Case{14, QColor(255, 255, 255)}}) {
+    for (const Case& c : {Case{12, QColor(0, 0, 255)}, Case{13, QColor(255, 0, 0)},
+                          Case{14, QColor(255, 255, 255)}}) {
         Page p(2013, 10, c.day);
-        EXPECT_EQ(p.page->box()->colour(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), c.colour) << c.day;
+        EXPECT_EQ(p.page->box()->colour(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), c.colour)
+            << c.day;
     }
 }
 
 TEST(ClockTick, MidnightMovesThePanelAndTheGridToTheNewDay) {
     Page p(2013, 10, 9, 23, 59, 59);
-    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), QPoint(72, 20));
+    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]),
+              QPoint(72, 20));
     p.show(1990, 3);  // the user looks elsewhere
     p.f.clock.advance(1);
     p.page->onClockTick();
     EXPECT_EQ(p.entry(calpage::kDayNumberEntry), "10");
-    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), QPoint(56, 20));
+    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]),
+              QPoint(56, 20));
     EXPECT_EQ(p.entry(calpage::kClockEntry), "0时0分0秒");
     EXPECT_EQ(p.label("月历年"), "2013");
     EXPECT_EQ(p.label("月历月"), "10");
     EXPECT_EQ(p.f.ctx.today, (calpage::TodayDate{2013, 10, 10}));
     // The today mark moved from the 9th (cell 11) to the 10th (cell 12).
-    EXPECT_EQ(p.cell(12)->pictures().normal.toImage(), ui::picture("cell_today", {40, 30}).toImage());
-    EXPECT_NE(p.cell(11)->pictures().normal.toImage(), ui::picture("cell_today", {40, 30}).toImage());
+    EXPECT_EQ(p.cell(12)->pictures().normal.toImage(),
+              ui::picture("cell_today", {40, 30}).toImage());
+    EXPECT_NE(p.cell(11)->pictures().normal.toImage(),
+              ui::picture("cell_today", {40, 30}).toImage());
 }
 
 TEST(ClockTick, AtTheFullHourOnlyThePillarsChange) {

@@ -51,12 +51,14 @@ TEST(Cli, Outputs) {
         {"solar 2012 5 1 --json", "{\"date\":\"2012-06-19\"}\n"},
         {"pillars '2013-02-04 00:13:20'", "癸巳年 甲寅月 辛丑日 戊子时\n"},
         {"pillars '2013-10-14 08:00' --json",
-         "{\"year\":\"癸巳\",\"month\":\"壬戌\",\"day\":\"癸丑\",\"hour\":\"丙辰\",\"yearIndex\":30,"
+         "{\"year\":\"癸巳\",\"month\":\"壬戌\",\"day\":\"癸丑\",\"hour\":\"丙辰\",\"yearIndex\":"
+         "30,"
          "\"monthIndex\":59,\"dayIndex\":50,\"hourIndex\":53}\n"},
         {"today --at '2013-10-14 08:00' --json",
          "{\"date\":\"2013-10-14\",\"time\":\"08:00:00\",\"weekday\":\"星期一\",\"lunar\":"
          "\"二○一三年九月初十\",\"leap\":false,\"term\":\"寒露\",\"termTime\":\"2013-10-08 10:58\","
-         "\"nextTerm\":\"霜降\",\"nextTermTime\":\"2013-10-23 14:09\",\"pillars\":[\"癸巳\",\"壬戌\","
+         "\"nextTerm\":\"霜降\",\"nextTermTime\":\"2013-10-23 "
+         "14:09\",\"pillars\":[\"癸巳\",\"壬戌\","
          "\"癸丑\",\"丙辰\"],\"zodiac\":\"蛇\",\"nayin\":\"长流水\"}\n"},
     };
     for (const Case& c : cases) {
@@ -133,19 +135,22 @@ TEST(Cli, AlmanacSheetInThreeForms) {
     const Result json = run("almanac '2013-10-14 08:00' --json");
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(countOf(json.out, "\n"), 1u);  // one object, one line
-    for (const char* key : {"\"moment\":", "\"lunar\":", "\"pillars\":", "\"stages\":",
-                            "\"hiddenStems\":", "\"nayin\":", "\"taisui\":", "\"month\":",
-                            "\"monthTerms\":", "\"day\":", "\"advice\":", "\"gods\":",
-                            "\"mansion\":", "\"pengzu\":", "\"evil\":", "\"good\":",
-                            "\"hourStars\":", "\"hourSpirits\":", "\"periods\":", "\"qimen\":",
+    for (const char* key : {"\"moment\":",      "\"lunar\":",       "\"pillars\":", "\"stages\":",
+                            "\"hiddenStems\":", "\"nayin\":",       "\"taisui\":",  "\"month\":",
+                            "\"monthTerms\":",  "\"day\":",         "\"advice\":",  "\"gods\":",
+                            "\"mansion\":",     "\"pengzu\":",      "\"evil\":",    "\"good\":",
+                            "\"hourStars\":",   "\"hourSpirits\":", "\"periods\":", "\"qimen\":",
                             "\"omens\":"})
         EXPECT_EQ(countOf(json.out, key), 1u) << key;
     EXPECT_NE(json.out.find("\"pillars\":\"     四柱：癸巳年    壬戌月    癸丑日    丙辰时\""),
               std::string::npos);
-    EXPECT_NE(json.out.find("\"pengzu\":\" 彭祖百忌：癸不词讼,理弱敌强;丑不冠带,主不还乡;平可涂泥,安机吉昌;\""),
-              std::string::npos);
+    EXPECT_NE(
+        json.out.find(
+            "\"pengzu\":\" 彭祖百忌：癸不词讼,理弱敌强;丑不冠带,主不还乡;平可涂泥,安机吉昌;\""),
+        std::string::npos);
     EXPECT_NE(json.out.find("\"dun\":\"阴遁\",\"ju\":6"), std::string::npos);
-    EXPECT_NE(json.out.find("\"summary\":\"阴遁六局 直符天蓬星落8宫 直使休门落8宫\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"summary\":\"阴遁六局 直符天蓬星落8宫 直使休门落8宫\""),
+              std::string::npos);
     EXPECT_EQ(json.out.find('<'), std::string::npos);  // no tags in the JSON texts
 
     const Result html = run("almanac '2013-10-14 08:00' --html");

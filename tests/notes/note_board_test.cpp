@@ -1,11 +1,12 @@
 // The note page and window flows over a real database: save, show the newest waiting note,
 // confirm until none is left.
+#include "notes/note_board.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "notes/note_board.h"
 #include "store/data_store.h"
 #include "tests/store/test_support.h"
 
@@ -83,7 +84,8 @@ TEST_F(NoteBoardTest, SavingForTheNextStartStoresTheSameRowWithoutShowingIt) {
 
 TEST_F(NoteBoardTest, ThreeWaitingNotesShowNewestFirstThenCloseAfterTheLast) {
     NoteBoard b = board();
-    for (const char* text : {"一", "二", "三"}) ASSERT_TRUE(b.saveNote(text, NoteSaveMode::NextStart).saved);
+    for (const char* text : {"一", "二", "三"})
+        ASSERT_TRUE(b.saveNote(text, NoteSaveMode::NextStart).saved);
 
     NoteBoard afterStart = board();
     ASSERT_TRUE(afterStart.notesWaiting());
@@ -129,7 +131,8 @@ TEST_F(NoteBoardTest, FailedConfirmationShowsTheSameNoteAgain) {
                                 "ALTER TABLE bianqiantable RENAME TO notes_kept;"
                                 "CREATE VIEW bianqiantable AS SELECT * FROM notes_kept;",
                                 nullptr, nullptr, nullptr) == SQLITE_OK;
-        }), 1);
+        }),
+                  1);
     }
     const notes::NoteConfirmResult r = b.confirmNote();
     EXPECT_FALSE(r.closeWindow);

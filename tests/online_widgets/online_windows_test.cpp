@@ -37,11 +37,17 @@ using online::testing::LoopbackServer;
 constexpr const char* kIconHost = "http://icons.weather.test";
 
 std::string weatherPage() {
-    return "<html><body>\r\n<div class=\"tab_hd clearfix\"><h3>北京 今天<span>5月1日</span></h3></div>\r\n"
-           "<div class=\"day\"><img src=\"" + std::string(kIconHost) + "/i/d01.png\" />\r\n"
+    return "<html><body>\r\n<div class=\"tab_hd clearfix\"><h3>北京 "
+           "今天<span>5月1日</span></h3></div>\r\n"
+           "<div class=\"day\"><img src=\"" +
+           std::string(kIconHost) +
+           "/i/d01.png\" />\r\n"
            "<p>白天</p>\r\n<p>多云</p>\r\n\r\n<p>25℃</p></div>\r\n"
-           "<div class=\"night\"><img src=\"" + std::string(kIconHost) + "/i/n00.png\" />\r\n"
-           "<p>夜间</p>\r\n<p>晴</p></div>\r\n<ul class=\"m_right\"><li>更多</li></ul></body></html>";
+           "<div class=\"night\"><img src=\"" +
+           std::string(kIconHost) +
+           "/i/n00.png\" />\r\n"
+           "<p>夜间</p>\r\n<p>晴</p></div>\r\n<ul "
+           "class=\"m_right\"><li>更多</li></ul></body></html>";
 }
 
 std::string png(int side) {
@@ -68,14 +74,18 @@ protected:
         o.online.limits = {.connectTimeoutMs = 2000, .totalTimeoutMs = 20000};
         o.online.network = [this, limits = o.online.limits](const std::atomic<bool>* cancel) {
             return online::NetAccess{
-                .online = [this, limits, cancel] {
-                    return online.load() && online::isOnline(server.base() + "/", limits, cancel);
-                },
-                .fetch = [this, limits, cancel](const std::string& url) {
-                    std::string u = url;
-                    if (u.rfind(kIconHost, 0) == 0) u = server.base() + u.substr(std::string(kIconHost).size());
-                    return online::fetchUrl(u, limits, cancel);
-                },
+                .online =
+                    [this, limits, cancel] {
+                        return online.load() &&
+                               online::isOnline(server.base() + "/", limits, cancel);
+                    },
+                .fetch =
+                    [this, limits, cancel](const std::string& url) {
+                        std::string u = url;
+                        if (u.rfind(kIconHost, 0) == 0)
+                            u = server.base() + u.substr(std::string(kIconHost).size());
+                        return online::fetchUrl(u, limits, cancel);
+                    },
             };
         };
         o.startOnline = startOnline;
@@ -141,7 +151,7 @@ TEST_F(OnlineWindowsTest, ServedGbkWeatherShowsTheDayOrNightPartWithItsIcon) {
     };
     const Case cases[] = {
         {17, "北京\r\n白天\r\n多云25℃\r\n", 20, 3601 * 1000},  // 18:00:01 today
-        {6, "北京\r\n夜间\r\n晴\r\n", 24, 90001 * 1000},      // 07:00:01 of the next day
+        {6, "北京\r\n夜间\r\n晴\r\n", 24, 90001 * 1000},       // 07:00:01 of the next day
     };
     server.serve("/i/d01.png", {.body = png(20)});
     server.serve("/i/n00.png", {.body = png(24)});
@@ -254,15 +264,20 @@ TEST_F(OnlineWindowsTest, UpdateWindowReportsEachAnswerOfTheVersionFile) {
     const Case cases[] = {
         {"offline", false, "", "亲！没有联网哦,3分种后重试...", 180000, 0, nullptr},
         {"no file", true, "", "获取版本信息失败，5分种后再试...", 300000, 0, nullptr},
-        {"no url", true, "ver=7.6.0.0\r\nhttp://x", "获取更新地址失败,5分种后再试...", 300000, 0, nullptr},
-        {"one line", true, "ver=7.6.0.0 url=http://x", "获取版本信息失败,5分种后重试...", 300000, 0, nullptr},
-        {"same", true, "ver=7.5.0.0\r\nurl=http://dl.test/a", "您当前版本为最新版本,无需更新,3秒后自动关闭...", 0,
-         3000, nullptr},
-        {"empty url", true, "ver=7.6.0.0\r\nurl=", "获取新版下载地址失败,3秒后自动关闭...", 0, 3000, nullptr},
-        {"newer", true, "ver=7.6.0.0\r\nurl=https://dl.test/wnl.zip", "服务器己存在新版本:7.6.0.0正准备下载地址...", 0,
-         0, "点此下载更新到最新版本Ver：7.6.0.0版"},
-        {"older", true, "ver=7.4.0.0\r\nurl=https://dl.test/wnl.zip", "服务器己存在新版本:7.4.0.0正准备下载地址...", 0,
-         0, "点此下载更新到最新版本Ver：7.4.0.0版"},
+        {"no url", true, "ver=7.6.0.0\r\nhttp://x", "获取更新地址失败,5分种后再试...", 300000, 0,
+         nullptr},
+        {"one line", true, "ver=7.6.0.0 url=http://x", "获取版本信息失败,5分种后重试...", 300000, 0,
+         nullptr},
+        {"same", true, "ver=7.5.0.0\r\nurl=http://dl.test/a",
+         "您当前版本为最新版本,无需更新,3秒后自动关闭...", 0, 3000, nullptr},
+        {"empty url", true, "ver=7.6.0.0\r\nurl=", "获取新版下载地址失败,3秒后自动关闭...", 0, 3000,
+         nullptr},
+        {"newer", true, "ver=7.6.0.0\r\nurl=https://dl.test/wnl.zip",
+         "服务器己存在新版本:7.6.0.0正准备下载地址...", 0, 0,
+         "点此下载更新到最新版本Ver：7.6.0.0版"},
+        {"older", true, "ver=7.4.0.0\r\nurl=https://dl.test/wnl.zip",
+         "服务器己存在新版本:7.4.0.0正准备下载地址...", 0, 0,
+         "点此下载更新到最新版本Ver：7.4.0.0版"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -378,7 +393,8 @@ TEST_F(OnlineWindowsTest, AnOfferShowsBothVersionsAndOpensOnlyAWebDownloadLink) 
         const char* address;
         bool opened;
     };
-    for (const Case& k : {Case{"https://dl.test/wnl.zip", true}, Case{"file:///etc/passwd", false}}) {
+    for (const Case& k :
+         {Case{"https://dl.test/wnl.zip", true}, Case{"file:///etc/passwd", false}}) {
         SCOPED_TRACE(k.address);
         ASSERT_TRUE(c().notice().storeOffer({"7.5.0.0", "7.6.0.0", k.address}));
         c().fire(OnlineTimer::xiaoKongzhiTimeofUpdate);
@@ -468,12 +484,14 @@ TEST_F(OnlineWindowsTest, LinkButtonsOpenTheirTargetsInTheBrowser) {
         {[this] { w->button("tv_Button")->click(); }, "/"},
         {[this] { w->button("myhomeButton")->click(); }, "/"},
         {[this] { w->menuAction("使用帮助")->trigger(); }, "/help.html"},
-        {[this] { weather().nationalWeatherLabel()->released(Qt::LeftButton, QPoint()); }, "/weather.html"},
+        {[this] { weather().nationalWeatherLabel()->released(Qt::LeftButton, QPoint()); },
+         "/weather.html"},
     };
     for (const Case& k : cases) {
         f.launcher.opened.clear();
         k.act();
-        EXPECT_EQ(f.launcher.opened, QStringList{QString::fromStdString(server.base() + k.path)}) << k.path;
+        EXPECT_EQ(f.launcher.opened, QStringList{QString::fromStdString(server.base() + k.path)})
+            << k.path;
     }
     EXPECT_TRUE(w->button("tv_Button")->isEnabled());
     EXPECT_EQ(weather().nationalWeatherLabel()->toolTip(), "点此查询全国天气预报");
@@ -483,8 +501,10 @@ TEST_F(OnlineWindowsTest, LinkButtonsOpenTheirTargetsInTheBrowser) {
 // --- workers and the end of the program ---------------------------------------------------
 
 TEST_F(OnlineWindowsTest, AWorkerStillRunningWhenTheWindowGoesDoesNotCrashIt) {
-    server.serve("/wnl.txt", {.body = "ver=7.6.0.0\r\nurl=https://dl.test/a", .stall = std::chrono::seconds(30)});
-    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1", {.body = "x", .stall = std::chrono::seconds(30)});
+    server.serve("/wnl.txt", {.body = "ver=7.6.0.0\r\nurl=https://dl.test/a",
+                              .stall = std::chrono::seconds(30)});
+    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1",
+                 {.body = "x", .stall = std::chrono::seconds(30)});
     f.ctx.settings.weathercity = "北京";
     build();
     c().fire(OnlineTimer::checkUploadTime);

@@ -33,13 +33,17 @@ protected:
     void reminders(int n) {
         store::DataStore db = open();
         for (int i = 0; i < n; ++i)
-            db.insertReminder({0, int16_t(i % 4 + 1), "提醒＇" + std::to_string(i), 20240512, 20240512100000, 20240520, 0});
+            db.insertReminder({0, int16_t(i % 4 + 1), "提醒＇" + std::to_string(i), 20240512,
+                               20240512100000, 20240520, 0});
     }
     void notes(int n) {
         store::DataStore db = open();
-        for (int i = 0; i < n; ++i) db.insertNote({0, "便签＇" + std::to_string(i), 20240512090000 + i, 0, 0});
+        for (int i = 0; i < n; ++i)
+            db.insertNote({0, "便签＇" + std::to_string(i), 20240512090000 + i, 0, 0});
     }
-    int count(const char* table) { return int(scalar(std::string("select count(*) from ") + table)); }
+    int count(const char* table) {
+        return int(scalar(std::string("select count(*) from ") + table));
+    }
 
     // Every question is answered with `answer`; the questions asked are kept.
     void answer(DataManagementWindow& w, bool yes) {
@@ -60,7 +64,8 @@ TEST_F(DataManagementTest, OpensOnTheDeskTabWithEveryItemAndItsIcon) {
     EXPECT_EQ(w.tabs()->tabText(2), "便签管理");
     ASSERT_EQ(w.deskTable()->count(), 3);
     EXPECT_EQ(w.deskTable()->item(2)->text(), "程序2");
-    EXPECT_EQ(w.deskTable()->item(2)->icon().pixmap(32, 32).toImage().pixel(16, 16), colourOf(2).rgba());
+    EXPECT_EQ(w.deskTable()->item(2)->icon().pixmap(32, 32).toImage().pixel(16, 16),
+              colourOf(2).rgba());
     EXPECT_TRUE(w.deleteButton()->isEnabled());
     EXPECT_EQ(w.closeButton()->toolTip(), "关闭");
     EXPECT_EQ(w.reminderTable()->headerItem()->text(1), "内容");
@@ -101,13 +106,16 @@ TEST_F(DataManagementTest, DeletingTheThirdOfFiveDeskItemsRemovesExactlyItsIcon)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(rows.names[size_t(i)], "程序" + std::to_string(kept[i]));
         EXPECT_EQ(stored.image(i).pixel(16, 16), colourOf(kept[i]).rgba()) << i;
-        EXPECT_EQ(w.deskTable()->item(i)->icon().pixmap(32, 32).toImage().pixel(16, 16), colourOf(kept[i]).rgba());
+        EXPECT_EQ(w.deskTable()->item(i)->icon().pixmap(32, 32).toImage().pixel(16, 16),
+                  colourOf(kept[i]).rgba());
     }
 }
 
 TEST_F(DataManagementTest, ADeleteThatTheDatabaseRefusesKeepsRowAndIcon) {
     deskItems(2);
-    exec("CREATE TRIGGER refuse BEFORE UPDATE OF deskpic ON systable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF deskpic ON systable BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END");
     const std::vector<uint8_t> before = context_.settings.deskpic;
     DataManagementWindow w(context_);
     answer(w, true);
@@ -147,9 +155,12 @@ TEST_F(DataManagementTest, AnsweringNoChangesNothing) {
     answer(w, false);
     for (DataTab tab : {DataTab::Desk, DataTab::Reminders, DataTab::Notes}) {
         w.selectTab(tab);
-        if (tab == DataTab::Desk) w.deskTable()->setCurrentRow(0);
-        else if (tab == DataTab::Reminders) w.reminderTable()->setCurrentItem(w.reminderTable()->topLevelItem(0));
-        else w.noteTable()->setCurrentItem(w.noteTable()->topLevelItem(0));
+        if (tab == DataTab::Desk)
+            w.deskTable()->setCurrentRow(0);
+        else if (tab == DataTab::Reminders)
+            w.reminderTable()->setCurrentItem(w.reminderTable()->topLevelItem(0));
+        else
+            w.noteTable()->setCurrentItem(w.noteTable()->topLevelItem(0));
         w.deleteButton()->click();
         w.clearButton()->click();
     }

@@ -1,10 +1,11 @@
+#include "notes/widgets/note_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
 
-#include "notes/widgets/note_page.h"
 #include "notes/widgets/note_window.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/picture_button.h"
@@ -87,7 +88,9 @@ TEST_F(NotePageTest, AnEmptyNoteIsRefusedAndAFailedSaveKeepsTheText) {
     page.postNowButton()->click();
     EXPECT_EQ(page.statusText(), "请输入便签内容啊!");
     EXPECT_EQ(page.noteWindow(), nullptr);
-    exec("CREATE TRIGGER refuse BEFORE INSERT ON bianqiantable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON bianqiantable BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END");
     type(page, "要留着");
     page.postNowButton()->click();
     EXPECT_EQ(page.statusText(), "保存便签失败！");

@@ -1,9 +1,10 @@
 #include "tests/pages/page_fixture.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace pagetest {
 
@@ -39,7 +40,8 @@ int64_t PageTest::scalar(const std::string& sql) const {
     store::DataStore db = open();
     sqlite3_stmt* st = nullptr;
     int64_t value = -1;
-    if (sqlite3_prepare_v2(db.connection(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db.connection(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         value = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return value;
@@ -54,7 +56,8 @@ void writeFile(const QString& path, const QByteArray& bytes, bool executable) {
     f.write(bytes);
     f.close();
     if (executable)
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup);
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                         QFileDevice::ExeGroup);
 }
 
 }  // namespace pagetest

@@ -1,3 +1,5 @@
+#include "reminders/widgets/reminder_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,7 +7,6 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 
-#include "reminders/widgets/reminder_page.h"
 #include "reminders/widgets/reminder_popup.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/picture_button.h"
@@ -26,7 +27,9 @@ protected:
         page.expiryBox()->setDate(expiry);
     }
     int rows() { return int(scalar("select count(*) from tixingtable")); }
-    int statusOf(int id) { return int(scalar("select txstatus from tixingtable where id=" + std::to_string(id))); }
+    int statusOf(int id) {
+        return int(scalar("select txstatus from tixingtable where id=" + std::to_string(id)));
+    }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     const QDate today{2024, 5, 12};
@@ -117,7 +120,9 @@ TEST_F(ReminderPageTest, RefusalsShowTheirMessagesAndStoreNothing) {
 }
 
 TEST_F(ReminderPageTest, AFailedInsertSaysSoAndKeepsTheForm) {
-    exec("CREATE TRIGGER refuse BEFORE INSERT ON tixingtable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON tixingtable BEGIN SELECT RAISE(ABORT, 'refused'); "
+        "END");
     ReminderPage page(context_);
     fill(page, 1, "生日", today, 0, 0);
     page.save();

@@ -1,3 +1,5 @@
+#include "store/widgets/settings_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -10,7 +12,6 @@
 #include "notes/widgets/note_page.h"
 #include "notes/widgets/note_window.h"
 #include "platform/autostart.h"
-#include "store/widgets/settings_page.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/colours.h"
 #include "ui/picture_button.h"
@@ -19,21 +20,24 @@ namespace settingspage {
 namespace {
 
 TEST(SettingsForm, CityLosesProvinceCityCountyAndEveryBlank) {
-    struct Case { const char* typed; const char* stored; };
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
     const Case cases[] = {
-        {"安徽省安庆市", "安徽安庆"},
-        {"  北京 市 ", "北京"},
-        {"怀宁县", "怀宁"},
-        {"上\u3000海\t", "上海"},
-        {"省市县", ""},
-        {"", ""},
+        {"安徽省安庆市", "安徽安庆"}, {"  北京 市 ", "北京"}, {"怀宁县", "怀宁"},
+        {"上\u3000海\t", "上海"},     {"省市县", ""},         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(cleanCity(c.typed), c.stored) << c.typed;
 }
 
 TEST(SettingsForm, PickerTagsNameTheirExamples) {
-    struct Case { const char* tag; int index; };
-    for (Case c : {Case{"10001", 0}, {"10011", 10}, {"10012", -1}, {"10000", -1}, {"", -1}, {"1000x", -1}})
+    struct Case {
+        const char* tag;
+        int index;
+    };
+    for (Case c :
+         {Case{"10001", 0}, {"10011", 10}, {"10012", -1}, {"10000", -1}, {"", -1}, {"1000x", -1}})
         EXPECT_EQ(exampleIndexOfTag(c.tag), c.index) << c.tag;
     EXPECT_EQ(startPositionExplanation(0), "启动后将自动于桌面右下角");
     EXPECT_EQ(startPositionExplanation(1), "启动后15秒后隐藏在桌面顶部");
@@ -114,7 +118,9 @@ TEST_F(SettingsPageTest, SavingWritesEverythingAppliesItAndReturnsToTheCalendar)
 }
 
 TEST_F(SettingsPageTest, AFailedWriteSaysSoButTheValuesHoldForThisRun) {
-    exec("CREATE TRIGGER refuse BEFORE UPDATE ON systable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON systable BEGIN SELECT RAISE(ABORT, 'refused'); "
+        "END");
     SettingsPage page(context_);
     page.cityBox()->setText("合肥市");
     page.save();

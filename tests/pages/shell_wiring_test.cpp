@@ -35,8 +35,9 @@ TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
     NoIcons icons;
     const QString desktop = QString::fromStdString(root() + "/home/Desktop");
     for (const char* name : {"a", "b", "c"})
-        pagetest::writeFile(desktop + "/" + name + ".desktop",
-                            QByteArray("[Desktop Entry]\nType=Application\nExec=/usr/bin/") + name + "\n");
+        pagetest::writeFile(
+            desktop + "/" + name + ".desktop",
+            QByteArray("[Desktop Entry]\nType=Application\nExec=/usr/bin/") + name + "\n");
     {
         shell::ShellOptions options;
         options.deskFolders = QStringList{desktop};
@@ -69,7 +70,8 @@ TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
         EXPECT_EQ(w.currentPage(), shell::kCalendarPage);
 
         emit w.dataManagementRequested();
-        auto* dm = qobject_cast<datamanage::DataManagementWindow*>(context_.windows.first("dataBaseWindows"));
+        auto* dm = qobject_cast<datamanage::DataManagementWindow*>(
+            context_.windows.first("dataBaseWindows"));
         ASSERT_NE(dm, nullptr);
         dm->setAsker([](const QString&, const QString&) { return true; });
         dm->deskTable()->setCurrentRow(1);

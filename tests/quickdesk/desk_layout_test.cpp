@@ -1,12 +1,14 @@
-#include <gtest/gtest.h>
-
 #include "quickdesk/desk_layout.h"
+
+#include <gtest/gtest.h>
 
 namespace quickdesk {
 namespace {
 
 TEST(DeskLayout, PagesHoldTwentyIcons) {
-    struct Case { int items, pages; };
+    struct Case {
+        int items, pages;
+    };
     for (Case c : {Case{0, 0}, {1, 1}, {20, 1}, {21, 2}, {40, 2}, {41, 3}})
         EXPECT_EQ(pageCount(c.items), c.pages) << c.items;
     EXPECT_EQ(pageEntries(3, 41), (EntryRange{40, 41}));

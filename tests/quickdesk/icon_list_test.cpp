@@ -1,8 +1,8 @@
+#include "quickdesk/icon_list.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
-
-#include "quickdesk/icon_list.h"
 
 namespace quickdesk {
 namespace {
@@ -55,9 +55,9 @@ TEST(IconList, DamagedBytesAreRefused) {
     list.append(square(Qt::blue));
     const std::vector<uint8_t> good = list.toBytes();
     std::vector<std::vector<uint8_t>> bad;
-    bad.push_back({good.begin(), good.end() - 1});                 // cut short
+    bad.push_back({good.begin(), good.end() - 1});  // cut short
     auto extra = good;
-    extra.push_back(0);                                          // trailing byte
+    extra.push_back(0);  // trailing byte
     bad.push_back(extra);
     auto magic = good;
     magic[0] = 'X';

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "quickdesk/launcher_entry.h"
+
+#include <gtest/gtest.h>
 
 namespace quickdesk {
 namespace {
@@ -38,15 +38,18 @@ TEST(LauncherTarget, QuotedArgumentsSplitBackToTheSameWords) {
 TEST(LauncherParse, ReadsOnlyTheDesktopEntryGroup) {
     const LauncherEntry e = parseLauncher(
         "# comment\n[Desktop Entry]\r\nType=Application\nName=编辑器\nExec=editor\\s2 %F\n"
-        "Icon[zh_CN]=other\nIcon=accessories-text-editor\n\n[Desktop Action New]\nExec=editor --new\nIcon=x\n");
+        "Icon[zh_CN]=other\nIcon=accessories-text-editor\n\n[Desktop Action New]\nExec=editor "
+        "--new\nIcon=x\n");
     EXPECT_TRUE(e.isApplication());
     EXPECT_EQ(e.exec, "editor 2 %F");
     EXPECT_EQ(e.icon, "accessories-text-editor");
 }
 
 TEST(LauncherParse, LinksHiddenEntriesAndOtherTextAreNotApplications) {
-    EXPECT_FALSE(parseLauncher("[Desktop Entry]\nType=Link\nURL=https://example.org\n").isApplication());
-    EXPECT_FALSE(parseLauncher("[Desktop Entry]\nType=Application\nExec=a\nHidden=true\n").isApplication());
+    EXPECT_FALSE(
+        parseLauncher("[Desktop Entry]\nType=Link\nURL=https://example.org\n").isApplication());
+    EXPECT_FALSE(
+        parseLauncher("[Desktop Entry]\nType=Application\nExec=a\nHidden=true\n").isApplication());
     EXPECT_FALSE(parseLauncher("Type=Application\nExec=a\n").isApplication());
     EXPECT_FALSE(parseLauncher("").isApplication());
 }

@@ -1,3 +1,5 @@
+#include "quickdesk/quick_desk.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +9,6 @@
 #include <QMouseEvent>
 
 #include "quickdesk/desk_page.h"
-#include "quickdesk/quick_desk.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/picture_button.h"
 
@@ -23,7 +24,8 @@ class FakeIcons final : public IconSource {
 public:
     QImage iconFor(const QString& iconKey, const QString& target) const override {
         asked << target;
-        if (target.contains(QStringLiteral("noicon")) || iconKey == QStringLiteral("broken")) return {};
+        if (target.contains(QStringLiteral("noicon")) || iconKey == QStringLiteral("broken"))
+            return {};
         QImage img(40, 40, QImage::Format_ARGB32);
         img.fill(colourOf(target));
         return img;
@@ -36,9 +38,11 @@ protected:
     QString userDesk() const { return QString::fromStdString(root() + "/home/Desktop"); }
     QString sharedDesk() const { return QString::fromStdString(root() + "/shared"); }
 
-    void launcher(const QString& folder, const QString& name, const QString& exec, const QString& extra = {}) {
-        pagetest::writeFile(folder + "/" + name + ".desktop",
-                            ("[Desktop Entry]\nType=Application\nName=x\nExec=" + exec + "\n" + extra).toUtf8());
+    void launcher(const QString& folder, const QString& name, const QString& exec,
+                  const QString& extra = {}) {
+        pagetest::writeFile(
+            folder + "/" + name + ".desktop",
+            ("[Desktop Entry]\nType=Application\nName=x\nExec=" + exec + "\n" + extra).toUtf8());
     }
 
     // Three launchers on the user's desktop, two on the shared one (one a duplicate).
@@ -75,7 +79,8 @@ TEST_F(QuickDeskTest, FirstVisitScansBothDesktopsWithoutDuplicates) {
     QuickDesk desk(context_, icons_, {userDesk(), sharedDesk()});
     ASSERT_TRUE(desk.load(false));
     // User's desktop first (by file name), then the shared one; the second browser is skipped.
-    const QStringList targets = {"browser", "/usr/bin/editor", "/usr/bin/calc", "\"/opt/my term/term\" --login"};
+    const QStringList targets = {"browser", "/usr/bin/editor", "/usr/bin/calc",
+                                 "\"/opt/my term/term\" --login"};
     EXPECT_EQ(desk.files(), targets);
     EXPECT_EQ(desk.names(), (QStringList{"浏览器", "编辑器", "计算器", "终端"}));
     EXPECT_EQ(desk.icons().size(), 4);
@@ -110,8 +115,10 @@ TEST_F(QuickDeskTest, LaunchersWithoutTargetTypeOrIconAreSkipped) {
     launcher(userDesk(), "a没有命令", "%U");
     launcher(userDesk(), "b没有图标", "/usr/bin/noicon");
     launcher(userDesk(), "c坏图标", "/usr/bin/c", "Icon=broken\n");
-    pagetest::writeFile(userDesk() + "/d链接.desktop", "[Desktop Entry]\nType=Link\nURL=https://example.org\n");
-    pagetest::writeFile(userDesk() + "/e.txt", "[Desktop Entry]\nType=Application\nExec=/usr/bin/e\n");
+    pagetest::writeFile(userDesk() + "/d链接.desktop",
+                        "[Desktop Entry]\nType=Link\nURL=https://example.org\n");
+    pagetest::writeFile(userDesk() + "/e.txt",
+                        "[Desktop Entry]\nType=Application\nExec=/usr/bin/e\n");
     launcher(userDesk(), "f好的", "/usr/bin/good");
     QuickDesk desk(context_, icons_, {userDesk(), QString::fromStdString(root() + "/missing")});
     ASSERT_TRUE(desk.load(false));
@@ -120,8 +127,9 @@ TEST_F(QuickDeskTest, LaunchersWithoutTargetTypeOrIconAreSkipped) {
 }
 
 TEST_F(QuickDeskTest, ARowTheDatabaseRefusesLeavesNoIconBehind) {
-    exec("CREATE TRIGGER refuse BEFORE INSERT ON desktable WHEN NEW.deskname='b坏' "
-         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON desktable WHEN NEW.deskname='b坏' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     launcher(userDesk(), "a好", "/usr/bin/a");
     launcher(userDesk(), "b坏", "/usr/bin/b");
     launcher(userDesk(), "c好", "/usr/bin/c");
@@ -149,7 +157,8 @@ TEST_F(QuickDeskTest, AddingProgramsAndLaunchers) {
 
     // A launcher chosen in the dialog stores its target, named after the target's file.
     const QString chosen = QString::fromStdString(root() + "/elsewhere/文本.desktop");
-    pagetest::writeFile(chosen, "[Desktop Entry]\nType=Application\nExec=/usr/local/bin/gedit %U\n");
+    pagetest::writeFile(chosen,
+                        "[Desktop Entry]\nType=Application\nExec=/usr/local/bin/gedit %U\n");
     AddOutcome launcherAdded = desk.addProgram(chosen);
     EXPECT_TRUE(launcherAdded.added);
     EXPECT_EQ(desk.files().last(), "/usr/local/bin/gedit");
@@ -165,7 +174,9 @@ TEST_F(QuickDeskTest, AFailedIconSaveTakesTheNewRowBackToo) {
     QuickDesk desk(context_, icons_, {});
     ASSERT_TRUE(desk.load(false));
     ASSERT_TRUE(desk.addProgram("/usr/bin/first").added);
-    exec("CREATE TRIGGER refuse BEFORE UPDATE OF deskpic ON systable BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF deskpic ON systable BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END");
     AddOutcome out = desk.addProgram("/usr/bin/second");
     EXPECT_FALSE(out.added);
     EXPECT_EQ(out.message, "更新图标失败");
@@ -179,9 +190,14 @@ protected:
     void addItems(int n) {
         QuickDesk desk(context_, icons_, {});
         ASSERT_TRUE(desk.load(false));
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(desk.addProgram(QStringLiteral("/usr/bin/p%1").arg(i, 2, 10, QLatin1Char('0'))).added);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(
+                desk.addProgram(QStringLiteral("/usr/bin/p%1").arg(i, 2, 10, QLatin1Char('0')))
+                    .added);
     }
-    QPoint dotCentre(DeskPage& page, int dot) { return page.objectRect(page.dots()[size_t(dot - 1)]).center(); }
+    QPoint dotCentre(DeskPage& page, int dot) {
+        return page.objectRect(page.dots()[size_t(dot - 1)]).center();
+    }
 };
 
 TEST_F(DeskPageTest, FortyOneItemsMakeThreeDotsAndHoveringTheThirdShowsItsOneIcon) {
@@ -194,8 +210,8 @@ TEST_F(DeskPageTest, FortyOneItemsMakeThreeDotsAndHoveringTheThirdShowsItsOneIco
     EXPECT_EQ(page.addButton()->pos(), QPoint(206, 395));
     EXPECT_EQ(page.refreshButton()->pos(), QPoint(230, 395));
 
-    QMouseEvent move(QEvent::MouseMove, dotCentre(page, 3), page.mapToGlobal(dotCentre(page, 3)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, dotCentre(page, 3), page.mapToGlobal(dotCentre(page, 3)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&page, &move);
     EXPECT_EQ(page.model().currentPage(), 3);
     ASSERT_EQ(page.iconView()->count(), 1);

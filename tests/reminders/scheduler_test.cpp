@@ -29,11 +29,12 @@ TEST(ReminderDelay, DueOrPastIsThreeSecondsElseWholeSecondsToTheMoment) {
         {"earlier today", 20240315080000, now, 3000},
         {"00:00 today", 20240315000000, now, 3000},
         {"last second of today", 20240315235959, now, 48599000},
-        {"half a second into now counts the whole seconds",
-         20240315103500, cal::DateTime{now.days + 0.4 / 86400.0}, 300000},
+        {"half a second into now counts the whole seconds", 20240315103500,
+         cal::DateTime{now.days + 0.4 / 86400.0}, 300000},
         {"digits that name no moment", 20240315106100, now, 3000},
     };
-    for (const Case& c : cases) EXPECT_EQ(reminders::reminderDelayMs(c.moment, c.now), c.delayMs) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(reminders::reminderDelayMs(c.moment, c.now), c.delayMs) << c.what;
 }
 
 class SchedulerTest : public ::testing::Test {
@@ -47,7 +48,8 @@ protected:
     int32_t add(int64_t moment, int32_t expiry, int16_t status = 0) {
         store::DataStore db(paths_);
         db.openDatabase();
-        EXPECT_EQ(db.insertReminder(ReminderRecord{0, 2, "开会", 20240315, moment, expiry, status}), 1);
+        EXPECT_EQ(db.insertReminder(ReminderRecord{0, 2, "开会", 20240315, moment, expiry, status}),
+                  1);
         return db.getReminder(0, false).id;
     }
 
@@ -67,8 +69,8 @@ protected:
 };
 
 TEST_F(SchedulerTest, NothingDueArmsNothingAndClearsTheCurrentReminder) {
-    add(20240316090000, 20240320);   // tomorrow
-    add(20240315090000, 20240315);   // expires today
+    add(20240316090000, 20240320);     // tomorrow
+    add(20240315090000, 20240315);     // expires today
     add(20240315120000, 20240316, 1);  // done
     ReminderScheduler s = scheduler();
     EXPECT_EQ(s.scheduleNextReminder(), std::nullopt);
@@ -84,10 +86,10 @@ TEST_F(SchedulerTest, ReminderFiveMinutesAheadIsArmedForFiveMinutes) {
 
 TEST_F(SchedulerTest, ReminderForTomorrowFiresTomorrowOnlyWhenItsExpiryIsLater) {
     const int32_t later = add(20240316090000, 20240317);
-    add(20240316100000, 20240316);   // expiry day equals its day: never fires
+    add(20240316100000, 20240316);  // expiry day equals its day: never fires
     ReminderScheduler s = scheduler();
     EXPECT_EQ(s.scheduleNextReminder(), std::nullopt);
-    now_ = cal::makeDateTime(2024, 3, 16, 8, 0, 0);   // the next start
+    now_ = cal::makeDateTime(2024, 3, 16, 8, 0, 0);  // the next start
     EXPECT_EQ(s.scheduleNextReminder(), 3600000);
     EXPECT_EQ(s.currentReminder().id, later);
     EXPECT_TRUE(s.acknowledgeReminder().acknowledged);
@@ -151,7 +153,7 @@ TEST_F(SchedulerTest, FailedConfirmationLeavesTheReminderOpenAndArmsNothing) {
     EXPECT_FALSE(ack.acknowledged);
     EXPECT_EQ(ack.armMs, std::nullopt);
     EXPECT_EQ(s.currentReminder().id, id);
-    EXPECT_EQ(s.scheduleNextReminder(), std::nullopt);   // unreadable: nothing is armed
+    EXPECT_EQ(s.scheduleNextReminder(), std::nullopt);  // unreadable: nothing is armed
 
     std::filesystem::remove(paths_.databasePath());
     std::filesystem::rename(paths_.databasePath() + ".moved", paths_.databasePath());

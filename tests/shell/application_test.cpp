@@ -1,14 +1,16 @@
 // The start sequence: one copy only, settings from the database, the start-up entry kept in
 // step with the setting.
+#include "shell/application.h"
+
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <sys/stat.h>
 
 #include "platform/autostart.h"
 #include "platform/instance_lock.h"
-#include "shell/application.h"
 #include "shell/main_window.h"
 #include "store/data_store.h"
 #include "tests/shell/fakes.h"
@@ -27,7 +29,9 @@ struct Folders {
         program = dir.path().toStdString() + "/app/qorvel-wnl";
         QFile(QString::fromStdString(program)).open(QIODevice::WriteOnly);
     }
-    void fill(shell::Application& app) const { ASSERT_TRUE(app.context().paths.fillPaths(program, env)); }
+    void fill(shell::Application& app) const {
+        ASSERT_TRUE(app.context().paths.fillPaths(program, env));
+    }
     void writeIsStart(int16_t isstart) const {
         store::AppPaths paths;
         ASSERT_TRUE(paths.fillPaths(program, env));

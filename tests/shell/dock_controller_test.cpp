@@ -1,11 +1,11 @@
 // Docking at the top edge, the corner pop-up, the hide menu item and the tray double click,
 // driven through a fake window that records what the controller asks of it.
+#include "shell/dock_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
-
-#include "shell/dock_controller.h"
 
 namespace {
 

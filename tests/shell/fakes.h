@@ -2,11 +2,12 @@
 // let time pass, move the mouse and press the shutdown button without touching the system.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "calendar/datetime.h"
 #include "platform/desktop/clock.h"
@@ -23,7 +24,9 @@ namespace fakes {
 struct Clock final : desktop::Clock {
     cal::DateTime t = cal::makeDateTime(2013, 10, 14, 8, 0, 0);
     cal::DateTime now() const override { return t; }
-    void set(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { t = cal::makeDateTime(y, mo, d, h, mi, s); }
+    void set(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+        t = cal::makeDateTime(y, mo, d, h, mi, s);
+    }
     void advance(int seconds) { t = cal::addSeconds(t, seconds); }
 };
 
@@ -105,8 +108,6 @@ struct Context {
 };
 
 // Where artifacts such as screenshots go: the build tree.
-inline QString artifactDir() {
-    return QStringLiteral(QORVEL_ARTIFACT_DIR);
-}
+inline QString artifactDir() { return QStringLiteral(QORVEL_ARTIFACT_DIR); }
 
 }  // namespace fakes

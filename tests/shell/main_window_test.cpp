@@ -1,5 +1,7 @@
 // The main window as the user meets it: pages and their buttons, the main menu, the exit
 // order, the chime, the tools row and the about window.
+#include "shell/main_window.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include "quickdesk/desk_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
-#include "shell/main_window.h"
 #include "shell/tools_panel.h"
 #include "tests/shell/fakes.h"
 #include "ui/animation_box.h"
@@ -57,14 +58,16 @@ TEST_F(MainWindowTest, OpensAsTheDesignedPanel) {
 TEST_F(MainWindowTest, PageButtonsActAsOneRadioGroup) {
     build();
     const std::vector<std::pair<const char*, int>> buttons = {
-        {"riliButton", 0}, {"desk_Button", 1}, {"myWebButton", 2}, {"tx_Button", 3}, {"SetSysButton", 4},
-        {"bq_Button", 6}};
+        {"riliButton", 0}, {"desk_Button", 1},  {"myWebButton", 2},
+        {"tx_Button", 3},  {"SetSysButton", 4}, {"bq_Button", 6}};
     EXPECT_FALSE(w->button("riliButton")->isEnabled());
-    for (const auto& [name, page] : {std::pair{"tx_Button", 3}, std::pair{"desk_Button", 1}, std::pair{"riliButton", 0}}) {
+    for (const auto& [name, page] :
+         {std::pair{"tx_Button", 3}, std::pair{"desk_Button", 1}, std::pair{"riliButton", 0}}) {
         w->button(name)->click();
         EXPECT_EQ(w->currentPage(), page);
         for (const auto& [other, otherPage] : buttons)
-            EXPECT_EQ(w->button(other)->isEnabled(), std::string(other) != name) << name << " / " << other;
+            EXPECT_EQ(w->button(other)->isEnabled(), std::string(other) != name)
+                << name << " / " << other;
     }
 }
 
@@ -74,7 +77,8 @@ TEST_F(MainWindowTest, MainMenuItemsInOrderAndTheHideItemOnlyInTrayMode) {
         QStringList texts;
         for (QAction* a : w->mainMenu()->actions())
             if (!a->isSeparator()) texts << a->text();
-        EXPECT_EQ(texts, QStringList({"隐藏到时间栏", "关于Qorvel万年历", "使用帮助", "数据管理", "检查升级", "退出"}));
+        EXPECT_EQ(texts, QStringList({"隐藏到时间栏", "关于Qorvel万年历", "使用帮助", "数据管理",
+                                      "检查升级", "退出"}));
         EXPECT_EQ(w->hideAction()->isVisible(), startwz == 1);
         w.reset();
     }
@@ -84,8 +88,8 @@ TEST_F(MainWindowTest, ExitClosesTheOtherWindowsInTheirOrderThenItself) {
     build();
     QStringList destroyed;
     // Registered in a shuffled order; two sticky notes.
-    for (const char* tag : {"xiaoxiWindows", "bianqianWin", "uploadWindows", "gaownlWindows", "bianqianWin",
-                            "tixingWindows", "zhengWindows", "dataBaseWindows"}) {
+    for (const char* tag : {"xiaoxiWindows", "bianqianWin", "uploadWindows", "gaownlWindows",
+                            "bianqianWin", "tixingWindows", "zhengWindows", "dataBaseWindows"}) {
         auto* other = new QWidget;
         f.ctx.windows.add(tag, other);
         QObject::connect(other, &QObject::destroyed, [&destroyed, tag] { destroyed << tag; });
@@ -97,9 +101,9 @@ TEST_F(MainWindowTest, ExitClosesTheOtherWindowsInTheirOrderThenItself) {
     EXPECT_TRUE(exited);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.release();  // deleted itself
-    EXPECT_EQ(destroyed, QStringList({"gaownlWindows", "dataBaseWindows", "bianqianWin", "bianqianWin",
-                                      "tixingWindows", "uploadWindows", "zhengWindows", "xiaoxiWindows",
-                                      "wnlWindows"}));
+    EXPECT_EQ(destroyed, QStringList({"gaownlWindows", "dataBaseWindows", "bianqianWin",
+                                      "bianqianWin", "tixingWindows", "uploadWindows",
+                                      "zhengWindows", "xiaoxiWindows", "wnlWindows"}));
 }
 
 TEST_F(MainWindowTest, ExitClosesAnOpenAlmanacWindow) {
@@ -182,16 +186,19 @@ TEST(ChimeSchedule, SecondsToTheNextFullHour) {
     struct Case {
         int h, m, s, expected;
     };
-    for (const Case& c : {Case{10, 59, 59, 1}, Case{10, 0, 0, 3600}, Case{10, 30, 0, 1800}, Case{23, 59, 0, 60}}) {
-        EXPECT_EQ(shell::secondsToNextHour(cal::makeDateTime(2013, 10, 14, c.h, c.m, c.s)), c.expected)
+    for (const Case& c :
+         {Case{10, 59, 59, 1}, Case{10, 0, 0, 3600}, Case{10, 30, 0, 1800}, Case{23, 59, 0, 60}}) {
+        EXPECT_EQ(shell::secondsToNextHour(cal::makeDateTime(2013, 10, 14, c.h, c.m, c.s)),
+                  c.expected)
             << c.h << ":" << c.m << ":" << c.s;
     }
 }
 
 TEST(ChimeSchedule, TextsByTheHour) {
     const std::vector<std::pair<int, QString>> cases = {
-        {0, "深夜:0点整"}, {4, "深夜:4点整"}, {5, "早晨:5点整"}, {8, "上午:8点整"}, {12, "中午:12点整"},
-        {13, "中午:13点整"}, {15, "下午:15点整"}, {19, "晚上:19点整"}, {23, "深夜:23点整"}};
+        {0, "深夜:0点整"},   {4, "深夜:4点整"},   {5, "早晨:5点整"},
+        {8, "上午:8点整"},   {12, "中午:12点整"}, {13, "中午:13点整"},
+        {15, "下午:15点整"}, {19, "晚上:19点整"}, {23, "深夜:23点整"}};
     for (const auto& [hour, text] : cases) EXPECT_EQ(shell::chimeText(hour), text) << hour;
 }
 
@@ -285,20 +292,25 @@ TEST_F(MainWindowTest, ToolButtonsStartTheirTools) {
     build();
     for (const char* name : {"notepadButton", "calcButton", "myPcButton", "mykongZhiButton"})
         w->tools()->button(name)->click();
-    EXPECT_EQ(f.launcher.tools, (QList<desktop::Tool>{desktop::Tool::TextEditor, desktop::Tool::Calculator,
-                                                      desktop::Tool::FileManager, desktop::Tool::SystemSettings}));
+    EXPECT_EQ(f.launcher.tools,
+              (QList<desktop::Tool>{desktop::Tool::TextEditor, desktop::Tool::Calculator,
+                                    desktop::Tool::FileManager, desktop::Tool::SystemSettings}));
     EXPECT_EQ(w->tools()->button("closeSysButton")->geometry(), QRect(177, 458, 36, 36));
 }
 
 TEST(ToolCandidates, TheFirstInstalledProgramIsUsedAndNoneMeansNothing) {
     desktop::Command c;
-    EXPECT_TRUE(desktop::resolveTool(desktop::Tool::Calculator, "/home/u",
-                                     [](const QString& n) { return n == "kcalc" || n == "xcalc" ? "/usr/bin/" + n : QString(); }, c));
+    EXPECT_TRUE(desktop::resolveTool(
+        desktop::Tool::Calculator, "/home/u",
+        [](const QString& n) { return n == "kcalc" || n == "xcalc" ? "/usr/bin/" + n : QString(); },
+        c));
     EXPECT_EQ(c.program, "/usr/bin/kcalc");
-    EXPECT_TRUE(desktop::resolveTool(desktop::Tool::FileManager, "/home/u",
-                                     [](const QString& n) { return n == "thunar" ? "/usr/bin/thunar" : QString(); }, c));
+    EXPECT_TRUE(desktop::resolveTool(
+        desktop::Tool::FileManager, "/home/u",
+        [](const QString& n) { return n == "thunar" ? "/usr/bin/thunar" : QString(); }, c));
     EXPECT_EQ(c, (desktop::Command{"/usr/bin/thunar", {"/home/u"}}));
-    EXPECT_FALSE(desktop::resolveTool(desktop::Tool::TextEditor, "/home/u", [](const QString&) { return QString(); }, c));
+    EXPECT_FALSE(desktop::resolveTool(
+        desktop::Tool::TextEditor, "/home/u", [](const QString&) { return QString(); }, c));
 }
 
 TEST_F(MainWindowTest, AboutWindowClosesWhenTheUserClicksElsewhereAndOpensAnew) {

@@ -23,10 +23,16 @@ TEST_F(StoreTest, TwoStoresInTwoThreadsWritingAtOnceBothSucceed) {
         for (int i = 0; i < kWrites; ++i) {
             // A store per write, as every handler opens one.
             store::DataStore db(paths);
-            if (!db.openDatabase()) { ++failures; continue; }
+            if (!db.openDatabase()) {
+                ++failures;
+                continue;
+            }
             const int ok = announcements
-                               ? (db.countSeenMessage(std::to_string(i)) == 0 ? db.addSeenMessage(std::to_string(i)) : 0)
-                               : db.insertNote(store::NoteRecord{0, "n" + std::to_string(i), 20240101000000 + i, 0, 0});
+                               ? (db.countSeenMessage(std::to_string(i)) == 0
+                                      ? db.addSeenMessage(std::to_string(i))
+                                      : 0)
+                               : db.insertNote(store::NoteRecord{0, "n" + std::to_string(i),
+                                                                 20240101000000 + i, 0, 0});
             const int city = db.saveWeatherCity(announcements ? "worker" : "ui");
             if (ok != 1 || city != 1) ++failures;
         }

@@ -20,11 +20,12 @@ TEST_F(StoreTest, DeskItemLookUpsFillOnlyOnExactlyOneMatch) {
     EXPECT_EQ(db.getDeskItemById(DeskItem{1, "", ""}), (DeskItem{1, "终端", "/usr/bin/term"}));
     const DeskItem missing{42, "asked", "for"};
     EXPECT_EQ(db.getDeskItemById(missing), missing);
-    EXPECT_EQ(db.getDeskItemByFile(DeskItem{0, "", "/usr/bin/term"}), (DeskItem{1, "终端", "/usr/bin/term"}));
+    EXPECT_EQ(db.getDeskItemByFile(DeskItem{0, "", "/usr/bin/term"}),
+              (DeskItem{1, "终端", "/usr/bin/term"}));
     const DeskItem ambiguous{0, "", "/usr/bin/dup"};
     EXPECT_EQ(db.getDeskItemByFile(ambiguous), ambiguous);
     EXPECT_EQ(db.countDeskItemsByFile("/usr/bin/dup"), 2);
-    EXPECT_EQ(db.countDeskItemsByFile("/usr/bin/DUP"), 0);   // compared exactly
+    EXPECT_EQ(db.countDeskItemsByFile("/usr/bin/DUP"), 0);  // compared exactly
 
     ASSERT_EQ(db.updateDeskItem(DeskItem{1, "命令行", "/usr/bin/term2"}), 1);
     EXPECT_EQ(db.getDeskItemById(DeskItem{1, "", ""}), (DeskItem{1, "命令行", "/usr/bin/term2"}));
@@ -32,7 +33,8 @@ TEST_F(StoreTest, DeskItemLookUpsFillOnlyOnExactlyOneMatch) {
 
 TEST_F(StoreTest, DeskListsInIdOrderWithIconPositions) {
     store::DataStore db = open();
-    EXPECT_EQ(db.loadDeskItems(), (store::DeskItemLists{{""}, {""}}));   // no rows: one empty text each
+    EXPECT_EQ(db.loadDeskItems(),
+              (store::DeskItemLists{{""}, {""}}));  // no rows: one empty text each
     ASSERT_EQ(db.insertDeskItem(DeskItem{0, "a", "/a"}), 1);
     ASSERT_EQ(db.insertDeskItem(DeskItem{0, "b", "/b"}), 1);
     ASSERT_EQ(db.insertDeskItem(DeskItem{0, "c", "/c"}), 1);
@@ -90,7 +92,8 @@ TEST_F(StoreTest, TransactionBodyThatFailsRollsBackEveryWriteInIt) {
         EXPECT_EQ(db.insertDeskItem(DeskItem{0, "x", "/x"}), 1);
         EXPECT_EQ(db.insertNote(store::NoteRecord{0, "n", 1, 0, 0}), 1);
         return false;
-    }), 0);
+    }),
+              0);
     EXPECT_EQ(db.loadDeskItems(), (store::DeskItemLists{{"kept"}, {"/kept"}}));
     EXPECT_EQ(db.countUnpostedNotes(), 0);
     // A failed part inside a larger transaction only undoes itself.
@@ -100,7 +103,8 @@ TEST_F(StoreTest, TransactionBodyThatFailsRollsBackEveryWriteInIt) {
             return false;
         });
         return db.insertDeskItem(DeskItem{0, "outer", "/outer"}) == 1;
-    }), 1);
+    }),
+              1);
     EXPECT_EQ(db.countUnpostedNotes(), 0);
     EXPECT_EQ(db.countDeskItemsByFile("/outer"), 1);
 }

@@ -44,8 +44,14 @@ TEST(CompactDate, FlagZeroUsesTheCurrentTime) {
 }
 
 TEST(CompactDate, DigitsThatNameNoMomentAreRefused) {
-    const int64_t bad[] = {0, -20130101000000, 20131301000000, 20130230120000, 20130101240000,
-                           20130101126000, 20130101120060, 100000101000000};
+    const int64_t bad[] = {0,
+                           -20130101000000,
+                           20131301000000,
+                           20130230120000,
+                           20130101240000,
+                           20130101126000,
+                           20130101120060,
+                           100000101000000};
     for (const int64_t v : bad) {
         cal::DateTime out{42.0};
         EXPECT_FALSE(store::fromCompactDateTime(v, out)) << v;
@@ -94,7 +100,8 @@ TEST(DateTimeText, ShortestFormKeepingEveryNonZeroPart) {
         {0, ""},
         {20131301000000, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(store::compactDateTimeText(c.compact), c.text) << c.compact;
+    for (const Case& c : cases)
+        EXPECT_EQ(store::compactDateTimeText(c.compact), c.text) << c.compact;
 }
 
 }  // namespace

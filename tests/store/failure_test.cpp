@@ -1,7 +1,6 @@
 // A database that cannot be used fails every operation cleanly, and a write that fails
 // leaves what was there before.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -44,21 +43,28 @@ std::vector<Operation> everyOperation() {
         {"createTables", [](DataStore& db) { return !db.createTables(); }},
         {"addSeenMessage", [](DataStore& db) { return db.addSeenMessage("d") == 0; }},
         {"countSeenMessage", [](DataStore& db) { return db.countSeenMessage("d") == 0; }},
-        {"insertSettings", [](DataStore& db) { return db.insertSettings(store::defaultSettings(true)) == 0; }},
+        {"insertSettings",
+         [](DataStore& db) { return db.insertSettings(store::defaultSettings(true)) == 0; }},
         {"countSettingsRows", [](DataStore& db) { return db.countSettingsRows() == 0; }},
-        {"updateSettings", [](DataStore& db) { return db.updateSettings(store::defaultSettings(true)) == 0; }},
+        {"updateSettings",
+         [](DataStore& db) { return db.updateSettings(store::defaultSettings(true)) == 0; }},
         {"markDesktopLoaded", [](DataStore& db) { return db.markDesktopLoaded() == 0; }},
         // The program runs on the defaults when the row cannot be read.
-        {"loadSettings", [](DataStore& db) { return db.loadSettings() == store::defaultSettings(false); }},
+        {"loadSettings",
+         [](DataStore& db) { return db.loadSettings() == store::defaultSettings(false); }},
         {"saveDeskIcons", [=](DataStore& db) { return db.saveDeskIcons(icons) == 0; }},
         {"saveWeatherCity", [](DataStore& db) { return db.saveWeatherCity("c") == 0; }},
-        {"insertReminder", [](DataStore& db) { return db.insertReminder(store::ReminderRecord{}) == 0; }},
+        {"insertReminder",
+         [](DataStore& db) { return db.insertReminder(store::ReminderRecord{}) == 0; }},
         {"updateReminder", [](DataStore& db) { return db.updateReminder(reminderWithId(1)) == 0; }},
-        {"getReminder", [](DataStore& db) { return db.getReminder(1, true) == store::ReminderRecord{}; }},
-        {"getReminder newest", [](DataStore& db) { return db.getReminder(0, false) == store::ReminderRecord{}; }},
+        {"getReminder",
+         [](DataStore& db) { return db.getReminder(1, true) == store::ReminderRecord{}; }},
+        {"getReminder newest",
+         [](DataStore& db) { return db.getReminder(0, false) == store::ReminderRecord{}; }},
         {"nextDueReminderToday",
          [](DataStore& db) {
-             return db.nextDueReminderToday(cal::makeDateTime(2024, 1, 1)) == store::ReminderRecord{};
+             return db.nextDueReminderToday(cal::makeDateTime(2024, 1, 1)) ==
+                    store::ReminderRecord{};
          }},
         {"listReminders",
          [](DataStore& db) {
@@ -72,18 +78,23 @@ std::vector<Operation> everyOperation() {
         {"updateDeskItem", [=](DataStore& db) { return db.updateDeskItem(item) == 0; }},
         {"getDeskItemById", [=](DataStore& db) { return db.getDeskItemById(item) == item; }},
         {"getDeskItemByFile", [=](DataStore& db) { return db.getDeskItemByFile(item) == item; }},
-        {"countDeskItemsByFile", [](DataStore& db) { return db.countDeskItemsByFile("/path") == 0; }},
+        {"countDeskItemsByFile",
+         [](DataStore& db) { return db.countDeskItemsByFile("/path") == 0; }},
         {"listDeskItems",
          [](DataStore& db) {
              std::vector<store::DeskListRow> rows(2);
              return db.listDeskItems(rows) == 0 && rows.empty();
          }},
-        {"loadDeskItems", [](DataStore& db) { return db.loadDeskItems() == store::DeskItemLists{{""}, {""}}; }},
+        {"loadDeskItems",
+         [](DataStore& db) {
+             return db.loadDeskItems() == store::DeskItemLists{{""}, {""}};
+         }},
         {"deleteDeskItems one", [](DataStore& db) { return db.deleteDeskItems(1, true) == 0; }},
         {"deleteDeskItems all", [](DataStore& db) { return db.deleteDeskItems(0, false) == 0; }},
         {"insertNote", [](DataStore& db) { return db.insertNote(store::NoteRecord{}) == 0; }},
         {"markNotePosted", [](DataStore& db) { return db.markNotePosted(noteWithId(1)) == 0; }},
-        {"latestUnpostedNote", [](DataStore& db) { return db.latestUnpostedNote() == store::NoteRecord{}; }},
+        {"latestUnpostedNote",
+         [](DataStore& db) { return db.latestUnpostedNote() == store::NoteRecord{}; }},
         {"listNotes",
          [](DataStore& db) {
              std::vector<store::NoteListRow> rows(2);
@@ -92,10 +103,14 @@ std::vector<Operation> everyOperation() {
         {"deleteNotes one", [](DataStore& db) { return db.deleteNotes(1, true) == 0; }},
         {"deleteNotes all", [](DataStore& db) { return db.deleteNotes(0, false) == 0; }},
         {"countUnpostedNotes", [](DataStore& db) { return db.countUnpostedNotes() == 0; }},
-        {"runInTransaction", [](DataStore& db) { return db.runInTransaction([] { return true; }) == 0; }},
-        {"addDeskItemWithIcons", [=](DataStore& db) { return db.addDeskItemWithIcons(item, icons) == 0; }},
-        {"deleteDeskItemWithIcons", [=](DataStore& db) { return db.deleteDeskItemWithIcons(1, icons) == 0; }},
-        {"clearDeskItemsWithIcons", [=](DataStore& db) { return db.clearDeskItemsWithIcons(icons) == 0; }},
+        {"runInTransaction",
+         [](DataStore& db) { return db.runInTransaction([] { return true; }) == 0; }},
+        {"addDeskItemWithIcons",
+         [=](DataStore& db) { return db.addDeskItemWithIcons(item, icons) == 0; }},
+        {"deleteDeskItemWithIcons",
+         [=](DataStore& db) { return db.deleteDeskItemWithIcons(1, icons) == 0; }},
+        {"clearDeskItemsWithIcons",
+         [=](DataStore& db) { return db.clearDeskItemsWithIcons(icons) == 0; }},
     };
 }
 
@@ -128,7 +143,7 @@ TEST_F(StoreTest, FileOfRandomBytesFailsEveryOperationAndStaysAsItWas) {
 
 TEST_F(StoreTest, StoreThatWasNeverOpenedFailsEveryOperation) {
     DataStore db;
-    EXPECT_FALSE(db.openDatabase());   // no paths at all
+    EXPECT_FALSE(db.openDatabase());  // no paths at all
     for (const Operation& op : everyOperation()) EXPECT_TRUE(op.failsCleanly(db)) << op.name;
 }
 
@@ -137,7 +152,9 @@ TEST_F(StoreTest, ReadOnlyFileRefusesWritesAndStillReadsItsRows) {
         DataStore db = open();
         db.loadSettings();
         ASSERT_EQ(db.insertNote(store::NoteRecord{0, "只读", 20240101080000, 0, 0}), 1);
-        ASSERT_EQ(db.insertReminder(store::ReminderRecord{0, 1, "r", 20240101, 20240101090000, 20240102, 0}), 1);
+        ASSERT_EQ(db.insertReminder(
+                      store::ReminderRecord{0, 1, "r", 20240101, 20240101090000, 20240102, 0}),
+                  1);
     }
     const std::string before = readAll(paths_.databasePath());
     tmp_.openToAll();
@@ -147,11 +164,13 @@ TEST_F(StoreTest, ReadOnlyFileRefusesWritesAndStillReadsItsRows) {
     EXPECT_TRUE(testsupport::runUnprivileged([&] {
         DataStore db(paths);
         if (!db.openDatabase()) return false;
-        bool ok = db.insertNote(store::NoteRecord{0, "x", 1, 0, 0}) == 0 && db.setReminderStatus(1, 1) == 0 &&
-                  db.updateSettings(store::defaultSettings(true)) == 0 && db.deleteNotes(0, false) == 0 &&
-                  db.deleteReminders(0, false) == 0 && db.saveDeskIcons(std::vector<uint8_t>{1}) == 0 &&
-                  db.addSeenMessage("d") == 0;
-        ok = ok && db.latestUnpostedNote().bqtext == "只读" && db.getReminder(1, true).txcontent == "r" &&
+        bool ok = db.insertNote(store::NoteRecord{0, "x", 1, 0, 0}) == 0 &&
+                  db.setReminderStatus(1, 1) == 0 &&
+                  db.updateSettings(store::defaultSettings(true)) == 0 &&
+                  db.deleteNotes(0, false) == 0 && db.deleteReminders(0, false) == 0 &&
+                  db.saveDeskIcons(std::vector<uint8_t>{1}) == 0 && db.addSeenMessage("d") == 0;
+        ok = ok && db.latestUnpostedNote().bqtext == "只读" &&
+             db.getReminder(1, true).txcontent == "r" &&
              db.loadSettings() == store::defaultSettings(false) && db.countSettingsRows() == 1;
         return ok;
     }));
@@ -161,13 +180,18 @@ TEST_F(StoreTest, ReadOnlyFileRefusesWritesAndStillReadsItsRows) {
 TEST_F(StoreTest, WriteOnAFullDiskRollsBackAndKeepsEarlierRows) {
     DataStore db = open();
     for (int i = 0; i < 20; ++i)
-        ASSERT_EQ(db.insertNote(store::NoteRecord{0, "note " + std::to_string(i), 20240101000000 + i, 0, 0}), 1);
+        ASSERT_EQ(db.insertNote(
+                      store::NoteRecord{0, "note " + std::to_string(i), 20240101000000 + i, 0, 0}),
+                  1);
     store::Statement pages(db.connection(), "PRAGMA page_count");
     ASSERT_EQ(pages.step(), store::Statement::Step::Row);
-    ASSERT_TRUE(store::execute(db.connection(), "PRAGMA max_page_count=" + std::to_string(pages.int64At(0))));
+    ASSERT_TRUE(store::execute(db.connection(),
+                               "PRAGMA max_page_count=" + std::to_string(pages.int64At(0))));
 
-    EXPECT_EQ(db.insertNote(store::NoteRecord{0, std::string(100000, 'x'), 20240102000000, 0, 0}), 0);
-    EXPECT_EQ(db.insertReminder(store::ReminderRecord{0, 1, std::string(50000, 'y'), 1, 1, 1, 0}), 0);
+    EXPECT_EQ(db.insertNote(store::NoteRecord{0, std::string(100000, 'x'), 20240102000000, 0, 0}),
+              0);
+    EXPECT_EQ(db.insertReminder(store::ReminderRecord{0, 1, std::string(50000, 'y'), 1, 1, 1, 0}),
+              0);
     std::vector<store::NoteListRow> rows;
     ASSERT_EQ(db.listNotes(rows), 20);
     EXPECT_EQ(rows.front().text, "note 19");
@@ -175,7 +199,8 @@ TEST_F(StoreTest, WriteOnAFullDiskRollsBackAndKeepsEarlierRows) {
 
     // The connection is usable again once there is room.
     ASSERT_TRUE(store::execute(db.connection(), "PRAGMA max_page_count=1073741823"));
-    EXPECT_EQ(db.insertNote(store::NoteRecord{0, std::string(100000, 'x'), 20240102000000, 0, 0}), 1);
+    EXPECT_EQ(db.insertNote(store::NoteRecord{0, std::string(100000, 'x'), 20240102000000, 0, 0}),
+              1);
     EXPECT_EQ(open().countUnpostedNotes(), 21);
 }
 

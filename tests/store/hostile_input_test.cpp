@@ -41,15 +41,19 @@ TEST_F(StoreTest, HostileTextsRoundTripThroughEveryTextColumn) {
     int id = 0;
     for (const std::string& text : texts) {
         ++id;
-        SCOPED_TRACE("text #" + std::to_string(id) + " of " + std::to_string(text.size()) + " bytes");
-        ASSERT_EQ(db.insertReminder(store::ReminderRecord{0, 1, text, 20240101, 20240101120000, 20240102, 0}), 1);
+        SCOPED_TRACE("text #" + std::to_string(id) + " of " + std::to_string(text.size()) +
+                     " bytes");
+        ASSERT_EQ(db.insertReminder(
+                      store::ReminderRecord{0, 1, text, 20240101, 20240101120000, 20240102, 0}),
+                  1);
         EXPECT_EQ(db.getReminder(id, true).txcontent, text);
 
         ASSERT_EQ(db.insertNote(store::NoteRecord{0, text, 20240101120000, 0, 0}), 1);
         EXPECT_EQ(db.latestUnpostedNote().bqtext, text);
 
         ASSERT_EQ(db.insertDeskItem(store::DeskItem{0, text, text + "/file"}), 1);
-        EXPECT_EQ(db.getDeskItemByFile(store::DeskItem{0, "", text + "/file"}), (store::DeskItem{id, text, text + "/file"}));
+        EXPECT_EQ(db.getDeskItemByFile(store::DeskItem{0, "", text + "/file"}),
+                  (store::DeskItem{id, text, text + "/file"}));
         EXPECT_EQ(db.countDeskItemsByFile(text + "/file"), 1);
 
         ASSERT_EQ(db.addSeenMessage(text + "#"), 1);
@@ -65,7 +69,8 @@ TEST_F(StoreTest, HostileTextsRoundTripThroughEveryTextColumn) {
     }
 
     // Nothing was dropped or cleared along the way.
-    store::Statement tables(db.connection(), "Select count(*) From sqlite_master Where type='table'");
+    store::Statement tables(db.connection(),
+                            "Select count(*) From sqlite_master Where type='table'");
     ASSERT_EQ(tables.step(), store::Statement::Step::Row);
     EXPECT_EQ(tables.int64At(0), 5);
     std::vector<store::ReminderListRow> reminders;

@@ -39,7 +39,8 @@ TEST_F(StoreTest, NoteListRowsNewestSavedFirstWithDateTimeTexts) {
 
 TEST_F(StoreTest, DeletingNotesOneByOneOrAll) {
     store::DataStore db = open();
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(db.insertNote(NoteRecord{0, "n", 20240101000000, 0, 0}), 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(db.insertNote(NoteRecord{0, "n", 20240101000000, 0, 0}), 1);
     EXPECT_EQ(db.deleteNotes(2, true), 1);
     EXPECT_EQ(db.deleteNotes(99, true), 1);
     EXPECT_EQ(db.countUnpostedNotes(), 2);

@@ -1,6 +1,5 @@
 // fillPaths: the seven paths and the data folder it creates.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -15,7 +14,8 @@ using testsupport::TempDir;
 TEST(AppPaths, SevenPathsDeriveFromAWritableProgramFolder) {
     TempDir tmp;
     store::AppPaths paths;
-    ASSERT_TRUE(paths.fillPaths(tmp.path() + "/qorvel-wnl", testsupport::environmentIn(tmp.path())));
+    ASSERT_TRUE(
+        paths.fillPaths(tmp.path() + "/qorvel-wnl", testsupport::environmentIn(tmp.path())));
     const std::string dir = tmp.path() + "/";
     EXPECT_EQ(paths.programDir(), dir);
     EXPECT_EQ(paths.dataDir(), dir + "data/");
@@ -32,7 +32,8 @@ TEST(AppPaths, ExistingDataFolderIsLeftAsItIs) {
     std::filesystem::create_directories(tmp.path() + "/data");
     testsupport::writeFile(tmp.path() + "/data/keep.txt", "kept");
     store::AppPaths paths;
-    ASSERT_TRUE(paths.fillPaths(tmp.path() + "/qorvel-wnl", testsupport::environmentIn(tmp.path())));
+    ASSERT_TRUE(
+        paths.fillPaths(tmp.path() + "/qorvel-wnl", testsupport::environmentIn(tmp.path())));
     EXPECT_TRUE(std::filesystem::exists(tmp.path() + "/data/keep.txt"));
 }
 
@@ -50,8 +51,10 @@ TEST(AppPaths, InstalledProgramKeepsItsDataInTheUserFolderButStartsItself) {
         store::AppPaths paths;
         const std::string base = xdg + "/qorvel-wnl/";
         return paths.fillPaths(bin + "/qorvel-wnl", env) && paths.programDir() == base &&
-               paths.databasePath() == base + "data/wnl.sdb" && paths.loginTxtPath() == base + "login.txt" &&
-               paths.programPath() == bin + "/qorvel-wnl" && std::filesystem::is_directory(base + "data");
+               paths.databasePath() == base + "data/wnl.sdb" &&
+               paths.loginTxtPath() == base + "login.txt" &&
+               paths.programPath() == bin + "/qorvel-wnl" &&
+               std::filesystem::is_directory(base + "data");
     }));
 }
 

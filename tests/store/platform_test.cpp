@@ -1,7 +1,6 @@
 // The platform layer under the store: the autostart entry, the single-instance lock and
 // the choice of the program folder.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -35,7 +34,8 @@ TEST(Autostart, EntryFolderFollowsXdgConfigHomeElseHome) {
         {{"/home/u", "", "relative/cfg"}, "/home/u/.config/autostart/Qorvel万年历.desktop"},
         {{"", "", ""}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::startupShortcutPath(c.env), c.expected) << c.env.xdgConfigHome;
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::startupShortcutPath(c.env), c.expected) << c.env.xdgConfigHome;
 }
 
 TEST(Autostart, EnsureCreatesOnceAndRemoveDeletes) {
@@ -139,7 +139,8 @@ TEST(ProgramLocation, UserDataFolderFollowsXdgDataHomeElseHome) {
         {{"/home/u", "rel", ""}, "/home/u/.local/share/qorvel-wnl/"},
         {{"", "", ""}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::userDataDir(c.env), c.expected) << c.env.xdgDataHome;
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::userDataDir(c.env), c.expected) << c.env.xdgDataHome;
 }
 
 TEST(ProgramLocation, WritableProgramFolderIsUsedAsItIs) {
@@ -167,7 +168,8 @@ TEST(ProgramLocation, ReadOnlyProgramFolderFallsBackToTheUserDataFolder) {
 TEST(ProgramLocation, MissingProgramFolderFallsBackAndNoFolderAtAllFails) {
     TempDir tmp;
     const platform::Environment env{tmp.path() + "/home", "", ""};
-    EXPECT_EQ(platform::programBaseDir(tmp.path() + "/gone/wnl", env), tmp.path() + "/home/.local/share/qorvel-wnl/");
+    EXPECT_EQ(platform::programBaseDir(tmp.path() + "/gone/wnl", env),
+              tmp.path() + "/home/.local/share/qorvel-wnl/");
     EXPECT_EQ(platform::programBaseDir(tmp.path() + "/gone/wnl", platform::Environment{}), "");
 }
 

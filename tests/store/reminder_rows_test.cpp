@@ -12,7 +12,8 @@ using testsupport::StoreTest;
 
 const cal::DateTime kNow = cal::makeDateTime(2024, 3, 15, 10, 30, 0);
 
-ReminderRecord reminder(int64_t moment, int32_t expiry, int16_t status = 0, std::string text = "开会") {
+ReminderRecord reminder(int64_t moment, int32_t expiry, int16_t status = 0,
+                        std::string text = "开会") {
     return ReminderRecord{0, 2, std::move(text), 20240301, moment, expiry, status};
 }
 
@@ -24,8 +25,8 @@ TEST_F(StoreTest, ReminderRoundTripAndLookUps) {
     ReminderRecord first = reminder(20240315090000, 20240316);
     first.id = 1;
     EXPECT_EQ(db.getReminder(1, true), first);
-    EXPECT_EQ(db.getReminder(0, false).id, 2);                      // the newest
-    EXPECT_EQ(db.getReminder(99, true), ReminderRecord{});          // no such id
+    EXPECT_EQ(db.getReminder(0, false).id, 2);              // the newest
+    EXPECT_EQ(db.getReminder(99, true), ReminderRecord{});  // no such id
 
     first.txcontent = "改过";
     first.txstatus = 1;
@@ -78,9 +79,14 @@ TEST_F(StoreTest, EarliestDueReminderComesFirstAndEqualMomentsInWrittenOrder) {
 
 TEST_F(StoreTest, ReminderListRowsNewestFirstWithKindAndStatusTexts) {
     store::DataStore db = open();
-    ASSERT_EQ(db.insertReminder(ReminderRecord{0, 1, "妈妈＇s 生日", 20240301, 20240315090000, 20240316, 0}), 1);
-    ASSERT_EQ(db.insertReminder(ReminderRecord{0, 4, "春节", 20240302, 20240210000000, 20240211, 1}), 1);
-    ASSERT_EQ(db.insertReminder(ReminderRecord{0, 9, "odd kind", 20240303, 20240301000000, 20240302, 0}), 1);
+    ASSERT_EQ(db.insertReminder(
+                  ReminderRecord{0, 1, "妈妈＇s 生日", 20240301, 20240315090000, 20240316, 0}),
+              1);
+    ASSERT_EQ(
+        db.insertReminder(ReminderRecord{0, 4, "春节", 20240302, 20240210000000, 20240211, 1}), 1);
+    ASSERT_EQ(
+        db.insertReminder(ReminderRecord{0, 9, "odd kind", 20240303, 20240301000000, 20240302, 0}),
+        1);
     std::vector<store::ReminderListRow> rows(5);  // emptied first
     ASSERT_EQ(db.listReminders(rows), 3);
     const std::vector<store::ReminderListRow> expected = {
@@ -95,7 +101,7 @@ TEST_F(StoreTest, DeletingRemindersOneByOneOrAll) {
     store::DataStore db = open();
     for (int i = 0; i < 3; ++i) ASSERT_EQ(db.insertReminder(reminder(20240315090000, 20240316)), 1);
     EXPECT_EQ(db.deleteReminders(2, true), 1);
-    EXPECT_EQ(db.deleteReminders(2, true), 1);   // no such row any more: still 1
+    EXPECT_EQ(db.deleteReminders(2, true), 1);  // no such row any more: still 1
     EXPECT_EQ(db.getReminder(2, true).id, 0);
     EXPECT_EQ(db.getReminder(3, true).id, 3);
     EXPECT_EQ(db.deleteReminders(0, false), 1);

@@ -1,5 +1,7 @@
 // First run, second run and a hand-dropped table: the file, the five tables column for
 // column, and the default settings row.
+#include "store/schema.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/autostart.h"
-#include "store/schema.h"
 #include "store/statement.h"
 #include "tests/store/store_fixture.h"
 
@@ -28,30 +29,40 @@ TEST_F(StoreTest, FirstRunCreatesTheFileFiveTablesAndTheDefaultRow) {
     EXPECT_TRUE(std::filesystem::is_regular_file(paths_.databasePath()));
     const store::SettingsRecord loaded = db.loadSettings();
 
-    EXPECT_EQ(column(db.connection(), "Select name From sqlite_master Where type='table' Order By rowid"),
-              (std::vector<std::string>{"systable", "tixingtable", "desktable", "bianqiantable", "infotable"}));
+    EXPECT_EQ(
+        column(db.connection(), "Select name From sqlite_master Where type='table' Order By rowid"),
+        (std::vector<std::string>{"systable", "tixingtable", "desktable", "bianqiantable",
+                                  "infotable"}));
     EXPECT_EQ(db.countSettingsRows(), 1);
     EXPECT_EQ(loaded, store::defaultSettings(false));
     EXPECT_EQ(open().loadSettings(), store::defaultSettings(false));
-    EXPECT_EQ(column(db.connection(), "Select quote(opcount) || ',' || quote(deskpic) From systable"),
-              (std::vector<std::string>{"0,NULL"}));
+    EXPECT_EQ(
+        column(db.connection(), "Select quote(opcount) || ',' || quote(deskpic) From systable"),
+        (std::vector<std::string>{"0,NULL"}));
 }
 
 TEST_F(StoreTest, TablesAreCreatedExactlyAsTheStoredFilesHaveThem) {
     store::DataStore db = open();
     const std::vector<std::string> expected = {
-        "CREATE TABLE systable (ymcolour INTEGER, daycolour INTEGER, weekdaycolour INTEGER, timecolour INTEGER, "
-        "nlrqcolour INTEGER, sizhucolour INTEGER, taisuicolour INTEGER, richongcolour INTEGER, jiericolour INTEGER, "
-        "weathercolour INTEGER, bqcolour INTEGER, bqbackdrop TEXT, isstart INTEGER, startwz INTEGER, "
+        "CREATE TABLE systable (ymcolour INTEGER, daycolour INTEGER, weekdaycolour INTEGER, "
+        "timecolour INTEGER, "
+        "nlrqcolour INTEGER, sizhucolour INTEGER, taisuicolour INTEGER, richongcolour INTEGER, "
+        "jiericolour INTEGER, "
+        "weathercolour INTEGER, bqcolour INTEGER, bqbackdrop TEXT, isstart INTEGER, startwz "
+        "INTEGER, "
         "weathercity TEXT(30), opcount INTEGER, deskpic BLOB)",
-        "CREATE TABLE tixingtable (id INTEGER PRIMARY KEY, txtype INTEGER, txcontent TEXT, txwdate INTEGER, "
+        "CREATE TABLE tixingtable (id INTEGER PRIMARY KEY, txtype INTEGER, txcontent TEXT, txwdate "
+        "INTEGER, "
         "txtodate INTEGER, txenddate INTEGER, txstatus INTEGER)",
         "CREATE TABLE desktable (id INTEGER PRIMARY KEY, deskname TEXT(200), filename TEXT)",
-        "CREATE TABLE bianqiantable (id INTEGER PRIMARY KEY, bqtext TEXT, bqtime INTEGER, bqstatus INTEGER, "
+        "CREATE TABLE bianqiantable (id INTEGER PRIMARY KEY, bqtext TEXT, bqtime INTEGER, bqstatus "
+        "INTEGER, "
         "bqstatime INTEGER)",
         "CREATE TABLE infotable (id INTEGER PRIMARY KEY, myzw TEXT(32))",
     };
-    EXPECT_EQ(column(db.connection(), "Select sql From sqlite_master Where type='table' Order By rowid"), expected);
+    EXPECT_EQ(
+        column(db.connection(), "Select sql From sqlite_master Where type='table' Order By rowid"),
+        expected);
 }
 
 TEST_F(StoreTest, SecondRunLeavesRowsAndADroppedTableComesBackEmpty) {
@@ -72,13 +83,16 @@ TEST_F(StoreTest, SecondRunLeavesRowsAndADroppedTableComesBackEmpty) {
     std::vector<store::ReminderListRow> reminders{store::ReminderListRow{}};
     EXPECT_EQ(db.listReminders(reminders), 0);
     EXPECT_TRUE(reminders.empty());
-    EXPECT_EQ(db.insertReminder(store::ReminderRecord{0, 1, "again", 20240101, 20240101120000, 20240102, 0}), 1);
+    EXPECT_EQ(db.insertReminder(
+                  store::ReminderRecord{0, 1, "again", 20240101, 20240101120000, 20240102, 0}),
+              1);
 }
 
 TEST_F(StoreTest, AViewOfTheSameNameCountsAsPresent) {
     store::DataStore raw(paths_);
     ASSERT_TRUE(raw.openDatabase());
-    ASSERT_TRUE(store::execute(raw.connection(), "CREATE VIEW infotable AS SELECT 1 AS id, 'x' AS myzw"));
+    ASSERT_TRUE(
+        store::execute(raw.connection(), "CREATE VIEW infotable AS SELECT 1 AS id, 'x' AS myzw"));
     EXPECT_TRUE(raw.createTables());
     EXPECT_EQ(column(raw.connection(), "Select type From sqlite_master Where name='infotable'"),
               (std::vector<std::string>{"view"}));

@@ -17,8 +17,8 @@ store::SettingsRecord changedSettings() {
     s.isstart = 1;
     s.startwz = 3;
     s.weathercity = "安庆";
-    s.opcount = 1;                        // never written by insert or update
-    s.deskpic = {1, 2, 3};                // likewise
+    s.opcount = 1;          // never written by insert or update
+    s.deskpic = {1, 2, 3};  // likewise
     return s;
 }
 

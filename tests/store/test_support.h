@@ -2,8 +2,8 @@
 // test, a store opened inside it, and a way to run a check as an unprivileged user.
 #pragma once
 
-#include <string>
 #include <functional>
+#include <string>
 
 #include "platform/environment.h"
 #include "store/app_paths.h"

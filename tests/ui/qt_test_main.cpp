@@ -1,7 +1,8 @@
 // GoogleTest main for window tests: one QApplication for the whole run, on the offscreen
 // platform unless the environment chose another.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include "shell/application.h"
 

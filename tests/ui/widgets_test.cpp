@@ -1,12 +1,13 @@
 // The small widgets the windows are made of: floating objects, picture buttons by state,
 // the colour key, and the registry that closes windows in order.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "ui/animation_box.h"
 #include "ui/colours.h"

@@ -53,11 +53,13 @@ std::string fitReport(const std::vector<double>& daysTT) {
         out += buf;
     }
 
-    std::snprintf(buf, sizeof buf, "Telling rows under N = %.3f, 1880 node %.2f (computed - published):\n",
+    std::snprintf(buf, sizeof buf,
+                  "Telling rows under N = %.3f, 1880 node %.2f (computed - published):\n",
                   kFittedDeltaT.node2014, kFittedDeltaT.node1880);
     out += buf;
     for (const TellingRow& row : tellingRows()) {
-        const double diff = localSeconds(solvedAt(daysTT, row)) - instantSeconds(row.year, row.instant);
+        const double diff =
+            localSeconds(solvedAt(daysTT, row)) - instantSeconds(row.year, row.instant);
         std::snprintf(buf, sizeof buf, "  %d/%2d %02d-%02d %02d:%02d:%02d  %+.3f s  %s\n", row.year,
                       row.tableIndex, row.instant.month, row.instant.day, row.instant.hour,
                       row.instant.minute, row.instant.second, diff,
