@@ -84,11 +84,6 @@ void blankCell(DayCell& cell) {
 
 }  // namespace
 
-TodayDate todayDateOf(cal::DateTime now) {
-    cal::CivilTime c = cal::civil(now);
-    return {c.year, c.month, c.day};
-}
-
 bool buildMonthGrid(cal::DateTime date, const TodayDate& today, MonthGrid& grid) {
     if (!cal::isValid(date)) return false;
     const cal::CivilTime c = cal::civil(date);

@@ -10,19 +10,13 @@
 
 #include "calendar/datetime.h"
 #include "calendar/lunar.h"
+#include "calendar/today_date.h"
 
 namespace calpage {
 
-// Today's Gregorian date as the page knows it; all zeros before the first clock reading.
-struct TodayDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-
-    friend constexpr bool operator==(const TodayDate&, const TodayDate&) = default;
-};
-// Precondition: cal::isValid(now).
-TodayDate todayDateOf(cal::DateTime now);
+// The engine owns the date value, so the application context can hold it without this library.
+using cal::TodayDate;
+using cal::todayDateOf;
 
 // The displayed month and its neighbours, as the last build left them.
 struct MonthViewState {

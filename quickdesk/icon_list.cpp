@@ -1,72 +1,21 @@
-// Icons are kept as their PNG bytes so that adding and removing one never re-encodes the
-// others: a stored list reads back byte for byte.
+// Scaling pictures into the stored 32 x 32 PNGs and reading them back. Adding and removing an
+// icon never re-encodes the others: a stored list reads back byte for byte.
 #include "quickdesk/icon_list.h"
 
 #include <QBuffer>
 
 namespace quickdesk {
 
-namespace {
-
-constexpr char kMagic[4] = {'Q', 'D', 'I', 'C'};
-constexpr uint8_t kVersion = 1;
-// Far more than a page could ever use; guards against a damaged count.
-constexpr uint32_t kMaxIcons = 100000;
-
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
-bool getU32(std::span<const uint8_t> in, size_t& at, uint32_t& v) {
-    if (in.size() - at < 4) return false;
-    v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(in[at + i]) << (8 * i);
-    at += 4;
-    return true;
-}
-
-}  // namespace
-
 bool IconList::fromBytes(std::span<const uint8_t> bytes, IconList& out) {
-    out.pngs_.clear();
-    if (bytes.empty()) return true;
-    if (bytes.size() < 9 || !std::equal(kMagic, kMagic + 4, bytes.begin()) || bytes[4] != kVersion)
-        return false;
-    size_t at = 5;
-    uint32_t count = 0;
-    if (!getU32(bytes, at, count) || count > kMaxIcons) return false;
-    QList<QByteArray> pngs;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t len = 0;
-        if (!getU32(bytes, at, len) || bytes.size() - at < len) return false;
-        pngs.append(QByteArray(reinterpret_cast<const char*>(bytes.data() + at), qsizetype(len)));
-        at += len;
-    }
-    if (at != bytes.size()) return false;
-    out.pngs_ = std::move(pngs);
-    return true;
+    std::optional<store::DeskPictures> read = store::DeskPictures::fromBytes(bytes);
+    out.pictures_ = read ? std::move(*read) : store::DeskPictures{};
+    return read.has_value();
 }
 
 IconList IconList::fromBytesOrEmpty(std::span<const uint8_t> bytes) {
     IconList list;
-    fromBytes(bytes, list);
+    list.pictures_ = store::DeskPictures::fromBytesOrEmpty(bytes);
     return list;
-}
-
-std::vector<uint8_t> IconList::toBytes() const {
-    std::vector<uint8_t> out;
-    if (pngs_.isEmpty()) return out;
-    size_t total = 9;
-    for (const QByteArray& png : pngs_) total += 4 + size_t(png.size());
-    out.reserve(total);
-    for (char c : kMagic) out.push_back(uint8_t(c));
-    out.push_back(kVersion);
-    putU32(out, uint32_t(pngs_.size()));
-    for (const QByteArray& png : pngs_) {
-        putU32(out, uint32_t(png.size()));
-        out.insert(out.end(), png.begin(), png.end());
-    }
-    return out;
 }
 
 bool IconList::append(const QImage& icon) {
@@ -90,19 +39,17 @@ bool IconList::append(const QImage& icon) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!scaled.save(&buffer, "PNG")) return false;
-    pngs_.append(png);
+    pictures_.append(store::DeskPictures::Png(png.begin(), png.end()));
     return true;
 }
 
-bool IconList::removeAt(int position) {
-    if (position < 0 || position >= pngs_.size()) return false;
-    pngs_.removeAt(position);
-    return true;
+QImage imageOfPng(const store::DeskPictures::Png& png) {
+    return QImage::fromData(png.data(), int(png.size()), "PNG");
 }
 
 QImage IconList::image(int position) const {
-    if (position < 0 || position >= pngs_.size()) return {};
-    return QImage::fromData(pngs_[position], "PNG");
+    if (position < 0 || position >= size()) return {};
+    return imageOfPng(pictures_.png(position));
 }
 
 QPixmap IconList::pixmap(int position) const { return QPixmap::fromImage(image(position)); }

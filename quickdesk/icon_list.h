@@ -1,19 +1,18 @@
-// The quick desktop's icons as one serialised list (the `deskpic` column): the icon at
-// position i belongs to the i-th item in id order. The bytes are "QDIC", a version byte, a
-// 32-bit little-endian count, then per icon a 32-bit length and a 32 x 32 PNG.
+// The quick desktop's icons as pictures: an adapter over the stored `deskpic` list
+// (store::DeskPictures), which knows the byte format but no pictures.
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
-#include <QList>
 #include <QPixmap>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "store/desk_pictures.h"
+
 namespace quickdesk {
 
-inline constexpr int kIconSize = 32;
+inline constexpr int kIconSize = store::kDeskIconSize;
 
 class IconList {
 public:
@@ -23,25 +22,29 @@ public:
     // The list in `bytes`, or the empty list when they cannot be read.
     static IconList fromBytesOrEmpty(std::span<const uint8_t> bytes);
     // The empty list serialises to no bytes, as a fresh database holds it.
-    std::vector<uint8_t> toBytes() const;
+    std::vector<uint8_t> toBytes() const { return pictures_.toBytes(); }
 
-    int size() const { return int(pngs_.size()); }
-    bool isEmpty() const { return pngs_.isEmpty(); }
+    int size() const { return pictures_.size(); }
+    bool isEmpty() const { return pictures_.isEmpty(); }
 
     // Scales the picture to 32 x 32 and adds it at the end; false for a null picture.
     bool append(const QImage& icon);
-    void appendAll(const IconList& other) { pngs_ += other.pngs_; }
+    void appendAll(const IconList& other) { pictures_.appendAll(other.pictures_); }
     // False (nothing changes) for a position outside the list.
-    bool removeAt(int position);
+    bool removeAt(int position) { return pictures_.removeAt(position); }
 
     QImage image(int position) const;  // null outside the list
     QPixmap pixmap(int position) const;
-    const QByteArray& png(int position) const { return pngs_[position]; }
+    const store::DeskPictures::Png& png(int position) const { return pictures_.png(position); }
+    const store::DeskPictures& pictures() const { return pictures_; }
 
     friend bool operator==(const IconList&, const IconList&) = default;
 
 private:
-    QList<QByteArray> pngs_;
+    store::DeskPictures pictures_;
 };
+
+// The picture of a stored PNG; null for bytes that are not one.
+QImage imageOfPng(const store::DeskPictures::Png& png);
 
 }  // namespace quickdesk

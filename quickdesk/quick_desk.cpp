@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "appcontext/app_context.h"
 #include "quickdesk/desk_layout.h"
 #include "quickdesk/launcher_entry.h"
 #include "store/data_store.h"
-#include "ui/app_context.h"
 
 namespace quickdesk {
 
@@ -32,7 +32,7 @@ bool readLauncher(const QString& path, LauncherFile& out) {
     return true;
 }
 
-store::DataStore openStore(const ui::AppContext& context) {
+store::DataStore openStore(const appcontext::AppContext& context) {
     store::DataStore db(context.paths);
     db.openDatabase();
     return db;
@@ -65,7 +65,7 @@ QString programName(const QString& target) {
     return name;
 }
 
-QuickDesk::QuickDesk(ui::AppContext& context, const IconSource& icons, QStringList folders)
+QuickDesk::QuickDesk(appcontext::AppContext& context, const IconSource& icons, QStringList folders)
     : context_(context), iconSource_(icons), folders_(std::move(folders)) {}
 
 bool QuickDesk::load(bool rescan, const std::function<void()>& pump) {

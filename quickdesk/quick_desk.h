@@ -11,7 +11,7 @@
 #include "quickdesk/icon_list.h"
 #include "quickdesk/icon_source.h"
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
 }
 
@@ -31,7 +31,7 @@ struct AddOutcome {
 class QuickDesk {
 public:
     // `folders`: the user's desktop first, then a shared one.
-    QuickDesk(ui::AppContext& context, const IconSource& icons, QStringList folders);
+    QuickDesk(appcontext::AppContext& context, const IconSource& icons, QStringList folders);
 
     const QStringList& folders() const { return folders_; }
 
@@ -63,7 +63,7 @@ private:
     void takeLauncher(const QString& filePath);
     void reloadItems();
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     const IconSource& iconSource_;
     QStringList folders_;
     QStringList names_;

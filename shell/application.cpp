@@ -33,7 +33,8 @@ void prepareApplication() {
 
 Application::Application() { context_.services = {&clock_, &screen_, &launcher_, &power_}; }
 
-Application::Application(const ui::Services& services, ShellOptions options) : Application() {
+Application::Application(const appcontext::Services& services, ShellOptions options)
+    : Application() {
     options_ = std::move(options);
     if (services.clock) context_.services.clock = services.clock;
     if (services.screen) context_.services.screen = services.screen;

@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "appcontext/app_context.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/launcher.h"
 #include "platform/desktop/power.h"
 #include "platform/desktop/screen.h"
 #include "platform/instance_lock.h"
 #include "shell/shell_options.h"
-#include "ui/app_context.h"
 
 namespace shell {
 
@@ -32,22 +32,22 @@ public:
     // The system's services; a test hands its own through `services`, and its own folders
     // and servers through `options`.
     Application();
-    explicit Application(const ui::Services& services, ShellOptions options = {});
+    explicit Application(const appcontext::Services& services, ShellOptions options = {});
     ~Application();
 
     // Runs the start sequence for the paths already filled into context().paths (or fills
     // them for the running program when they are empty).
     StartResult start();
 
-    ui::AppContext& context() { return context_; }
+    appcontext::AppContext& context() { return context_; }
     MainWindow* mainWindow() const { return window_; }
 
 private:
-    desktop::SystemClock clock_;
-    desktop::QtScreen screen_;
-    desktop::DesktopLauncher launcher_;
-    desktop::SystemPower power_;
-    ui::AppContext context_;
+    platform::SystemClock clock_;
+    platform::QtScreen screen_;
+    platform::DesktopLauncher launcher_;
+    platform::SystemPower power_;
+    appcontext::AppContext context_;
     ShellOptions options_;
     platform::InstanceLock lock_;
     MainWindow* window_ = nullptr;  // deletes itself on "退出"

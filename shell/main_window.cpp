@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "almanac/window/almanac_window.h"
+#include "appcontext/app_context.h"
 #include "calpage/widgets/calendar_page.h"
 #include "notes/widgets/note_page.h"
 #include "online/links.h"
@@ -19,7 +20,7 @@
 #include "online/widgets/web_guide_page.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
-#include "quickdesk/desk_page.h"
+#include "quickdesk/widgets/desk_page.h"
 #include "reminders/widgets/reminder_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
@@ -27,7 +28,6 @@
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
 #include "ui/animation_box.h"
-#include "ui/app_context.h"
 #include "ui/balloon_tip.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -35,8 +35,6 @@
 namespace shell {
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 StartPosition startPositionOf(int startwz) {
     if (startwz == 2) return StartPosition::TopEdge;
@@ -46,12 +44,12 @@ StartPosition startPositionOf(int startwz) {
 
 }  // namespace
 
-MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
+MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       context_(context),
       options_(std::move(options)) {
     setObjectName(QStringLiteral("wnlWindows"));
-    setWindowTitle(qs(kMainCaption));
+    setWindowTitle(QString::fromUtf8(kMainCaption));
     setWindowIcon(ui::picture("tray", {64, 64}));
     resize(kWindowWidth, kWindowHeight);
     dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this),
@@ -65,7 +63,7 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
     zhentime_.setSingleShot(true);
     connect(&zhentime_, &QTimer::timeout, this, &MainWindow::onChimeTimer);
 
-    caption_ = new QLabel(qs(kMainCaption), this);
+    caption_ = new QLabel(QString::fromUtf8(kMainCaption), this);
     ui::place(caption_, kMainLayout, "caption");
     caption_->setStyleSheet(
         QStringLiteral("color:#f6f3ea;font-size:13px;font-weight:bold;background:transparent;"));
@@ -99,7 +97,7 @@ MainWindow::~MainWindow() {
     for (QTimer& t : dockTimers_) t.stop();
     zhentime_.stop();
     QStringList order;
-    for (std::string_view tag : kExitOrder) order << qs(tag);
+    for (std::string_view tag : kExitOrder) order << QString::fromUtf8(tag);
     context_.windows.destroyInOrder(order);
     delete about_.data();
 }
@@ -153,7 +151,7 @@ void MainWindow::buildPages() {
                 page = reminders_ = new reminders::ReminderPage(context_);
                 break;
             case kSettingsPage:
-                page = settings_ = new settingspage::SettingsPage(context_);
+                page = settings_ = new store::SettingsPage(context_);
                 break;
             case kNotesPage:
                 page = notes_ = new notes::NotePage(context_);
@@ -175,8 +173,8 @@ void MainWindow::buildPages() {
 QWidget* MainWindow::placeholderPage(int page) {
     auto* box = new ui::AnimationBox;
     box->setBackground(ui::picture("page_background", {320, 530}));
-    ui::AnimObject title = calpage::CalendarPage::textTemplate();
-    title.text = qs(kPageTitles[size_t(page)]);
+    ui::AnimObject title = ui::textTemplate();
+    title.text = QString::fromUtf8(kPageTitles[size_t(page)]);
     title.font.setPixelSize(16);
     title.font.setBold(true);
     title.colour = QColor(0xe8, 0xf1, 0xfb);
@@ -190,11 +188,12 @@ void MainWindow::wirePages() {
     connect(button("desk_Button"), &QAbstractButton::clicked, desk_,
             &quickdesk::DeskPage::showDesk);
     connect(button("SetSysButton"), &QAbstractButton::clicked, settings_,
-            &settingspage::SettingsPage::showPage);
-    connect(settings_, &settingspage::SettingsPage::todayColoursChanged, calendar_,
+            &store::SettingsPage::showPage);
+    connect(settings_, &store::SettingsPage::todayColoursChanged, calendar_,
             &calpage::CalendarPage::applySettingsColours);
-    connect(settings_, &settingspage::SettingsPage::finished, this,
-            [this] { selectPage(kCalendarPage); });
+    connect(settings_, &store::SettingsPage::noteAppearanceChanged, notes_,
+            &notes::NotePage::refreshNoteWindow);
+    connect(settings_, &store::SettingsPage::finished, this, [this] { selectPage(kCalendarPage); });
     connect(this, &MainWindow::dataManagementRequested, this, &MainWindow::openDataManagement);
 }
 
@@ -222,13 +221,13 @@ void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget ta
 }
 
 void MainWindow::openDataManagement() {
-    auto* dm = qobject_cast<datamanage::DataManagementWindow*>(
+    auto* dm = qobject_cast<store::DataManagementWindow*>(
         context_.windows.first(QStringLiteral("dataBaseWindows")));
     if (!dm) {
-        dm = new datamanage::DataManagementWindow(context_);
+        dm = new store::DataManagementWindow(context_);
         context_.windows.add(QStringLiteral("dataBaseWindows"), dm);
         // A deleted desktop item: show the desk again with what is left.
-        connect(dm, &datamanage::DataManagementWindow::deskChanged, this, [this] {
+        connect(dm, &store::DataManagementWindow::deskChanged, this, [this] {
             selectPage(kDeskPage);
             desk_->showDesk();
         });
@@ -267,7 +266,7 @@ void MainWindow::buildBottomBar() {
     menu->setFont(f);
     connect(menu, &QAbstractButton::clicked, this, &MainWindow::onMenuButton);
     for (const PageButton& pb : kPageButtons) {
-        auto* b = make(pb.name, qs(pb.picture));
+        auto* b = make(pb.name, QString::fromUtf8(pb.picture));
         const int page = pb.page;
         connect(b, &QAbstractButton::clicked, this, [this, page] { selectPage(page); });
     }
@@ -279,12 +278,13 @@ void MainWindow::buildBottomBar() {
 
 ui::PictureButton* MainWindow::button(std::string_view name) const {
     if (auto it = buttons_.find(name); it != buttons_.end()) return it->second;
-    return findChild<ui::PictureButton*>(qs(name));
+    return findChild<ui::PictureButton*>(QString::fromUtf8(name));
 }
 
 void MainWindow::registerTooltips() {
     for (const Tooltip& t : kTooltips)
-        if (QWidget* w = findChild<QWidget*>(qs(t.control))) w->setToolTip(qs(t.text));
+        if (QWidget* w = findChild<QWidget*>(QString::fromUtf8(t.control)))
+            w->setToolTip(QString::fromUtf8(t.text));
 }
 
 void MainWindow::buildTray() {
@@ -292,7 +292,7 @@ void MainWindow::buildTray() {
     // stays in the main menu, so there is nothing to warn about.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     tray_ = new QSystemTrayIcon(QIcon(ui::picture("tray", {64, 64})), this);
-    tray_->setToolTip(qs(kTrayTip));
+    tray_->setToolTip(QString::fromUtf8(kTrayTip));
     tray_->setContextMenu(cdan_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick) onTrayDoubleClick();
@@ -307,7 +307,6 @@ QPoint MainWindow::menuPopupPoint() const {
 void MainWindow::onMenuButton() { cdan_->popup(menuPopupPoint()); }
 
 void MainWindow::openAlmanac(cal::DateTime moment) {
-    context_.almanacMoment = almanac::clampAlmanacMoment(moment);
     auto* w = qobject_cast<almanac::AlmanacWindow*>(
         context_.windows.first(QStringLiteral("gaownlWindows")));
     if (!w) {
@@ -318,6 +317,7 @@ void MainWindow::openAlmanac(cal::DateTime moment) {
     w->show();
     w->raise();
     w->activateWindow();
+    w->setMoment(almanac::clampAlmanacMoment(moment));
     w->composeMoment();
 }
 

@@ -22,8 +22,10 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QLabel;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class AnimationBox;
 class BalloonTip;
 class PictureButton;
@@ -37,7 +39,7 @@ class DeskPage;
 namespace reminders {
 class ReminderPage;
 }
-namespace settingspage {
+namespace store {
 class SettingsPage;
 }
 namespace notes {
@@ -59,7 +61,7 @@ class AboutWindow;
 class MainWindow : public QWidget, private DockView {
     Q_OBJECT
 public:
-    explicit MainWindow(ui::AppContext& context, ShellOptions options = {});
+    explicit MainWindow(appcontext::AppContext& context, ShellOptions options = {});
     ~MainWindow() override;
 
     QWidget* pageContainer(int page) const;
@@ -84,7 +86,7 @@ public:
     ToolsPanel* tools() const { return tools_; }
     quickdesk::DeskPage* deskBox() const { return desk_; }
     reminders::ReminderPage* reminderPage() const { return reminders_; }
-    settingspage::SettingsPage* settingsPage() const { return settings_; }
+    store::SettingsPage* settingsPage() const { return settings_; }
     notes::NotePage* notePage() const { return notes_; }
     onlineui::WebGuidePage* webPage() const { return web_; }
     onlineui::OnlineController* online() const { return online_; }
@@ -150,7 +152,7 @@ private:
     void buildTray();
     void registerTooltips();
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     ShellOptions options_;
     std::unique_ptr<DockController> dock_;
     QStackedWidget* myList_ = nullptr;
@@ -158,7 +160,7 @@ private:
     calpage::CalendarPage* calendar_ = nullptr;
     quickdesk::DeskPage* desk_ = nullptr;
     reminders::ReminderPage* reminders_ = nullptr;
-    settingspage::SettingsPage* settings_ = nullptr;
+    store::SettingsPage* settings_ = nullptr;
     notes::NotePage* notes_ = nullptr;
     onlineui::WebGuidePage* web_ = nullptr;
     onlineui::OnlineController* online_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include <QComboBox>
 
+#include "appcontext/app_context.h"
 #include "platform/desktop/launcher.h"
 #include "ui/animation_box.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
@@ -29,20 +29,20 @@ struct ShutdownItem {
 };
 constexpr std::array<ShutdownItem, 5> kShutdownItems{
     {{"选择", 0}, {"关机", 1}, {"重起", 2}, {"睡眠", 3}, {"注销", 4}}};
-constexpr std::array<desktop::ShutdownKind, 4> kKinds{
-    desktop::ShutdownKind::PowerOff, desktop::ShutdownKind::Restart,
-    desktop::ShutdownKind::Hibernate, desktop::ShutdownKind::LogOff};
+constexpr std::array<platform::ShutdownKind, 4> kKinds{
+    platform::ShutdownKind::PowerOff, platform::ShutdownKind::Restart,
+    platform::ShutdownKind::Hibernate, platform::ShutdownKind::LogOff};
 
 }  // namespace
 
-std::optional<desktop::ShutdownKind> shutdownKindOfItem(int value) {
+std::optional<platform::ShutdownKind> shutdownKindOfItem(int value) {
     if (value < 1 || value > int(kKinds.size())) return std::nullopt;
     return kKinds[size_t(value - 1)];
 }
 
-ToolsPanel::ToolsPanel(ui::AppContext& context, QWidget* page, ui::AnimationBox* desk)
+ToolsPanel::ToolsPanel(appcontext::AppContext& context, QWidget* page, ui::AnimationBox* desk)
     : QObject(page), context_(context), page_(page), desk_(desk) {
-    auto tool = [&](std::string_view name, const char* picture, desktop::Tool t) {
+    auto tool = [&](std::string_view name, const char* picture, platform::Tool t) {
         auto* b = new ui::PictureButton(page);
         ui::place(b, kToolsLayout, name);
         b->setPictures(ui::statePictures(picture, b->size()));
@@ -50,10 +50,10 @@ ToolsPanel::ToolsPanel(ui::AppContext& context, QWidget* page, ui::AnimationBox*
                 [this, t] { context_.services.launcher->startTool(t); });
         return b;
     };
-    tool("notepadButton", "tool_notepad", desktop::Tool::TextEditor);
-    tool("calcButton", "tool_calculator", desktop::Tool::Calculator);
-    tool("myPcButton", "tool_computer", desktop::Tool::FileManager);
-    tool("mykongZhiButton", "tool_settings", desktop::Tool::SystemSettings);
+    tool("notepadButton", "tool_notepad", platform::Tool::TextEditor);
+    tool("calcButton", "tool_calculator", platform::Tool::Calculator);
+    tool("myPcButton", "tool_computer", platform::Tool::FileManager);
+    tool("mykongZhiButton", "tool_settings", platform::Tool::SystemSettings);
 
     auto* power = new ui::PictureButton(page);
     ui::place(power, kToolsLayout, "closeSysButton");

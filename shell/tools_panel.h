@@ -9,8 +9,10 @@
 
 class QComboBox;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class AnimationBox;
 class PictureButton;
 }  // namespace ui
@@ -19,7 +21,7 @@ namespace shell {
 
 // The kind a list value (1-4) selects: the fixed list (1, 2, 5, 3) at value - 1; none for the
 // prompt item 0 or anything else.
-std::optional<desktop::ShutdownKind> shutdownKindOfItem(int value);
+std::optional<platform::ShutdownKind> shutdownKindOfItem(int value);
 
 inline const QString kChooseShutdownPrompt = QStringLiteral("请选择关机项...");
 inline constexpr int kPromptMs = 3000;
@@ -28,7 +30,7 @@ class ToolsPanel : public QObject {
     Q_OBJECT
 public:
     // Places the tools on `page` (the quick-desktop page) and the prompt into `desk` (mydesk).
-    ToolsPanel(ui::AppContext& context, QWidget* page, ui::AnimationBox* desk);
+    ToolsPanel(appcontext::AppContext& context, QWidget* page, ui::AnimationBox* desk);
 
     ui::PictureButton* button(const char* name) const;
     QComboBox* shutdownList() const { return list_; }
@@ -38,7 +40,7 @@ public:
     void onShutdownButton();
 
 private:
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     QWidget* page_;
     ui::AnimationBox* desk_;
     QComboBox* list_ = nullptr;

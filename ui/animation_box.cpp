@@ -8,6 +8,14 @@
 
 namespace ui {
 
+AnimObject textTemplate() {
+    AnimObject o;
+    o.font = QFont(QStringLiteral("Noto Sans CJK SC"));
+    o.font.setPixelSize(12);
+    o.colour = Qt::white;
+    return o;
+}
+
 AnimationBox::AnimationBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }

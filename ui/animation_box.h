@@ -24,6 +24,9 @@ struct AnimObject {
     int lineHeight = 0;  // pixels from one text line to the next; 0 = the font's own
 };
 
+// The pages' white 12-pixel text, the pattern their text objects are copied from (tqTi).
+AnimObject textTemplate();
+
 class AnimationBox : public QWidget {
     Q_OBJECT
 public:

@@ -10,8 +10,8 @@
 
 #include "almanac/sheet/composer.h"
 #include "almanac/window/almanac_window_layout.h"
+#include "appcontext/app_context.h"
 #include "ui/animation_box.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -19,8 +19,6 @@
 namespace almanac {
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QDate qdate(cal::DateTime t) {
     const cal::CivilTime c = cal::civil(t);
@@ -52,7 +50,7 @@ ui::AnimObject palacePattern() {
 
 }  // namespace
 
-AlmanacWindow::AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize screen)
+AlmanacWindow::AlmanacWindow(appcontext::AppContext& context, QRect mainFrame, QSize screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), context_(context) {
     setObjectName(QStringLiteral("gaownlWindows"));
     setWindowTitle(QStringLiteral("Qorvel万年历 - 黄历"));
@@ -154,41 +152,41 @@ void AlmanacWindow::createPalaces() {
 
 void AlmanacWindow::composeMoment() {
     if (palaces_[0] < 0) createPalaces();
-    context_.almanacMoment = clampAlmanacMoment(context_.almanacMoment);
-    const DaySheetResult result = composeDaySheet(context_.almanacMoment);
+    moment_ = clampAlmanacMoment(moment_);
+    const DaySheetResult result = composeDaySheet(moment_);
     if (!result.ok()) {
         // Not reachable with a clamped moment; shown rather than left stale if it ever is.
-        html_ = qs(sheetErrorText(result.error));
+        html_ = QString::fromUtf8(sheetErrorText(result.error));
         wnls_->setHtml(html_);
         return;
     }
     const DaySheet& sheet = result.sheet;
-    html_ = qs(sheet.html);
+    html_ = QString::fromUtf8(sheet.html);
     // The sheet indents its labels with spaces, which HTML would fold.
     wnls_->setHtml(QStringLiteral("<div style=\"white-space:pre-wrap\">") + html_ +
                    QStringLiteral("</div>"));
     for (int k = 1; k <= 9; ++k)
-        qmBox_->setText(palaces_[size_t(k - 1)], qs(sheet.qimen.palaces[size_t(k - 1)]));
-    qmBox_->setText(summary_, qs(sheet.qimen.summary));
+        qmBox_->setText(palaces_[size_t(k - 1)],
+                        QString::fromUtf8(sheet.qimen.palaces[size_t(k - 1)]));
+    qmBox_->setText(summary_, QString::fromUtf8(sheet.qimen.summary));
     readings_->setPlainText(
-        qs(sheet.omenText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QString::fromUtf8(sheet.omenText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const QSignalBlocker block(calendar_);
-    calendar_->setSelectedDate(qdate(context_.almanacMoment));
+    calendar_->setSelectedDate(qdate(moment_));
 }
 
 void AlmanacWindow::step(AlmanacStep s) {
     ui::PictureButton* b = steps_[size_t(s)];
     b->setEnabled(false);
-    const StepResult r = stepAlmanacMoment(context_.almanacMoment, s);
-    context_.almanacMoment = r.moment;
+    const StepResult r = stepAlmanacMoment(moment_, s);
+    moment_ = r.moment;
     b->setEnabled(!r.buttonDisabled);
     composeMoment();
 }
 
 void AlmanacWindow::pickDay(QDate date) {
     calendar_->setEnabled(false);
-    context_.almanacMoment =
-        pickedDayMoment(date.year(), date.month(), date.day(), context_.almanacMoment);
+    moment_ = pickedDayMoment(date.year(), date.month(), date.day(), moment_);
     composeMoment();
     calendar_->setEnabled(true);
 }

@@ -13,8 +13,10 @@ class QCalendarWidget;
 class QPlainTextEdit;
 class QTextBrowser;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class AnimationBox;
 class PictureButton;
 }  // namespace ui
@@ -25,12 +27,15 @@ class AlmanacWindow : public QWidget {
     Q_OBJECT
 public:
     // `mainFrame` is where the main window stands, for the placement beside it in tray mode.
-    AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize screen);
+    AlmanacWindow(appcontext::AppContext& context, QRect mainFrame, QSize screen);
     ~AlmanacWindow() override;
 
-    // Composes the sheet, the chart and the readings for the context's almanacMoment (clamped
-    // into the range first: a moment outside it never reaches the composer).
+    // Composes the sheet, the chart and the readings for almanacMoment (clamped into the
+    // range first: a moment outside it never reaches the composer).
     void composeMoment();
+    // The moment the window shows (almanacMoment); composeMoment() shows a new one.
+    void setMoment(cal::DateTime moment) { moment_ = moment; }
+    cal::DateTime moment() const { return moment_; }
 
     QTextBrowser* sheetBox() const { return wnls_; }
     ui::AnimationBox* chartBox() const { return qmBox_; }
@@ -57,7 +62,7 @@ private:
     void createPalaces();
     void limitCalendar();
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     QTextBrowser* wnls_ = nullptr;
     ui::AnimationBox* qmBox_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
@@ -69,6 +74,7 @@ private:
     int summary_ = -1;
     QString html_;
     QPoint dragOffset_;
+    cal::DateTime moment_{};  // almanacMoment
 };
 
 }  // namespace almanac

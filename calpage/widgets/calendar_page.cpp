@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "appcontext/app_context.h"
 #include "calpage/widgets/calendar_page_layout.h"
 #include "platform/desktop/clock.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -17,8 +17,6 @@ namespace calpage {
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 const QPixmap& cellPicture(CellPicture kind) {
     static const std::array<QPixmap, 4> pictures = {
         ui::picture("cell_plain", {40, 30}), ui::picture("cell_lunar", {40, 30}),
@@ -27,8 +25,8 @@ const QPixmap& cellPicture(CellPicture kind) {
 }
 
 QFont panelFont(std::string_view family, int size) {
-    QFont f = CalendarPage::textTemplate().font;
-    if (!family.empty()) f.setFamily(qs(family));
+    QFont f = ui::textTemplate().font;
+    if (!family.empty()) f.setFamily(QString::fromUtf8(family));
     // The design's sizes are the old toolkit's point sizes at 96 dpi.
     if (size > 0) f.setPixelSize(size * 4 / 3);
     return f;
@@ -49,16 +47,9 @@ ui::PictureButton* navButton(QWidget* parent, std::string_view name, const QStri
 
 }  // namespace
 
-ui::AnimObject CalendarPage::textTemplate() {
-    ui::AnimObject o;
-    o.font = QFont(QStringLiteral("Noto Sans CJK SC"));
-    o.font.setPixelSize(12);
-    o.colour = Qt::white;
-    return o;
-}
-
-CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
+CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), navigator_(context.services.clock->now()) {
+    panelObjects_.fill(-1);
     resize(320, 530);
     box_ = new ui::AnimationBox(this);
     ui::place(box_, kCalendarPageLayout, "wnlBox");
@@ -108,7 +99,7 @@ CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
 
     monthMenu_ = new QMenu(QStringLiteral("月份"), this);
     for (int n = 1; n <= 12; ++n)
-        monthMenu_->addAction(qs(kMonthMenuItems[size_t(n - 1)]), this,
+        monthMenu_->addAction(QString::fromUtf8(kMonthMenuItems[size_t(n - 1)]), this,
                               [this, n] { onMonthPicked(n); });
 
     connect(backYear_, &QAbstractButton::clicked, this, [this] {
@@ -147,8 +138,8 @@ CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
 
     const cal::DateTime now = context_.services.clock->now();
     const cal::CivilTime c = cal::civil(now);
-    context_.panelDay = c.day;
-    context_.panelHour = c.hour;
+    panelDay_ = c.day;
+    panelHour_ = c.hour;
     buildTodayPanel();
     createCells();
     refreshGrid();
@@ -166,20 +157,20 @@ TodayPanelColours CalendarPage::colours() const {
 }
 
 void CalendarPage::showPanelObject(const PanelObject& o) {
-    int& id = context_.pageObjects[size_t(o.entry)];
+    int& id = panelObjects_[size_t(o.entry)];
     const QPoint at(o.x, o.y);
     if (o.picture) {
         if (id < 0) {
-            ui::AnimObject pattern = textTemplate();
+            ui::AnimObject pattern = ui::textTemplate();
             pattern.picture = ui::picture("panel_frame", {kPanelPictureWidth, kPanelPictureHeight});
             id = box_->create(pattern, at);
         }
         return;
     }
-    const QString text = qs(o.text);
+    const QString text = QString::fromUtf8(o.text);
     const QColor colour = ui::fromWinColour(o.colour);
     if (id < 0) {
-        ui::AnimObject pattern = textTemplate();
+        ui::AnimObject pattern = ui::textTemplate();
         pattern.text = text;
         pattern.colour = colour;
         pattern.font = panelFont(o.font, o.fontSize);
@@ -214,20 +205,19 @@ void CalendarPage::onClockTick() {
         for (const PanelObject& o : todayPanelObjects(now, colours()))
             if (!o.picture && o.entry != kClockEntry) showPanelObject(o);
         const cal::CivilTime c = cal::civil(now);
-        context_.panelDay = c.day;
-        context_.panelHour = c.hour;
+        panelDay_ = c.day;
+        panelHour_ = c.hour;
         // The grid returns to the current month; the step buttons are left as they are.
         navigator_.showMonthOf(now);
         refreshGrid();
     } else if (plan.newHour) {
-        box_->setText(context_.pageObjects[kPillarsEntry], qs(pillarsText(now)));
-        box_->setColour(context_.pageObjects[kPillarsEntry],
+        box_->setText(panelObjects_[kPillarsEntry], QString::fromUtf8(pillarsText(now)));
+        box_->setColour(panelObjects_[kPillarsEntry],
                         ui::fromWinColour(context_.settings.sizhucolour));
-        context_.panelHour = cal::civil(now).hour;
+        panelHour_ = cal::civil(now).hour;
     }
-    box_->setText(context_.pageObjects[kClockEntry], qs(clockText(now)));
-    box_->setColour(context_.pageObjects[kClockEntry],
-                    ui::fromWinColour(context_.settings.timecolour));
+    box_->setText(panelObjects_[kClockEntry], QString::fromUtf8(clockText(now)));
+    box_->setColour(panelObjects_[kClockEntry], ui::fromWinColour(context_.settings.timecolour));
 }
 
 void CalendarPage::createCells() {
@@ -252,11 +242,11 @@ void CalendarPage::refreshGrid() {
         ui::PictureButton* b = cells_[size_t(i)];
         b->setPicture(cellPicture(cell.picture));
         b->setTextColour(ui::fromWinColour(cell.textColour));
-        b->setText(qs(cell.caption));
-        b->setToolTip(qs(cell.tooltip));
+        b->setText(QString::fromUtf8(cell.caption));
+        b->setToolTip(QString::fromUtf8(cell.tooltip));
     }
-    yearLabel_->setText(qs(navigator_.yearLabel()));
-    monthLabel_->setText(qs(navigator_.monthLabel()));
+    yearLabel_->setText(QString::fromUtf8(navigator_.yearLabel()));
+    monthLabel_->setText(QString::fromUtf8(navigator_.monthLabel()));
     applyButtonRule();
 }
 
@@ -282,7 +272,7 @@ void CalendarPage::onMonthPicked(int month) {
 }
 
 void CalendarPage::openYearEntry() {
-    yearEdit_->setText(qs(navigator_.beginYearEntry()));
+    yearEdit_->setText(QString::fromUtf8(navigator_.beginYearEntry()));
     yearEdit_->show();
     yearEdit_->raise();
     yearEdit_->selectAll();

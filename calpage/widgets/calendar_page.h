@@ -15,8 +15,10 @@
 class QLineEdit;
 class QMenu;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class PictureButton;
 class TransparentLabel;
 }  // namespace ui
@@ -28,7 +30,7 @@ class CalendarPage : public QWidget {
 public:
     // Builds the panel for the context's clock and the grid of the current month; the clock
     // starts ticking at once.
-    explicit CalendarPage(ui::AppContext& context, QWidget* parent = nullptr);
+    explicit CalendarPage(appcontext::AppContext& context, QWidget* parent = nullptr);
     ~CalendarPage() override;
 
     // The tick of `mytime`, public so tests can let time pass through the context's clock.
@@ -43,8 +45,12 @@ public:
     QMenu* monthMenu() const { return monthMenu_; }
     QLineEdit* yearEdit() const { return yearEdit_; }
 
-    // The pattern the panel's text objects are copied from (tqTi).
-    static ui::AnimObject textTemplate();
+    // The object number of a today-panel entry (kYearMonthEntry … kPictureEntry) in box(); -1
+    // before it exists.
+    int panelObject(PanelEntry entry) const { return panelObjects_[size_t(entry)]; }
+    // The day of month and the hour the today panel last showed.
+    int panelDay() const { return panelDay_; }
+    int panelHour() const { return panelHour_; }
 
 signals:
     // A day cell was clicked: its day at the current time of day.
@@ -65,7 +71,7 @@ private:
     void closeYearEntry();
     TodayPanelColours colours() const;
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     ui::AnimationBox* box_ = nullptr;
     std::array<ui::PictureButton*, kCellCount> cells_{};
     ui::PictureButton* backYear_ = nullptr;
@@ -80,6 +86,10 @@ private:
     QTimer clockTimer_;  // mytime
     MonthNavigator navigator_;
     std::optional<ClockTicker> ticker_;
+    // Indexed by PanelEntry; entries below kYearMonthEntry belong to the weather and stay -1.
+    std::array<int, kPictureEntry + 1> panelObjects_;
+    int panelDay_ = 0;
+    int panelHour_ = 0;
 };
 
 }  // namespace calpage

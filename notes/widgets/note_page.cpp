@@ -2,16 +2,16 @@
 
 #include <QPlainTextEdit>
 
+#include "appcontext/app_context.h"
 #include "notes/widgets/note_window.h"
 #include "platform/desktop/clock.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 
 namespace notes {
 
-NotePage::NotePage(ui::AppContext& context, QWidget* parent)
+NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
     : ui::AnimationBox(parent),
       context_(context),
       board_(context.paths, [&context] { return context.services.clock->now(); }) {

@@ -11,8 +11,10 @@
 
 class QPlainTextEdit;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class PictureButton;
 }  // namespace ui
 
@@ -24,7 +26,7 @@ class NotePage : public ui::AnimationBox {
     Q_OBJECT
 public:
     // Starts tiaochubianqianTime: waiting notes are posted ten seconds after the page is built.
-    explicit NotePage(ui::AppContext& context, QWidget* parent = nullptr);
+    explicit NotePage(appcontext::AppContext& context, QWidget* parent = nullptr);
     ~NotePage() override;
 
     // saveTiechuButton / nextSavebqButton.
@@ -46,7 +48,7 @@ public:
 private:
     void openOrShowWindow();
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     NoteBoard board_;
     QPlainTextEdit* bqtextBox_ = nullptr;
     ui::PictureButton* saveTiechu_ = nullptr;

@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+#include "appcontext/app_context.h"
 #include "notes/note_board.h"
 #include "platform/desktop/screen.h"
 #include "ui/animation_box.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
@@ -27,7 +27,7 @@ const QPoint kTextAt{20, 30};
 
 }  // namespace
 
-NoteWindow::NoteWindow(ui::AppContext& context, NoteBoard& board, QWidget* parent)
+NoteWindow::NoteWindow(appcontext::AppContext& context, NoteBoard& board, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       context_(context),
       board_(board) {

@@ -4,8 +4,10 @@
 
 #include <QWidget>
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class AnimationBox;
 class PictureButton;
 }  // namespace ui
@@ -18,7 +20,7 @@ class NoteWindow : public QWidget {
     Q_OBJECT
 public:
     // `board` outlives the window (the note page owns both).
-    NoteWindow(ui::AppContext& context, NoteBoard& board, QWidget* parent = nullptr);
+    NoteWindow(appcontext::AppContext& context, NoteBoard& board, QWidget* parent = nullptr);
 
     // The background from bqbackdrop (or the built-in picture) and the text colour bqcolour.
     void applyNoteAppearance();
@@ -45,7 +47,7 @@ protected:
 private:
     void showPinState();
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     NoteBoard& board_;
     ui::AnimationBox* bqbox_ = nullptr;
     ui::PictureButton* zd_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "appcontext/app_context.h"
 #include "online/online_store.h"
 #include "online/widgets/notice_window.h"
 #include "online/widgets/update_window.h"
@@ -10,7 +11,6 @@
 #include "platform/desktop/clock.h"
 #include "platform/desktop/launcher.h"
 #include "platform/desktop/screen.h"
-#include "ui/app_context.h"
 
 namespace onlineui {
 
@@ -26,7 +26,7 @@ online::NetAccess networkOf(const online::OnlineServices& s, const std::atomic<b
 
 }  // namespace
 
-OnlineController::OnlineController(ui::AppContext& context, ui::AnimationBox* wnlBox,
+OnlineController::OnlineController(appcontext::AppContext& context, ui::AnimationBox* wnlBox,
                                    WebGuidePage* guide, online::OnlineServices services,
                                    QObject* parent)
     : QObject(parent), context_(context), guide_(guide) {

@@ -13,8 +13,10 @@
 #include "online/links.h"
 #include "online/online_scheduler.h"
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class AnimationBox;
 }  // namespace ui
 
@@ -29,7 +31,7 @@ class OnlineController : public QObject, private online::OnlineHost {
     Q_OBJECT
 public:
     // `wnlBox` is the calendar page's box, `guide` the web-guide page; both outlive this.
-    OnlineController(ui::AppContext& context, ui::AnimationBox* wnlBox, WebGuidePage* guide,
+    OnlineController(appcontext::AppContext& context, ui::AnimationBox* wnlBox, WebGuidePage* guide,
                      online::OnlineServices services, QObject* parent = nullptr);
     // Stops the chain, cancels running requests and waits a little for them; a worker that
     // is still running then is abandoned and its result dropped.
@@ -69,7 +71,7 @@ private:
     void loadGuide(const QString& address);
     online::NetAccess network(const std::atomic<bool>* cancel) const;
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     std::shared_ptr<const online::OnlineServices> services_;
     std::shared_ptr<online::SharedNotice> notice_ = std::make_shared<online::SharedNotice>();
     std::array<QTimer, 6> timers_;

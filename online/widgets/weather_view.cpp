@@ -1,9 +1,8 @@
 #include "online/widgets/weather_view.h"
 
-#include "calpage/widgets/calendar_page.h"
+#include "appcontext/app_context.h"
 #include "online/widgets/online_pictures.h"
 #include "ui/animation_box.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/transparent_label.h"
 
@@ -16,7 +15,7 @@ QPixmap framePicture(const char* name) {
 }
 
 ui::AnimObject pictureObject(const QPixmap& picture) {
-    ui::AnimObject o = calpage::CalendarPage::textTemplate();  // tqTi
+    ui::AnimObject o = ui::textTemplate();  // tqTi
     o.text.clear();
     o.picture = picture;
     return o;
@@ -35,7 +34,7 @@ QPixmap iconPicture(const std::string& bytes) {
 
 }  // namespace
 
-WeatherView::WeatherView(ui::AppContext& context, ui::AnimationBox* wnlBox)
+WeatherView::WeatherView(appcontext::AppContext& context, ui::AnimationBox* wnlBox)
     : QObject(wnlBox), context_(context), box_(wnlBox) {
     initOnlinePictures();
     // The click area over the weather objects.
@@ -104,27 +103,26 @@ void WeatherView::showResult(const online::WeatherResult& r) {
         showNote(WeatherNote::NoNetwork);
         return;
     }
-    ui::PageObjects& objects = context_.pageObjects;
     // The icon is set as soon as it was fetched, even when the text then failed.
     if (!r.iconAddress.empty()) {
         const QPixmap icon = iconPicture(r.icon);
-        if (objects[0] >= 0 && box_->exists(objects[0]))
-            box_->setPicture(objects[0], icon);
+        if (icon_ >= 0 && box_->exists(icon_))
+            box_->setPicture(icon_, icon);
         else
-            objects[0] = box_->create(pictureObject(icon), kIconAt);
+            icon_ = box_->create(pictureObject(icon), kIconAt);
     }
     if (r.outcome == Outcome::Failed) {
         showNote(WeatherNote::Failed);
         return;
     }
     const QString text = QString::fromStdString(r.text);
-    if (objects[1] >= 0 && box_->exists(objects[1])) {
-        box_->setText(objects[1], text);
+    if (text_ >= 0 && box_->exists(text_)) {
+        box_->setText(text_, text);
     } else {
-        ui::AnimObject o = calpage::CalendarPage::textTemplate();
+        ui::AnimObject o = ui::textTemplate();
         o.text = text;
         o.colour = ui::fromWinColour(context_.settings.weathercolour);
-        objects[1] = box_->create(o, kTextAt);
+        text_ = box_->create(o, kTextAt);
     }
 }
 

@@ -1,6 +1,6 @@
 // The weather objects in the calendar page's box wnlBox: the loading animation, the icon and
-// text (pageObjects entries 0 and 1), the failure and no-network notes, the one-time start
-// tip, and the two weather labels tqLable and goweaterSeaButton. The refresh itself is
+// text (entries 0 and 1 of the page's objects), the failure and no-network notes, the one-time
+// start tip, and the two weather labels tqLable and goweaterSeaButton. The refresh itself is
 // online::refreshWeather on a worker; this only shows what it found.
 #pragma once
 
@@ -13,8 +13,10 @@
 
 #include "online/weather.h"
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class AnimationBox;
 class TransparentLabel;
 }  // namespace ui
@@ -46,7 +48,7 @@ enum class WeatherNote { None, NoNetwork, Failed };
 class WeatherView : public QObject {
     Q_OBJECT
 public:
-    WeatherView(ui::AppContext& context, ui::AnimationBox* wnlBox);
+    WeatherView(appcontext::AppContext& context, ui::AnimationBox* wnlBox);
     ~WeatherView() override;
 
     // A refresh started: one more loading object.
@@ -63,6 +65,9 @@ public:
     int noteObject() const { return note_; }
     WeatherNote noteKind() const { return noteKind_; }
     int startTipObject() const { return startTip_; }
+    // The weather icon and text in wnlBox; -1 until a refresh first shows them.
+    int iconObject() const { return icon_; }
+    int textObject() const { return text_; }
     // The frame the loading animation shows now, 0-4 (0 = the first dot frame).
     int loadingFrame() const { return frame_; }
 
@@ -77,7 +82,7 @@ private:
     void dropLoading();
     void showNote(WeatherNote kind);
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     ui::AnimationBox* box_;
     ui::TransparentLabel* tqLable_ = nullptr;
     ui::TransparentLabel* goweaterSea_ = nullptr;
@@ -85,6 +90,8 @@ private:
     QTimer frameTimer_;
     int frame_ = 0;
     int note_ = -1;
+    int icon_ = -1;
+    int text_ = -1;
     WeatherNote noteKind_ = WeatherNote::None;
     int startTip_ = -1;
 };

@@ -4,7 +4,6 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "calpage/widgets/calendar_page.h"
 #include "online/gbk.h"
 #include "online/widgets/online_pictures.h"
 #include "ui/animation_box.h"
@@ -51,7 +50,7 @@ void WebGuidePage::applyClick(const online::WebGuideClick& click) {
         emit navigateRequested(address_);
     }
     if (click.showLoading) {
-        ui::AnimObject text = calpage::CalendarPage::textTemplate();  // tqTi
+        ui::AnimObject text = ui::textTemplate();  // tqTi
         text.text =
             QString::fromUtf8(online::kLoadingText.data(), qsizetype(online::kLoadingText.size()));
         text.colour = Qt::white;

@@ -2,8 +2,8 @@
 
 #include "platform/local_clock.h"
 
-namespace desktop {
+namespace platform {
 
 cal::DateTime SystemClock::now() const { return platform::localNow(); }
 
-}  // namespace desktop
+}  // namespace platform

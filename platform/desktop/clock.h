@@ -4,7 +4,7 @@
 
 #include "calendar/datetime.h"
 
-namespace desktop {
+namespace platform {
 
 class Clock {
 public:
@@ -18,4 +18,4 @@ public:
     cal::DateTime now() const override;
 };
 
-}  // namespace desktop
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace desktop {
+namespace platform {
 
 QList<Command> toolCandidates(Tool tool, const QString& homeDir) {
     switch (tool) {
@@ -73,4 +73,4 @@ bool DesktopLauncher::startTool(Tool tool) {
     return QProcess::startDetached(c.program, c.arguments);
 }
 
-}  // namespace desktop
+}  // namespace platform

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace desktop {
+namespace platform {
 
 enum class Tool { TextEditor, Calculator, FileManager, SystemSettings };
 
@@ -39,4 +39,4 @@ public:
     bool startTool(Tool tool) override;
 };
 
-}  // namespace desktop
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-namespace desktop {
+namespace platform {
 
 bool shutdownCommand(ShutdownKind kind, const QString& sessionId, QString& program,
                      QStringList& args) {
@@ -37,4 +37,4 @@ bool SystemPower::perform(ShutdownKind kind) {
     return QProcess::startDetached(program, args);
 }
 
-}  // namespace desktop
+}  // namespace platform

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace desktop {
+namespace platform {
 
 // The numbering of the design: 1 power off, 2 restart, 3 log off, 5 hibernate.
 enum class ShutdownKind { PowerOff = 1, Restart = 2, LogOff = 3, Hibernate = 5 };
@@ -27,4 +27,4 @@ public:
     bool perform(ShutdownKind kind) override;
 };
 
-}  // namespace desktop
+}  // namespace platform

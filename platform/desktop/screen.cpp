@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace desktop {
+namespace platform {
 
 QSize QtScreen::size() const {
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -13,4 +13,4 @@ QSize QtScreen::size() const {
 
 QPoint QtScreen::cursor() const { return QCursor::pos(); }
 
-}  // namespace desktop
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QSize>
 
-namespace desktop {
+namespace platform {
 
 class Screen {
 public:
@@ -20,4 +20,4 @@ public:
     QPoint cursor() const override;
 };
 
-}  // namespace desktop
+}  // namespace platform

@@ -4,10 +4,10 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 
+#include "appcontext/app_context.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
 #include "reminders/widgets/reminder_popup.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -17,8 +17,6 @@ static void initReminderPictures() { Q_INIT_RESOURCE(reminders_pictures); }
 namespace reminders {
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QString editStyle(const char* kind) {
     return QStringLiteral("%1{background:%2;color:white;border:1px solid #8d96a3;}")
@@ -32,7 +30,7 @@ QDate qdate(cal::DateTime t) {
 
 }  // namespace
 
-ReminderPage::ReminderPage(ui::AppContext& context, QWidget* parent)
+ReminderPage::ReminderPage(appcontext::AppContext& context, QWidget* parent)
     : ui::AnimationBox(parent),
       context_(context),
       scheduler_(context.paths, [&context] { return context.services.clock->now(); }) {
@@ -71,7 +69,8 @@ void ReminderPage::build() {
 
     txtypeBox_ = new QComboBox(this);
     txtypeBox_->setObjectName(QStringLiteral("txtypeBox"));
-    for (size_t i = 0; i < kKindItems.size(); ++i) txtypeBox_->addItem(qs(kKindItems[i]), int(i));
+    for (size_t i = 0; i < kKindItems.size(); ++i)
+        txtypeBox_->addItem(QString::fromUtf8(kKindItems[i]), int(i));
     txtypeBox_->adjustSize();
     txtypeBox_->move(70, 15);
     label("提醒类型:", {10, 20});

@@ -16,8 +16,10 @@ class QComboBox;
 class QDateEdit;
 class QPlainTextEdit;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class PictureButton;
 }  // namespace ui
 
@@ -26,7 +28,7 @@ namespace reminders {
 class ReminderPage : public ui::AnimationBox {
     Q_OBJECT
 public:
-    explicit ReminderPage(ui::AppContext& context, QWidget* parent = nullptr);
+    explicit ReminderPage(appcontext::AppContext& context, QWidget* parent = nullptr);
     ~ReminderPage() override;
 
     // Arms txTime for the next reminder due today (the main window calls it once built).
@@ -61,7 +63,7 @@ private:
     void onDeferred();
     void setStatus(ReminderStatus status, const QString& text);
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     ReminderScheduler scheduler_;
     QTimer txTime_;
     QTimer shTime_;

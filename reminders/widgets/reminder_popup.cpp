@@ -21,8 +21,6 @@ constexpr std::array<ui::Placement, 4> kPopupLayout{{
     {"ok_knowButton", 200, 232, 88, 25},
 }};
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 ui::PictureButton* wideButton(QWidget* parent, std::string_view name, const QString& caption) {
     auto* b = new ui::PictureButton(parent);
     ui::place(b, kPopupLayout, name);
@@ -38,7 +36,7 @@ ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, Q
       shown_(shown) {
     setObjectName(QStringLiteral("tixingWindows"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(qs(popupTitle(shown.txtype)));
+    setWindowTitle(QString::fromUtf8(popupTitle(shown.txtype)));
     setFixedSize(320, 260);
     move(screen.width() - 330, screen.height() - 300);
 
@@ -46,10 +44,10 @@ ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, Q
     ui::place(txbox_, kPopupLayout, "txbox");
     txbox_->setBackground(ui::picture(QStringLiteral("window_frame"), {320, 260}));
     ui::AnimObject txwt;
-    txwt.picture = ui::picture(qs(kindPicture(shown.txtype)), {50, 50});
+    txwt.picture = ui::picture(QString::fromUtf8(kindPicture(shown.txtype)), {50, 50});
     picture_ = txbox_->create(txwt, QPoint(8, 2));
     ui::AnimObject title;
-    title.text = qs(popupTitle(shown.txtype));
+    title.text = QString::fromUtf8(popupTitle(shown.txtype));
     title.colour = Qt::white;
     title.font.setPixelSize(18);
     title.font.setBold(true);

@@ -8,16 +8,16 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "appcontext/app_context.h"
 #include "platform/desktop/screen.h"
-#include "quickdesk/icon_list.h"
-#include "ui/app_context.h"
+#include "store/desk_pictures.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
 
-namespace datamanage {
+namespace store {
 
 namespace {
 
@@ -29,8 +29,6 @@ constexpr std::array<ui::Placement, 5> kDataLayout{{
     {"tsbqtext", 404, 376, 144, 14},
 }};
 constexpr int kListWidth = 552;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QString listStyle(const char* kind) {
     return QStringLiteral("%1{background:%2;color:white;border:none;}")
@@ -54,7 +52,7 @@ bool askWithMessageBox(QWidget* parent, const QString& text, const QString& titl
 
 }  // namespace
 
-DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* parent)
+DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), manager_(context) {
     setObjectName(QStringLiteral("dataBaseWindows"));
     setWindowTitle(QStringLiteral("数据管理"));
@@ -79,7 +77,7 @@ DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* par
     deskTable_ = new QListWidget;
     deskTable_->setObjectName(QStringLiteral("deskTable"));
     deskTable_->setViewMode(QListView::IconMode);
-    deskTable_->setIconSize({quickdesk::kIconSize, quickdesk::kIconSize});
+    deskTable_->setIconSize({kDeskIconSize, kDeskIconSize});
     deskTable_->setGridSize({80, 72});
     deskTable_->setMovement(QListView::Static);
     deskTable_->setResizeMode(QListView::Adjust);
@@ -134,12 +132,15 @@ void DataManagementWindow::fill(DataTab tab) {
 
 void DataManagementWindow::fillDesk() {
     deskTable_->clear();
-    const quickdesk::IconList icons =
-        quickdesk::IconList::fromBytesOrEmpty(context_.settings.deskpic);
+    const DeskPictures icons = DeskPictures::fromBytesOrEmpty(context_.settings.deskpic);
     const QPixmap fallback =
-        ui::picture(QStringLiteral("desk_program"), {quickdesk::kIconSize, quickdesk::kIconSize});
+        ui::picture(QStringLiteral("desk_program"), {kDeskIconSize, kDeskIconSize});
     for (const store::DeskListRow& row : manager_.deskRows()) {
-        const QPixmap px = icons.pixmap(row.iconIndex);
+        QPixmap px;
+        if (row.iconIndex >= 0 && row.iconIndex < icons.size()) {
+            const DeskPictures::Png& png = icons.png(row.iconIndex);
+            px.loadFromData(png.data(), uint(png.size()), "PNG");
+        }
         auto* item = new QListWidgetItem(QIcon(px.isNull() ? fallback : px),
                                          QString::fromStdString(row.name), deskTable_);
         item->setData(Qt::UserRole, row.id);
@@ -202,11 +203,11 @@ void DataManagementWindow::deleteSelected() {
     else
         selected = !bqTable_->selectedItems().isEmpty();
     if (!selected) {
-        tsbqtext_->setText(qs(kNothingSelectedText));
+        tsbqtext_->setText(QString::fromUtf8(kNothingSelectedText));
         return;
     }
     const Question q = deleteQuestion(tab);
-    if (!ask_(qs(q.text), qs(q.title))) return;
+    if (!ask_(QString::fromUtf8(q.text), QString::fromUtf8(q.title))) return;
     if (tab == DataTab::Desk) {
         QListWidgetItem* item = deskTable_->selectedItems().front();
         showResult(manager_.deleteDeskItem(deskTable_->row(item), item->data(Qt::UserRole).toInt()),
@@ -223,7 +224,7 @@ void DataManagementWindow::deleteSelected() {
 void DataManagementWindow::clearAll() {
     const DataTab tab = currentTab();
     const Question q = clearQuestion(tab);
-    if (!ask_(qs(q.text), qs(q.title))) return;
+    if (!ask_(QString::fromUtf8(q.text), QString::fromUtf8(q.title))) return;
     showResult(manager_.clear(tab), tab);
 }
 
@@ -248,4 +249,4 @@ void DataManagementWindow::mouseMoveEvent(QMouseEvent* e) {
     if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragOffset_);
 }
 
-}  // namespace datamanage
+}  // namespace store

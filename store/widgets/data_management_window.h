@@ -11,13 +11,15 @@ class QListWidget;
 class QTabWidget;
 class QTreeWidget;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class PictureButton;
 class TransparentLabel;
 }  // namespace ui
 
-namespace datamanage {
+namespace store {
 
 class DataManagementWindow : public QWidget {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     // Asks a Yes/No question (text, title); true for Yes. Tests answer without a dialog.
     using Asker = std::function<bool(const QString& text, const QString& title)>;
 
-    explicit DataManagementWindow(ui::AppContext& context, QWidget* parent = nullptr);
+    explicit DataManagementWindow(appcontext::AppContext& context, QWidget* parent = nullptr);
 
     void setAsker(Asker asker) { ask_ = std::move(asker); }
 
@@ -61,7 +63,7 @@ private:
     void updateButtons();
     void showResult(const ActionResult& r, DataTab tab);
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     DataManager manager_;
     QTabWidget* dList_ = nullptr;
     QListWidget* deskTable_ = nullptr;
@@ -75,4 +77,4 @@ private:
     QPoint dragOffset_;
 };
 
-}  // namespace datamanage
+}  // namespace store

@@ -2,15 +2,15 @@
 
 #include <charconv>
 
-#include "quickdesk/icon_list.h"
+#include "appcontext/app_context.h"
 #include "store/data_store.h"
-#include "ui/app_context.h"
+#include "store/desk_pictures.h"
 
-namespace datamanage {
+namespace store {
 
 namespace {
 
-store::DataStore openStore(const ui::AppContext& context) {
+store::DataStore openStore(const appcontext::AppContext& context) {
     store::DataStore db(context.paths);
     db.openDatabase();
     return db;
@@ -79,12 +79,11 @@ ActionResult DataManager::deleteDeskItem(int position, int32_t id) {
         r.status = kNothingSelectedText;
         return r;
     }
-    quickdesk::IconList icons;
+    std::optional<store::DeskPictures> icons =
+        store::DeskPictures::fromBytes(context_.settings.deskpic);
     // An icon list that cannot be read, or without an icon at this position: stop quietly.
-    if (!quickdesk::IconList::fromBytes(context_.settings.deskpic, icons) ||
-        !icons.removeAt(position))
-        return r;
-    const std::vector<uint8_t> bytes = icons.toBytes();
+    if (!icons || !icons->removeAt(position)) return r;
+    const std::vector<uint8_t> bytes = icons->toBytes();
     // The row and its icon go in one transaction, or neither does.
     if (openStore(context_).deleteDeskItemWithIcons(id, bytes) != 1) {
         r.status = "删除快捷桌面图标失败";
@@ -149,4 +148,4 @@ ActionResult DataManager::clear(DataTab tab) {
     return r;
 }
 
-}  // namespace datamanage
+}  // namespace store

@@ -8,11 +8,11 @@
 
 #include "store/list_rows.h"
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
 }
 
-namespace datamanage {
+namespace store {
 
 enum class DataTab { Desk = 0, Reminders = 1, Notes = 2 };
 
@@ -41,7 +41,7 @@ ReminderColumns reminderColumns(const store::ReminderListRow& row);
 
 class DataManager {
 public:
-    explicit DataManager(ui::AppContext& context) : context_(context) {}
+    explicit DataManager(appcontext::AppContext& context) : context_(context) {}
 
     std::vector<store::DeskListRow> deskRows() const;
     std::vector<store::ReminderListRow> reminderRows() const;
@@ -56,7 +56,7 @@ public:
     ActionResult clear(DataTab tab);
 
 private:
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
 };
 
-}  // namespace datamanage
+}  // namespace store

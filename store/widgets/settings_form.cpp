@@ -4,7 +4,7 @@
 
 #include "store/data_store.h"
 
-namespace settingspage {
+namespace store {
 
 using S = store::SettingsRecord;
 
@@ -69,4 +69,4 @@ bool writeSettings(const store::SettingsRecord& settings, const store::AppPaths&
     return db.insertSettings(settings) == 1;
 }
 
-}  // namespace settingspage
+}  // namespace store

@@ -10,7 +10,7 @@
 #include "store/app_paths.h"
 #include "store/settings_record.h"
 
-namespace settingspage {
+namespace store {
 
 struct ColourRow {
     int y;
@@ -62,4 +62,4 @@ void applyForm(const SettingsForm& form, store::SettingsRecord& settings);
 // Writes the settings row (update when one exists, else insert); true on success.
 bool writeSettings(const store::SettingsRecord& settings, const store::AppPaths& paths);
 
-}  // namespace settingspage
+}  // namespace store

@@ -6,18 +6,15 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
-#include "notes/widgets/note_window.h"
+#include "appcontext/app_context.h"
 #include "platform/autostart.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 
-namespace settingspage {
+namespace store {
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QString lineEditStyle() {
     return QStringLiteral("QLineEdit{background:%1;color:white;border:1px solid #8d96a3;}")
@@ -54,7 +51,7 @@ void ColourPicker::pick(const QColor& c) {
     emit colourChanged(c);
 }
 
-SettingsPage::SettingsPage(ui::AppContext& context, QWidget* parent)
+SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     : ui::AnimationBox(parent), context_(context), chooseFile_(defaultChooseFile) {
     setObjectName(QStringLiteral("myDataGl"));
     setFixedSize(320, 530);
@@ -63,7 +60,7 @@ SettingsPage::SettingsPage(ui::AppContext& context, QWidget* parent)
     tqTi.colour = Qt::white;
     auto label = [&](std::string_view text, QPoint at) {
         ui::AnimObject l = tqTi;
-        l.text = qs(text);
+        l.text = QString::fromUtf8(text);
         return create(l, at);
     };
 
@@ -102,12 +99,12 @@ SettingsPage::SettingsPage(ui::AppContext& context, QWidget* parent)
     weizhiBox_ = new QComboBox(this);
     weizhiBox_->setObjectName(QStringLiteral("weizhiBox"));
     for (const StartPositionItem& item : kStartPositions)
-        weizhiBox_->addItem(qs(item.text), item.value);
+        weizhiBox_->addItem(QString::fromUtf8(item.text), item.value);
     weizhiBox_->adjustSize();
     weizhiBox_->move(85, 405);
     ui::AnimObject red = tqTi;
     red.colour = QColor(0xFF, 0, 0);
-    red.text = qs(startPositionExplanation(0));
+    red.text = QString::fromUtf8(startPositionExplanation(0));
     wzts_ = create(red, {165, 410});
     connect(weizhiBox_, &QComboBox::currentIndexChanged, this, &SettingsPage::refreshExplanation);
 
@@ -153,12 +150,12 @@ void SettingsPage::showPage() {
 void SettingsPage::onPickerChanged(const QString& tag, const QColor& colour) {
     const int index = exampleIndexOfTag(tag.toStdString());
     if (index < 0) return;
-    setText(examples_[size_t(index)], qs(kColourRows[size_t(index)].example));
+    setText(examples_[size_t(index)], QString::fromUtf8(kColourRows[size_t(index)].example));
     setColour(examples_[size_t(index)], colour);
 }
 
 void SettingsPage::refreshExplanation() {
-    setText(wzts_, qs(startPositionExplanation(weizhiBox_->currentIndex())));
+    setText(wzts_, QString::fromUtf8(startPositionExplanation(weizhiBox_->currentIndex())));
 }
 
 QString SettingsPage::explanationText() const { return text(wzts_); }
@@ -189,11 +186,10 @@ void SettingsPage::save() {
 
     cityBox_->setText(QString::fromStdString(context_.settings.weathercity));
     const bool written = writeSettings(context_.settings, context_.paths);
-    setText(ts_, qs(written ? kSettingsSavedText : kSettingsSaveFailedText));
+    setText(ts_, QString::fromUtf8(written ? kSettingsSavedText : kSettingsSaveFailedText));
 
-    for (QWidget* w : context_.windows.windows(QStringLiteral("bianqianWin")))
-        if (auto* note = qobject_cast<notes::NoteWindow*>(w)) note->applyNoteAppearance();
+    emit noteAppearanceChanged();
     emit finished();
 }
 
-}  // namespace settingspage
+}  // namespace store

@@ -15,12 +15,14 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class PictureButton;
 }  // namespace ui
 
-namespace settingspage {
+namespace store {
 
 // A colour picker: a swatch that asks for a new colour when clicked.
 class ColourPicker : public QPushButton {
@@ -47,7 +49,7 @@ class SettingsPage : public ui::AnimationBox {
     Q_OBJECT
 public:
     using FileChooser = std::function<QString(QWidget* parent)>;
-    explicit SettingsPage(ui::AppContext& context, QWidget* parent = nullptr);
+    explicit SettingsPage(appcontext::AppContext& context, QWidget* parent = nullptr);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     void setColourChooser(const ColourPicker::Chooser& chooser);
@@ -72,6 +74,8 @@ public:
 signals:
     // The today panel must take the new colours now.
     void todayColoursChanged();
+    // An open note window must take the new note colour and backdrop now.
+    void noteAppearanceChanged();
     // Saving is done: the host returns to the calendar page.
     void finished();
 
@@ -79,7 +83,7 @@ private:
     void onPickerChanged(const QString& tag, const QColor& colour);
     void refreshExplanation();
 
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     std::array<ColourPicker*, 11> pickers_{};
     std::array<int, 11> examples_{};
     QLineEdit* bqpicfile_ = nullptr;
@@ -92,4 +96,4 @@ private:
     FileChooser chooseFile_;
 };
 
-}  // namespace settingspage
+}  // namespace store

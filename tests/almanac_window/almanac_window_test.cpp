@@ -54,8 +54,8 @@ protected:
     fakes::Context f;
     std::unique_ptr<almanac::AlmanacWindow> w;
     void open(cal::DateTime m, QRect mainFrame = {960, 160, 320, 600}) {
-        f.ctx.almanacMoment = m;
         w = std::make_unique<almanac::AlmanacWindow>(f.ctx, mainFrame, f.screen.size());
+        w->setMoment(m);
         w->show();
         w->composeMoment();
     }
@@ -108,7 +108,7 @@ TEST_F(AlmanacWindowTest, InTrayModeItOpensJustLeftOfTheMainWindow) {
 TEST_F(AlmanacWindowTest, BackDayStaysDisabledAtTheBoundAndNextDayLeavesItSo) {
     open(makeDateTime(1902, 1, 2, 10, 0, 0));
     button(AlmanacStep::BackDay)->click();
-    EXPECT_EQ(f.ctx.almanacMoment, makeDateTime(1902, 1, 1, 10, 0, 0));
+    EXPECT_EQ(w->moment(), makeDateTime(1902, 1, 1, 10, 0, 0));
     EXPECT_FALSE(button(AlmanacStep::BackDay)->isEnabled());
     button(AlmanacStep::NextDay)->click();
     EXPECT_TRUE(button(AlmanacStep::NextDay)->isEnabled());
@@ -119,14 +119,14 @@ TEST_F(AlmanacWindowTest, BackDayStaysDisabledAtTheBoundAndNextDayLeavesItSo) {
 TEST_F(AlmanacWindowTest, DoubleHourStepChangesTheHourPillar) {
     open(makeDateTime(2013, 10, 14, 23, 0, 0));
     button(AlmanacStep::NextHour)->click();
-    EXPECT_EQ(f.ctx.almanacMoment, makeDateTime(2013, 10, 15, 1, 0, 0));
+    EXPECT_EQ(w->moment(), makeDateTime(2013, 10, 15, 1, 0, 0));
     EXPECT_TRUE(w->sheetBox()->toPlainText().contains("乙丑时"));  // 丑 hour of a 甲 day
 }
 
 TEST_F(AlmanacWindowTest, PickingADayKeepsTheTimeOfDay) {
     open(makeDateTime(2013, 10, 14, 15, 20, 5));
     w->pickDay(QDate(2020, 2, 29));
-    EXPECT_EQ(f.ctx.almanacMoment, makeDateTime(2020, 2, 29, 15, 20, 5));
+    EXPECT_EQ(w->moment(), makeDateTime(2020, 2, 29, 15, 20, 5));
     EXPECT_TRUE(w->calendar()->isEnabled());
 }
 
@@ -151,9 +151,9 @@ TEST(AlmanacOpen, AMomentOutsideTheRangeIsClampedBeforeComposing) {
     fakes::Context f;
     shell::MainWindow main(f.ctx);
     main.openAlmanac(makeDateTime(1901, 1, 5, 8, 0, 0));
-    EXPECT_EQ(f.ctx.almanacMoment, makeDateTime(1901, 2, 19, 0, 0, 0));
     auto* w = qobject_cast<almanac::AlmanacWindow*>(f.ctx.windows.first("gaownlWindows"));
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->moment(), makeDateTime(1901, 2, 19, 0, 0, 0));
     EXPECT_TRUE(w->sheetBox()->toPlainText().contains("1901年2月19日"));
 }
 

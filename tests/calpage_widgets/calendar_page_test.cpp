@@ -31,7 +31,9 @@ struct Page {
     QString label(const char* name) const {
         return page->findChild<ui::TransparentLabel*>(name)->text();
     }
-    QString entry(int e) const { return page->box()->text(f.ctx.pageObjects[size_t(e)]); }
+    QString entry(int e) const {
+        return page->box()->text(page->panelObject(calpage::PanelEntry(e)));
+    }
     // Shows year/month through the year box and the month menu, as a user would.
     void show(int year, int month) {
         page->findChild<ui::TransparentLabel*>("月历年")->released(Qt::LeftButton, {});
@@ -192,9 +194,10 @@ TEST(TodayPanel, ObjectsOfADay) {
     EXPECT_EQ(p.entry(calpage::kWeekdayEntry), "星期一");
     EXPECT_EQ(p.entry(calpage::kClockEntry), "8时0分0秒");
     EXPECT_EQ(p.entry(calpage::kLunarDateEntry), "二○一三年九月初十日");
-    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]),
+    EXPECT_EQ(p.page->box()->position(p.page->panelObject(calpage::kDayNumberEntry)),
               QPoint(56, 20));
-    EXPECT_EQ(p.f.ctx.pageObjects[0], -1);  // the weather's entries are left to the weather
+    EXPECT_EQ(p.page->panelObject(calpage::PanelEntry(0)),
+              -1);  // the weather's entries are left to the weather
     EXPECT_TRUE(p.page->clockTimer().isActive());
     EXPECT_EQ(p.page->clockTimer().interval(), 1000);
 }
@@ -208,20 +211,20 @@ TEST(TodayPanel, WeekendColours) {
     for (const Case& c : {Case{12, QColor(0, 0, 255)}, Case{13, QColor(255, 0, 0)},
                           Case{14, QColor(255, 255, 255)}}) {
         Page p(2013, 10, c.day);
-        EXPECT_EQ(p.page->box()->colour(p.f.ctx.pageObjects[calpage::kDayNumberEntry]), c.colour)
+        EXPECT_EQ(p.page->box()->colour(p.page->panelObject(calpage::kDayNumberEntry)), c.colour)
             << c.day;
     }
 }
 
 TEST(ClockTick, MidnightMovesThePanelAndTheGridToTheNewDay) {
     Page p(2013, 10, 9, 23, 59, 59);
-    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]),
+    EXPECT_EQ(p.page->box()->position(p.page->panelObject(calpage::kDayNumberEntry)),
               QPoint(72, 20));
     p.show(1990, 3);  // the user looks elsewhere
     p.f.clock.advance(1);
     p.page->onClockTick();
     EXPECT_EQ(p.entry(calpage::kDayNumberEntry), "10");
-    EXPECT_EQ(p.page->box()->position(p.f.ctx.pageObjects[calpage::kDayNumberEntry]),
+    EXPECT_EQ(p.page->box()->position(p.page->panelObject(calpage::kDayNumberEntry)),
               QPoint(56, 20));
     EXPECT_EQ(p.entry(calpage::kClockEntry), "0时0分0秒");
     EXPECT_EQ(p.label("月历年"), "2013");

@@ -166,9 +166,9 @@ TEST_F(OnlineWindowsTest, ServedGbkWeatherShowsTheDayOrNightPartWithItsIcon) {
         ASSERT_EQ(weather().loadingObjects().size(), 1u);
         const int loading = weather().loadingObjects().front();
         EXPECT_EQ(wnlBox()->position(loading), QPoint(200, 80));
-        ASSERT_TRUE(waitFor([this] { return f.ctx.pageObjects[1] >= 0; }));
+        ASSERT_TRUE(waitFor([this] { return weather().textObject() >= 0; }));
         EXPECT_FALSE(wnlBox()->exists(loading));
-        const int icon = f.ctx.pageObjects[0], text = f.ctx.pageObjects[1];
+        const int icon = weather().iconObject(), text = weather().textObject();
         EXPECT_EQ(wnlBox()->text(text), k.text);
         EXPECT_EQ(wnlBox()->position(text), QPoint(200, 140));
         EXPECT_EQ(wnlBox()->colour(text), QColor(255, 0, 0));
@@ -182,8 +182,8 @@ TEST_F(OnlineWindowsTest, ServedGbkWeatherShowsTheDayOrNightPartWithItsIcon) {
         weather().weatherLabel()->released(Qt::LeftButton, QPoint());
         ASSERT_TRUE(settle());
         EXPECT_EQ(wnlBox()->count(), objects);
-        EXPECT_EQ(f.ctx.pageObjects[0], icon);
-        EXPECT_EQ(f.ctx.pageObjects[1], text);
+        EXPECT_EQ(weather().iconObject(), icon);
+        EXPECT_EQ(weather().textObject(), text);
 
         // The start tip shows once per run.
         c().fire(OnlineTimer::StartTiShiTime);
@@ -194,7 +194,6 @@ TEST_F(OnlineWindowsTest, ServedGbkWeatherShowsTheDayOrNightPartWithItsIcon) {
         c().fire(OnlineTimer::StartTiShiTime);
         EXPECT_EQ(weather().startTipObject(), tip);
         w.reset();
-        f.ctx.pageObjects = ui::AppContext::emptyPageObjects();
     }
 }
 
@@ -209,7 +208,7 @@ TEST_F(OnlineWindowsTest, FirstRunLocatesTheCityAndSavesIt) {
     }
     build();
     c().fire(OnlineTimer::tianQiUpdateTime);
-    ASSERT_TRUE(waitFor([this] { return f.ctx.pageObjects[1] >= 0; }));
+    ASSERT_TRUE(waitFor([this] { return weather().textObject() >= 0; }));
     EXPECT_EQ(f.ctx.settings.weathercity, "北京");
     store::DataStore db(f.ctx.paths);
     ASSERT_TRUE(db.openDatabase());
@@ -240,8 +239,8 @@ TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {
         EXPECT_EQ(wnlBox()->position(note), QPoint(200, 50));
         EXPECT_EQ(wnlBox()->pendingRemovalDelay(note), k.showMs);
         EXPECT_TRUE(weather().loadingObjects().empty());
-        EXPECT_EQ(f.ctx.pageObjects[0], -1);
-        EXPECT_EQ(f.ctx.pageObjects[1], -1);
+        EXPECT_EQ(weather().iconObject(), -1);
+        EXPECT_EQ(weather().textObject(), -1);
         EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).isActive(), k.retryMs > 0);
         if (k.retryMs > 0) EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), k.retryMs);
         EXPECT_EQ(timer(OnlineTimer::StartTiShiTime).isActive(), k.startTip);

@@ -10,7 +10,7 @@
 #include "tests/pages/page_fixture.h"
 #include "ui/picture_button.h"
 
-namespace datamanage {
+namespace store {
 namespace {
 
 QColor colourOf(int i) { return QColor::fromHsv((i * 67) % 360, 220, 220); }
@@ -244,4 +244,4 @@ TEST_F(DataManagementTest, ClearingTheDeskEmptiesRowsAndIconsTogether) {
 }
 
 }  // namespace
-}  // namespace datamanage
+}  // namespace store

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "appcontext/app_context.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/launcher.h"
 #include "platform/desktop/screen.h"
 #include "store/data_store.h"
-#include "ui/app_context.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -27,7 +27,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace pagetest {
 
-class FakeClock final : public desktop::Clock {
+class FakeClock final : public platform::Clock {
 public:
     cal::DateTime now() const override { return now_; }
     void set(cal::DateTime t) { now_ = t; }
@@ -37,19 +37,19 @@ private:
     cal::DateTime now_ = cal::makeDateTime(2024, 5, 12, 9, 30, 0);  // a Sunday
 };
 
-class FakeScreen final : public desktop::Screen {
+class FakeScreen final : public platform::Screen {
 public:
     QSize size() const override { return {1920, 1080}; }
     QPoint cursor() const override { return {0, 0}; }
 };
 
-class FakeLauncher final : public desktop::Launcher {
+class FakeLauncher final : public platform::Launcher {
 public:
     bool open(const QString& target) override {
         opened << target;
         return true;
     }
-    bool startTool(desktop::Tool) override { return true; }
+    bool startTool(platform::Tool) override { return true; }
     QStringList opened;
 };
 
@@ -71,7 +71,7 @@ protected:
     FakeClock clock_;
     FakeScreen screen_;
     FakeLauncher launcher_;
-    ui::AppContext context_;
+    appcontext::AppContext context_;
 };
 
 // Writes `bytes` to `path`, creating the folder; `executable` sets the execute bits.

@@ -16,7 +16,7 @@
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 
-namespace settingspage {
+namespace store {
 namespace {
 
 TEST(SettingsForm, CityLosesProvinceCityCountyAndEveryBlank) {
@@ -129,7 +129,7 @@ TEST_F(SettingsPageTest, AFailedWriteSaysSoButTheValuesHoldForThisRun) {
     EXPECT_EQ(storedSettings().weathercity, "");
 }
 
-TEST_F(SettingsPageTest, SavingRefreshesAnOpenNoteWindow) {
+TEST_F(SettingsPageTest, SavingAsksAnOpenNoteWindowToRefresh) {
     notes::NotePage notes(context_);
     notes.textBox()->setPlainText("便签");
     notes.save(notes::NoteSaveMode::PostNow);
@@ -142,6 +142,9 @@ TEST_F(SettingsPageTest, SavingRefreshesAnOpenNoteWindow) {
     img.fill(Qt::white);
     ASSERT_TRUE(img.save(picture));
     SettingsPage page(context_);
+    // As the main window wires the two pages.
+    QObject::connect(&page, &SettingsPage::noteAppearanceChanged, &notes,
+                     &notes::NotePage::refreshNoteWindow);
     page.backdropBox()->setText(picture);
     page.picker(10)->pick(QColor(0, 128, 0));
     page.save();
@@ -150,4 +153,4 @@ TEST_F(SettingsPageTest, SavingRefreshesAnOpenNoteWindow) {
 }
 
 }  // namespace
-}  // namespace settingspage
+}  // namespace store

@@ -10,12 +10,14 @@
 
 #include "calpage/widgets/calendar_page.h"
 #include "notes/widgets/note_page.h"
-#include "quickdesk/desk_page.h"
+#include "notes/widgets/note_window.h"
+#include "quickdesk/widgets/desk_page.h"
 #include "reminders/widgets/reminder_page.h"
 #include "shell/main_window.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
 #include "tests/pages/page_fixture.h"
+#include "ui/animation_box.h"
 #include "ui/picture_button.h"
 
 namespace {
@@ -47,7 +49,7 @@ TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
         w.show();
         struct {
             quickdesk::DeskPage* desk;
-            settingspage::SettingsPage* settings;
+            store::SettingsPage* settings;
         } p{w.deskBox(), w.settingsPage()};
         EXPECT_EQ(w.pageContainer(shell::kReminderPage), w.reminderPage());
         EXPECT_EQ(w.pageContainer(shell::kSettingsPage), w.settingsPage());
@@ -70,14 +72,35 @@ TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
         EXPECT_EQ(w.currentPage(), shell::kCalendarPage);
 
         emit w.dataManagementRequested();
-        auto* dm = qobject_cast<datamanage::DataManagementWindow*>(
-            context_.windows.first("dataBaseWindows"));
+        auto* dm =
+            qobject_cast<store::DataManagementWindow*>(context_.windows.first("dataBaseWindows"));
         ASSERT_NE(dm, nullptr);
         dm->setAsker([](const QString&, const QString&) { return true; });
         dm->deskTable()->setCurrentRow(1);
         dm->deleteSelected();
         EXPECT_EQ(w.currentPage(), shell::kDeskPage);
         EXPECT_EQ(p.desk->iconView()->count(), 2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ShellWiringTest, SavingTheSettingsRestylesTheOpenNoteWindow) {
+    context_.settings.bqcolour = 0x0000FF;  // red
+    {
+        shell::ShellOptions options;
+        options.startOnline = false;
+        shell::MainWindow w(context_, options);
+        notes::NotePage* page = w.notePage();
+        page->textBox()->setPlainText(QStringLiteral("开会"));
+        page->postNowButton()->click();
+        notes::NoteWindow* note = page->noteWindow();
+        ASSERT_NE(note, nullptr);
+        ASSERT_EQ(note->box()->colour(note->textObject()), QColor(255, 0, 0));
+
+        w.settingsPage()->picker(10)->pick(QColor(0, 0, 255));  // the note text colour
+        w.settingsPage()->save();
+        EXPECT_EQ(context_.settings.bqcolour, 0xFF0000u);
+        EXPECT_EQ(note->box()->colour(note->textObject()), QColor(0, 0, 255));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "quickdesk/desk_page.h"
+#include "quickdesk/widgets/desk_page.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/picture_button.h"
 

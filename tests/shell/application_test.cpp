@@ -44,7 +44,7 @@ struct Folders {
     }
 };
 
-ui::Services fakeServices(fakes::Context& f) { return f.ctx.services; }
+appcontext::Services fakeServices(fakes::Context& f) { return f.ctx.services; }
 
 TEST(ApplicationStart, ASecondCopyEndsBeforeAnyWindow) {
     Folders folders;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include "appcontext/app_context.h"
 #include "calendar/datetime.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/launcher.h"
@@ -16,12 +17,11 @@
 #include "platform/desktop/screen.h"
 #include "shell/shell_options.h"
 #include "store/data_store.h"
-#include "ui/app_context.h"
 #include "ui/pictures.h"
 
 namespace fakes {
 
-struct Clock final : desktop::Clock {
+struct Clock final : platform::Clock {
     cal::DateTime t = cal::makeDateTime(2013, 10, 14, 8, 0, 0);
     cal::DateTime now() const override { return t; }
     void set(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
@@ -30,29 +30,29 @@ struct Clock final : desktop::Clock {
     void advance(int seconds) { t = cal::addSeconds(t, seconds); }
 };
 
-struct Screen final : desktop::Screen {
+struct Screen final : platform::Screen {
     QSize screen{1280, 800};
     QPoint mouse{640, 400};
     QSize size() const override { return screen; }
     QPoint cursor() const override { return mouse; }
 };
 
-struct Launcher final : desktop::Launcher {
+struct Launcher final : platform::Launcher {
     QStringList opened;
-    QList<desktop::Tool> tools;
+    QList<platform::Tool> tools;
     bool open(const QString& target) override {
         opened << target;
         return true;
     }
-    bool startTool(desktop::Tool tool) override {
+    bool startTool(platform::Tool tool) override {
         tools << tool;
         return true;
     }
 };
 
-struct Power final : desktop::Power {
-    QList<desktop::ShutdownKind> requests;
-    bool perform(desktop::ShutdownKind kind) override {
+struct Power final : platform::Power {
+    QList<platform::ShutdownKind> requests;
+    bool perform(platform::ShutdownKind kind) override {
         requests << kind;
         return true;
     }
@@ -66,7 +66,7 @@ struct Context {
     Launcher launcher;
     Power power;
     QTemporaryDir dir;
-    ui::AppContext ctx;
+    appcontext::AppContext ctx;
     Context() {
         ctx.services = {&clock, &screen, &launcher, &power};
         platform::Environment env;

@@ -8,7 +8,8 @@
 #include <QMenu>
 #include <QStackedWidget>
 
-#include "quickdesk/desk_page.h"
+#include "almanac/window/almanac_window.h"
+#include "quickdesk/widgets/desk_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
 #include "shell/tools_panel.h"
@@ -173,11 +174,13 @@ TEST_F(MainWindowTest, CellClickOpensTheAlmanacOnThatDayAtTheCurrentTime) {
     QWidget* almanac = f.ctx.windows.first("gaownlWindows");
     ASSERT_NE(almanac, nullptr);
     EXPECT_TRUE(almanac->isVisible());
-    EXPECT_EQ(f.ctx.almanacMoment, cal::makeDateTime(2013, 10, 1, 15, 42, 7));
+    EXPECT_EQ(qobject_cast<almanac::AlmanacWindow*>(almanac)->moment(),
+              cal::makeDateTime(2013, 10, 1, 15, 42, 7));
     // Another day while it is open reuses the window.
     w->findChild<ui::PictureButton*>("dayCell4")->click();
     EXPECT_EQ(f.ctx.windows.windows("gaownlWindows").size(), 1);
-    EXPECT_EQ(f.ctx.almanacMoment, cal::makeDateTime(2013, 10, 2, 15, 42, 7));
+    EXPECT_EQ(qobject_cast<almanac::AlmanacWindow*>(almanac)->moment(),
+              cal::makeDateTime(2013, 10, 2, 15, 42, 7));
 }
 
 // --- the hourly chime -------------------------------------------------------------------
@@ -244,7 +247,7 @@ TEST_F(MainWindowTest, ChimeShowsAtTheFullHourAndRearmsWhenItCloses) {
 // --- tools and about --------------------------------------------------------------------
 
 TEST(ShutdownList, ValuesSelectTheKinds) {
-    using K = desktop::ShutdownKind;
+    using K = platform::ShutdownKind;
     EXPECT_FALSE(shell::shutdownKindOfItem(0).has_value());
     EXPECT_EQ(shell::shutdownKindOfItem(1), K::PowerOff);
     EXPECT_EQ(shell::shutdownKindOfItem(2), K::Restart);
@@ -256,11 +259,11 @@ TEST(ShutdownList, ValuesSelectTheKinds) {
 TEST(ShutdownCommands, MapToSystemctlAndLoginctl) {
     QString program;
     QStringList args;
-    ASSERT_TRUE(desktop::shutdownCommand(desktop::ShutdownKind::Hibernate, "", program, args));
+    ASSERT_TRUE(platform::shutdownCommand(platform::ShutdownKind::Hibernate, "", program, args));
     EXPECT_EQ(program + " " + args.join(' '), "systemctl hibernate");
-    ASSERT_TRUE(desktop::shutdownCommand(desktop::ShutdownKind::LogOff, "c2", program, args));
+    ASSERT_TRUE(platform::shutdownCommand(platform::ShutdownKind::LogOff, "c2", program, args));
     EXPECT_EQ(program + " " + args.join(' '), "loginctl terminate-session c2");
-    EXPECT_FALSE(desktop::shutdownCommand(desktop::ShutdownKind::LogOff, "", program, args));
+    EXPECT_FALSE(platform::shutdownCommand(platform::ShutdownKind::LogOff, "", program, args));
 }
 
 TEST_F(MainWindowTest, ShutdownButtonWithoutAChoiceShowsAPromptAndSwitchesNothingOff) {
@@ -285,7 +288,7 @@ TEST_F(MainWindowTest, ShutdownButtonWithoutAChoiceShowsAPromptAndSwitchesNothin
 
     tools->shutdownList()->setCurrentIndex(3);  // 睡眠
     tools->button("closeSysButton")->click();
-    EXPECT_EQ(f.power.requests, QList<desktop::ShutdownKind>{desktop::ShutdownKind::Hibernate});
+    EXPECT_EQ(f.power.requests, QList<platform::ShutdownKind>{platform::ShutdownKind::Hibernate});
 }
 
 TEST_F(MainWindowTest, ToolButtonsStartTheirTools) {
@@ -293,24 +296,24 @@ TEST_F(MainWindowTest, ToolButtonsStartTheirTools) {
     for (const char* name : {"notepadButton", "calcButton", "myPcButton", "mykongZhiButton"})
         w->tools()->button(name)->click();
     EXPECT_EQ(f.launcher.tools,
-              (QList<desktop::Tool>{desktop::Tool::TextEditor, desktop::Tool::Calculator,
-                                    desktop::Tool::FileManager, desktop::Tool::SystemSettings}));
+              (QList<platform::Tool>{platform::Tool::TextEditor, platform::Tool::Calculator,
+                                     platform::Tool::FileManager, platform::Tool::SystemSettings}));
     EXPECT_EQ(w->tools()->button("closeSysButton")->geometry(), QRect(177, 458, 36, 36));
 }
 
 TEST(ToolCandidates, TheFirstInstalledProgramIsUsedAndNoneMeansNothing) {
-    desktop::Command c;
-    EXPECT_TRUE(desktop::resolveTool(
-        desktop::Tool::Calculator, "/home/u",
+    platform::Command c;
+    EXPECT_TRUE(platform::resolveTool(
+        platform::Tool::Calculator, "/home/u",
         [](const QString& n) { return n == "kcalc" || n == "xcalc" ? "/usr/bin/" + n : QString(); },
         c));
     EXPECT_EQ(c.program, "/usr/bin/kcalc");
-    EXPECT_TRUE(desktop::resolveTool(
-        desktop::Tool::FileManager, "/home/u",
+    EXPECT_TRUE(platform::resolveTool(
+        platform::Tool::FileManager, "/home/u",
         [](const QString& n) { return n == "thunar" ? "/usr/bin/thunar" : QString(); }, c));
-    EXPECT_EQ(c, (desktop::Command{"/usr/bin/thunar", {"/home/u"}}));
-    EXPECT_FALSE(desktop::resolveTool(
-        desktop::Tool::TextEditor, "/home/u", [](const QString&) { return QString(); }, c));
+    EXPECT_EQ(c, (platform::Command{"/usr/bin/thunar", {"/home/u"}}));
+    EXPECT_FALSE(platform::resolveTool(
+        platform::Tool::TextEditor, "/home/u", [](const QString&) { return QString(); }, c));
 }
 
 TEST_F(MainWindowTest, AboutWindowClosesWhenTheUserClicksElsewhereAndOpensAnew) {

@@ -16,8 +16,10 @@ class QListWidget;
 class QMenu;
 class QAction;
 
-namespace ui {
+namespace appcontext {
 struct AppContext;
+}
+namespace ui {
 class PictureButton;
 }  // namespace ui
 
@@ -32,10 +34,10 @@ public:
     using ProgramRunner = std::function<bool(const QString& program, const QStringList& arguments)>;
 
     // `folders`: the desktop folders to scan (the user's first); `icons` outlives the page.
-    DeskPage(ui::AppContext& context, QStringList folders, const IconSource& icons,
+    DeskPage(appcontext::AppContext& context, QStringList folders, const IconSource& icons,
              QWidget* parent = nullptr);
     // The system's desktop folders and icons.
-    explicit DeskPage(ui::AppContext& context, QWidget* parent = nullptr);
+    explicit DeskPage(appcontext::AppContext& context, QWidget* parent = nullptr);
     ~DeskPage() override;
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
@@ -82,7 +84,7 @@ private:
     void startTarget(const QString& target);
 
     QuickDesk desk_;
-    ui::AppContext& context_;
+    appcontext::AppContext& context_;
     QListWidget* biao_ = nullptr;
     ui::PictureButton* jia_ = nullptr;
     ui::PictureButton* shuaxin_ = nullptr;

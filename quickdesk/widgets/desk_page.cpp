@@ -1,4 +1,4 @@
-#include "quickdesk/desk_page.h"
+#include "quickdesk/widgets/desk_page.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -7,11 +7,11 @@
 #include <QMouseEvent>
 #include <QProcess>
 
+#include "appcontext/app_context.h"
 #include "platform/desktop/launcher.h"
 #include "quickdesk/desk_layout.h"
 #include "quickdesk/desktop_folders.h"
 #include "quickdesk/launch_plan.h"
-#include "ui/app_context.h"
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -44,7 +44,7 @@ bool defaultRunProgram(const QString& program, const QStringList& arguments) {
 
 }  // namespace
 
-DeskPage::DeskPage(ui::AppContext& context, QStringList folders, const IconSource& icons,
+DeskPage::DeskPage(appcontext::AppContext& context, QStringList folders, const IconSource& icons,
                    QWidget* parent)
     : ui::AnimationBox(parent),
       desk_(context, icons, std::move(folders)),
@@ -54,7 +54,7 @@ DeskPage::DeskPage(ui::AppContext& context, QStringList folders, const IconSourc
     build();
 }
 
-DeskPage::DeskPage(ui::AppContext& context, QWidget* parent)
+DeskPage::DeskPage(appcontext::AppContext& context, QWidget* parent)
     : DeskPage(context, desktopFolders(context.paths.environment()), systemIcons(), parent) {}
 
 DeskPage::~DeskPage() = default;

@@ -1,0 +1,37 @@
+// The program-wide records in one object: the application owns it and passes it down to
+// every window, so no window reaches for global state. Tests build one with fake services.
+#pragma once
+
+#include "calendar/today_date.h"
+#include "store/app_paths.h"
+#include "store/settings_record.h"
+#include "ui/window_registry.h"
+
+namespace platform {
+class Clock;
+class Screen;
+class Launcher;
+class Power;
+}  // namespace platform
+
+namespace appcontext {
+
+// The services the windows use in place of the system's own; owned by whoever builds the
+// context (the application or a test), never by the context.
+struct Services {
+    platform::Clock* clock = nullptr;
+    platform::Screen* screen = nullptr;
+    platform::Launcher* launcher = nullptr;
+    platform::Power* power = nullptr;
+};
+
+struct AppContext {
+    store::AppPaths paths;
+    store::SettingsRecord settings;
+    Services services;
+
+    cal::TodayDate today;        // today's date as the calendar page last saw it
+    ui::WindowRegistry windows;  // the other top-level windows, by tag
+};
+
+}  // namespace appcontext
