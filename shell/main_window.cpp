@@ -29,6 +29,7 @@
 #include "store/widgets/settings_page.h"
 #include "ui/animation_box.h"
 #include "ui/balloon_tip.h"
+#include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 
@@ -164,7 +165,7 @@ void MainWindow::buildPages() {
                 page = placeholderPage(i);
                 break;
         }
-        page->setFixedSize(320, 530);
+        page->setFixedSize(ui::kPageSize);
         pages_[size_t(i)] = page;
         myList_->addWidget(page);
     }
@@ -172,7 +173,7 @@ void MainWindow::buildPages() {
 
 QWidget* MainWindow::placeholderPage(int page) {
     auto* box = new ui::AnimationBox;
-    box->setBackground(ui::picture("page_background", {320, 530}));
+    box->setBackground(ui::pageBackground());
     ui::AnimObject title = ui::textTemplate();
     title.text = QString::fromUtf8(kPageTitles[size_t(page)]);
     title.font.setPixelSize(16);
@@ -393,14 +394,11 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void MainWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - pos();
-}
+void MainWindow::mousePressEvent(QMouseEvent* e) { drag_.press(*this, *e); }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* e) {
     // Dragged by any point except in tray mode, where the window belongs to the corner.
-    if ((e->buttons() & Qt::LeftButton) && dock_->mode() != StartPosition::Tray)
-        move(e->globalPosition().toPoint() - dragOffset_);
+    if (dock_->mode() != StartPosition::Tray) drag_.move(*this, *e);
 }
 
 void MainWindow::setFrame(const QRect& frame) { setGeometry(frame); }

@@ -15,6 +15,7 @@
 #include "shell/dock_controller.h"
 #include "shell/main_window_layout.h"
 #include "shell/shell_options.h"
+#include "ui/window_drag.h"
 
 class QAction;
 class QMenu;
@@ -177,7 +178,7 @@ private:
     bool topmost_ = false;
     bool dying_ = false;
     bool exiting_ = false;
-    QPoint dragOffset_;
+    ui::WindowDrag drag_;
 };
 
 }  // namespace shell

@@ -15,7 +15,7 @@ inline constexpr std::string_view kTrayTip =
 
 inline constexpr std::array<ui::Placement, 12> kMainLayout{{
     {"closeWnlwinButton", 284, 5, 35, 25},
-    {"myList", 0, 30, 320, 530},
+    {"myList", 0, 30, ui::kPageWidth, ui::kPageHeight},
     {"CaiDanButton", 0, 576, 45, 24},
     {"riliButton", 50, 568, 25, 25},
     {"tv_Button", 83, 568, 25, 25},

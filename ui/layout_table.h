@@ -9,6 +9,12 @@
 
 namespace ui {
 
+// Every page of the main window (the calendar, desk, reminder, note, settings and web pages)
+// fills the page slot myList.
+inline constexpr int kPageWidth = 320;
+inline constexpr int kPageHeight = 530;
+inline constexpr QSize kPageSize{kPageWidth, kPageHeight};
+
 struct Placement {
     std::string_view name;
     int x, y, width, height;
@@ -26,7 +32,7 @@ inline QRect placementOf(std::span<const Placement> table, std::string_view name
 
 // Sets the object name (so tests and style sheets find it) and the geometry from the table.
 inline void place(QWidget* w, std::span<const Placement> table, std::string_view name) {
-    w->setObjectName(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    w->setObjectName(QString::fromUtf8(name));
     w->setGeometry(placementOf(table, name));
 }
 

@@ -6,6 +6,8 @@
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
+#include "ui/layout_table.h"
+
 static void initQorvelResources() { Q_INIT_RESOURCE(qorvel); }
 
 namespace ui {
@@ -32,6 +34,8 @@ QPixmap picture(const QString& name, QSize size) {
     QPixmapCache::insert(key, result);
     return result;
 }
+
+QPixmap pageBackground() { return picture(QStringLiteral("page_background"), kPageSize); }
 
 namespace {
 

@@ -16,6 +16,8 @@ void initResources();
 
 // ":/pictures/<name>.svg" rendered at `size` (cached).
 QPixmap picture(const QString& name, QSize size);
+// The background every page of the main window shares, at the page size.
+QPixmap pageBackground();
 
 // Normal as drawn, hot lighter, pressed darker, disabled greyed.
 StatePictures statePictures(const QString& name, QSize size);

@@ -197,12 +197,8 @@ void AlmanacWindow::paintEvent(QPaintEvent*) {
 }
 
 // The window has no system title bar: its own header drags it.
-void AlmanacWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - pos();
-}
+void AlmanacWindow::mousePressEvent(QMouseEvent* e) { drag_.press(*this, *e); }
 
-void AlmanacWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragOffset_);
-}
+void AlmanacWindow::mouseMoveEvent(QMouseEvent* e) { drag_.move(*this, *e); }
 
 }  // namespace almanac

@@ -8,6 +8,7 @@
 
 #include "almanac/window/almanac_steps.h"
 #include "calendar/datetime.h"
+#include "ui/window_drag.h"
 
 class QCalendarWidget;
 class QPlainTextEdit;
@@ -73,7 +74,7 @@ private:
     std::array<int, 9> palaces_{-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int summary_ = -1;
     QString html_;
-    QPoint dragOffset_;
+    ui::WindowDrag drag_;
     cal::DateTime moment_{};  // almanacMoment
 };
 

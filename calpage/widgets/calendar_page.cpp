@@ -9,6 +9,7 @@
 #include "calpage/widgets/calendar_page_layout.h"
 #include "platform/desktop/clock.h"
 #include "ui/colours.h"
+#include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
@@ -50,10 +51,10 @@ ui::PictureButton* navButton(QWidget* parent, std::string_view name, const QStri
 CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), navigator_(context.services.clock->now()) {
     panelObjects_.fill(-1);
-    resize(320, 530);
+    resize(ui::kPageSize);
     box_ = new ui::AnimationBox(this);
     ui::place(box_, kCalendarPageLayout, "wnlBox");
-    box_->setBackground(ui::picture("page_background", {320, 530}));
+    box_->setBackground(ui::pageBackground());
 
     backYear_ = navButton(this, "backyearButton", "nav_prev_year", QStringLiteral("上一年"));
     backMonth_ = navButton(this, "backMothButton", "nav_prev_month", QStringLiteral("上一月"));

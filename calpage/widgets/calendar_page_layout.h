@@ -8,7 +8,7 @@
 namespace calpage {
 
 inline constexpr std::array<ui::Placement, 12> kCalendarPageLayout{{
-    {"wnlBox", 0, 0, 320, 530},
+    {"wnlBox", 0, 0, ui::kPageWidth, ui::kPageHeight},
     {"ylbu", 21, 325, 38, 28},  // the pattern of the 42 day cells: cell 1
     {"backyearButton", 25, 272, 28, 24},
     {"backMothButton", 58, 272, 28, 24},

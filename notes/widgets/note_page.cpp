@@ -6,6 +6,7 @@
 #include "notes/widgets/note_window.h"
 #include "platform/desktop/clock.h"
 #include "ui/colours.h"
+#include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 
@@ -16,8 +17,8 @@ NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
       context_(context),
       board_(context.paths, [&context] { return context.services.clock->now(); }) {
     setObjectName(QStringLiteral("mybianqian"));
-    setFixedSize(320, 530);
-    setBackground(ui::picture(QStringLiteral("page_background"), {320, 530}));
+    setFixedSize(ui::kPageSize);
+    setBackground(ui::pageBackground());
 
     ui::AnimObject tqTi;
     tqTi.colour = Qt::white;

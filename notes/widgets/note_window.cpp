@@ -115,13 +115,12 @@ void NoteWindow::showPinState() {
 
 // The window has no frame: it is dragged by its own surface.
 void NoteWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
-        dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    drag_.press(*this, *e);
     QWidget::mousePressEvent(e);
 }
 
 void NoteWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragOffset_);
+    drag_.move(*this, *e);
     QWidget::mouseMoveEvent(e);
 }
 

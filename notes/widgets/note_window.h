@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "ui/window_drag.h"
+
 namespace appcontext {
 struct AppContext;
 }
@@ -55,7 +57,7 @@ private:
     int text_ = -1;
     bool pinned_ = true;
     bool builtIn_ = true;
-    QPoint dragOffset_;
+    ui::WindowDrag drag_;
 };
 
 }  // namespace notes

@@ -7,6 +7,7 @@
 #include "online/gbk.h"
 #include "online/widgets/online_pictures.h"
 #include "ui/animation_box.h"
+#include "ui/layout_table.h"
 #include "ui/pictures.h"
 
 namespace onlineui {
@@ -23,15 +24,15 @@ WebGuidePage::WebGuidePage(QString home, QWidget* parent)
     : QWidget(parent), home_(std::move(home)) {
     initOnlinePictures();
     setObjectName(QStringLiteral("webGuidePage"));
-    setFixedSize(320, 530);
+    setFixedSize(ui::kPageSize);
     myWebAddress_ = new ui::AnimationBox(this);
     myWebAddress_->setObjectName(QStringLiteral("myWebAddress"));
-    myWebAddress_->setGeometry(0, 0, 320, 530);
-    myWebAddress_->setBackground(ui::picture(QStringLiteral("page_background"), {320, 530}));
+    myWebAddress_->setGeometry(QRect(QPoint(0, 0), ui::kPageSize));
+    myWebAddress_->setBackground(ui::pageBackground());
 
     mydhBox_ = new QTextBrowser(this);
     mydhBox_->setObjectName(QStringLiteral("mydhBox"));
-    mydhBox_->setGeometry(0, 0, 320, 530);
+    mydhBox_->setGeometry(QRect(QPoint(0, 0), ui::kPageSize));
     mydhBox_->setOpenLinks(false);
     mydhBox_->setOpenExternalLinks(false);
     mydhBox_->hide();

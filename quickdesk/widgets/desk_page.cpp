@@ -13,6 +13,7 @@
 #include "quickdesk/desktop_folders.h"
 #include "quickdesk/launch_plan.h"
 #include "ui/colours.h"
+#include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 
@@ -63,9 +64,9 @@ void DeskPage::build() {
     static const bool resources = (initQuickdeskPictures(), true);
     (void)resources;
     setObjectName(QStringLiteral("mydesk"));
-    setFixedSize(320, 530);
+    setFixedSize(ui::kPageSize);
     setMouseTracking(true);
-    setBackground(ui::picture(QStringLiteral("page_background"), {320, 530}));
+    setBackground(ui::pageBackground());
     ui::AnimObject strip;
     strip.picture = ui::picture(QStringLiteral("desk_strip"), {310, 100});
     create(strip, QPoint(5, 420));

@@ -9,6 +9,7 @@
 #include "platform/desktop/screen.h"
 #include "reminders/widgets/reminder_popup.h"
 #include "ui/colours.h"
+#include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 
@@ -50,8 +51,8 @@ ReminderPage::~ReminderPage() {
 
 void ReminderPage::build() {
     setObjectName(QStringLiteral("myTixing"));
-    setFixedSize(320, 530);
-    setBackground(ui::picture(QStringLiteral("page_background"), {320, 530}));
+    setFixedSize(ui::kPageSize);
+    setBackground(ui::pageBackground());
     ui::AnimObject tqTi;
     tqTi.colour = Qt::white;
     auto label = [&](const char* text, QPoint at) {

@@ -89,6 +89,11 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     bqTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"},
                           {50, kListWidth - 210, 60, 40, 60});
     bqTable_->setObjectName(QStringLiteral("bqTable"));
+    tabs_ = {{
+        {deskTable_, &DataManagementWindow::fillDesk, &DataManagementWindow::deleteDeskRow},
+        {txTable_, &DataManagementWindow::fillReminders, &DataManagementWindow::deleteReminderRow},
+        {bqTable_, &DataManagementWindow::fillNotes, &DataManagementWindow::deleteNoteRow},
+    }};
     dList_->addTab(deskTable_, QStringLiteral("桌面管理"));
     dList_->addTab(txTable_, QStringLiteral("提醒管理"));
     dList_->addTab(bqTable_, QStringLiteral("便签管理"));
@@ -121,12 +126,7 @@ DataTab DataManagementWindow::currentTab() const { return DataTab(dList_->curren
 void DataManagementWindow::selectTab(DataTab tab) { dList_->setCurrentIndex(int(tab)); }
 
 void DataManagementWindow::fill(DataTab tab) {
-    if (tab == DataTab::Desk)
-        fillDesk();
-    else if (tab == DataTab::Reminders)
-        fillReminders();
-    else
-        fillNotes();
+    (this->*entry(tab).fill)();
     updateButtons();
 }
 
@@ -170,18 +170,7 @@ void DataManagementWindow::fillNotes() {
 }
 
 void DataManagementWindow::updateButtons() {
-    int count = 0;
-    switch (currentTab()) {
-        case DataTab::Desk:
-            count = deskTable_->count();
-            break;
-        case DataTab::Reminders:
-            count = txTable_->topLevelItemCount();
-            break;
-        case DataTab::Notes:
-            count = bqTable_->topLevelItemCount();
-            break;
-    }
+    const int count = entry(currentTab()).list->model()->rowCount();
     delete_->setEnabled(count > 0);
     clear_->setEnabled(count > 0);
 }
@@ -195,30 +184,26 @@ void DataManagementWindow::showResult(const ActionResult& r, DataTab tab) {
 void DataManagementWindow::deleteSelected() {
     const DataTab tab = currentTab();
     // Nothing selected: nothing is asked and nothing removed.
-    bool selected = false;
-    if (tab == DataTab::Desk)
-        selected = !deskTable_->selectedItems().isEmpty();
-    else if (tab == DataTab::Reminders)
-        selected = !txTable_->selectedItems().isEmpty();
-    else
-        selected = !bqTable_->selectedItems().isEmpty();
-    if (!selected) {
+    if (!entry(tab).list->selectionModel()->hasSelection()) {
         tsbqtext_->setText(QString::fromUtf8(kNothingSelectedText));
         return;
     }
     const Question q = deleteQuestion(tab);
     if (!ask_(QString::fromUtf8(q.text), QString::fromUtf8(q.title))) return;
-    if (tab == DataTab::Desk) {
-        QListWidgetItem* item = deskTable_->selectedItems().front();
-        showResult(manager_.deleteDeskItem(deskTable_->row(item), item->data(Qt::UserRole).toInt()),
-                   tab);
-    } else if (tab == DataTab::Reminders) {
-        showResult(
-            manager_.deleteReminder(txTable_->selectedItems().front()->text(0).toStdString()), tab);
-    } else {
-        showResult(manager_.deleteNote(bqTable_->selectedItems().front()->text(0).toStdString()),
-                   tab);
-    }
+    showResult((this->*entry(tab).deleteRow)(), tab);
+}
+
+ActionResult DataManagementWindow::deleteDeskRow() {
+    QListWidgetItem* item = deskTable_->selectedItems().front();
+    return manager_.deleteDeskItem(deskTable_->row(item), item->data(Qt::UserRole).toInt());
+}
+
+ActionResult DataManagementWindow::deleteReminderRow() {
+    return manager_.deleteReminder(txTable_->selectedItems().front()->text(0).toStdString());
+}
+
+ActionResult DataManagementWindow::deleteNoteRow() {
+    return manager_.deleteNote(bqTable_->selectedItems().front()->text(0).toStdString());
 }
 
 void DataManagementWindow::clearAll() {
@@ -240,13 +225,8 @@ void DataManagementWindow::paintEvent(QPaintEvent*) {
 }
 
 // The window has no frame: it is dragged by its own surface.
-void DataManagementWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
-        dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
-}
+void DataManagementWindow::mousePressEvent(QMouseEvent* e) { drag_.press(*this, *e); }
 
-void DataManagementWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragOffset_);
-}
+void DataManagementWindow::mouseMoveEvent(QMouseEvent* e) { drag_.move(*this, *e); }
 
 }  // namespace store

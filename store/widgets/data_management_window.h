@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "store/widgets/data_manager.h"
+#include "ui/window_drag.h"
 
+class QAbstractItemView;
 class QListWidget;
 class QTabWidget;
 class QTreeWidget;
@@ -56,10 +59,22 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // What differs between the tabs, in DataTab order: the list, how it is filled, and how
+    // its selected row is deleted.
+    struct TabEntry {
+        QAbstractItemView* list = nullptr;
+        void (DataManagementWindow::*fill)() = nullptr;
+        ActionResult (DataManagementWindow::*deleteRow)() = nullptr;
+    };
+    const TabEntry& entry(DataTab tab) const { return tabs_[size_t(tab)]; }
+
     void fill(DataTab tab);
     void fillDesk();
     void fillReminders();
     void fillNotes();
+    ActionResult deleteDeskRow();
+    ActionResult deleteReminderRow();
+    ActionResult deleteNoteRow();
     void updateButtons();
     void showResult(const ActionResult& r, DataTab tab);
 
@@ -73,8 +88,9 @@ private:
     ui::PictureButton* clear_ = nullptr;
     ui::PictureButton* close_ = nullptr;
     ui::TransparentLabel* tsbqtext_ = nullptr;
+    std::array<TabEntry, 3> tabs_{};
     Asker ask_;
-    QPoint dragOffset_;
+    ui::WindowDrag drag_;
 };
 
 }  // namespace store

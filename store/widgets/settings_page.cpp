@@ -9,6 +9,7 @@
 #include "appcontext/app_context.h"
 #include "platform/autostart.h"
 #include "ui/colours.h"
+#include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 
@@ -54,8 +55,8 @@ void ColourPicker::pick(const QColor& c) {
 SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     : ui::AnimationBox(parent), context_(context), chooseFile_(defaultChooseFile) {
     setObjectName(QStringLiteral("myDataGl"));
-    setFixedSize(320, 530);
-    setBackground(ui::picture(QStringLiteral("page_background"), {320, 530}));
+    setFixedSize(ui::kPageSize);
+    setBackground(ui::pageBackground());
     ui::AnimObject tqTi;
     tqTi.colour = Qt::white;
     auto label = [&](std::string_view text, QPoint at) {

@@ -16,6 +16,7 @@
 #include "tests/shell/fakes.h"
 #include "ui/animation_box.h"
 #include "ui/balloon_tip.h"
+#include "ui/layout_table.h"
 #include "ui/picture_button.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(MainWindowTest, OpensAsTheDesignedPanel) {
     EXPECT_EQ(w->geometry().topLeft(), QPoint(960, 160));  // tray mode on 1280 x 800
     auto* list = w->findChild<QStackedWidget*>("myList");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->geometry(), QRect(0, 30, 320, 530));
+    EXPECT_EQ(list->geometry(), QRect(QPoint(0, 30), ui::kPageSize));
     EXPECT_EQ(w->currentPage(), shell::kCalendarPage);
     EXPECT_EQ(w->button("CaiDanButton")->geometry(), QRect(0, 576, 45, 24));
     EXPECT_EQ(w->button("myhomeButton")->geometry(), QRect(286, 568, 25, 25));
