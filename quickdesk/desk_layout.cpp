@@ -1,3 +1,4 @@
+// The quick-desktop page arithmetic: pages of icons, dots and button places.
 #include "quickdesk/desk_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The folders the quick desktop scans for launchers.
 #include "quickdesk/desktop_folders.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Icons for desk items from launcher files, the icon theme or the program itself.
 #include "quickdesk/icon_source.h"
 
 #include <QFileIconProvider>

@@ -1,3 +1,4 @@
+// How a desk item's stored target is started.
 #include "quickdesk/launch_plan.h"
 
 #include <QFileInfo>

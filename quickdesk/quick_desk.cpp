@@ -1,3 +1,4 @@
+// The quick desktop's data steps: the scan, the stored rows with their icons, the add action.
 #include "quickdesk/quick_desk.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The about window.
 #include "shell/about_window.h"
 
 #include <QEvent>

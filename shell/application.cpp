@@ -1,3 +1,4 @@
+// The program's start: the database, the single-instance lock, the settings and the main window.
 #include "shell/application.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ StartResult Application::start() {
     context_.settings = db.loadSettings();
 
     const platform::Environment& env = context_.paths.environment();
-    if (context_.settings.isstart == 1)
+    if (context_.settings.startsWithSession())
         platform::ensureStartupShortcut(context_.paths.programPath(), env);
     else
         platform::removeStartupShortcut(env);

@@ -1,3 +1,4 @@
+// The hourly chime's schedule, text and notice window.
 #include "shell/chime.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The start positions, docking at the top edge and the corner pop-up, as decisions.
 #include "shell/dock_controller.h"
 
 namespace shell {

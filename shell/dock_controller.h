@@ -8,9 +8,12 @@
 #include <QSize>
 #include <QString>
 
+#include "store/settings_record.h"
+
 namespace shell {
 
-enum class StartPosition { Tray = 1, TopEdge = 2, Right = 3 };
+// The stored setting's own values (startwz), decoded by the settings record.
+using store::StartPosition;
 
 enum class DockTimer {
     Watch,       // winKongZhiTime: the mouse while docked at the top edge

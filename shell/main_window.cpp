@@ -1,3 +1,4 @@
+// The main window: the page slot, the page buttons, the menu and tray, and the wiring of pages.
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -35,16 +36,6 @@
 
 namespace shell {
 
-namespace {
-
-StartPosition startPositionOf(int startwz) {
-    if (startwz == 2) return StartPosition::TopEdge;
-    if (startwz == 3) return StartPosition::Right;
-    return StartPosition::Tray;
-}
-
-}  // namespace
-
 MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       context_(context),
@@ -54,7 +45,7 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     setWindowIcon(ui::picture("tray", {64, 64}));
     resize(kWindowWidth, kWindowHeight);
     dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this),
-                                             startPositionOf(context_.settings.startwz));
+                                             context_.settings.startPosition());
 
     for (size_t i = 0; i < dockTimers_.size(); ++i) {
         connect(&dockTimers_[i], &QTimer::timeout, this,
@@ -104,31 +95,31 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildMenu() {
-    cdan_ = new QMenu(QStringLiteral("cdan"), this);
-    cdan_->setObjectName(QStringLiteral("cdan"));
-    hideAction_ = cdan_->addAction(kHideItemCaption, this, [this] { dock_->onHideMenuItem(); });
+    mainMenu_ = new QMenu(QStringLiteral("cdan"), this);
+    mainMenu_->setObjectName(QStringLiteral("cdan"));
+    hideAction_ = mainMenu_->addAction(kHideItemCaption, this, [this] { dock_->onHideMenuItem(); });
     hideAction_->setVisible(dock_->mode() == StartPosition::Tray);
-    QAction* firstSeparator = cdan_->addSeparator();
+    QAction* firstSeparator = mainMenu_->addSeparator();
     firstSeparator->setVisible(dock_->mode() == StartPosition::Tray);
-    cdan_->addAction(QStringLiteral("关于Qorvel万年历"), this, &MainWindow::openAbout);
-    cdan_->addSeparator();
-    cdan_->addAction(QStringLiteral("使用帮助"), this, &MainWindow::helpRequested);
-    cdan_->addSeparator();
-    cdan_->addAction(QStringLiteral("数据管理"), this, &MainWindow::dataManagementRequested);
-    cdan_->addAction(QStringLiteral("检查升级"), this, &MainWindow::updateCheckRequested);
-    cdan_->addSeparator();
-    cdan_->addAction(QStringLiteral("退出"), this, &MainWindow::exitProgram);
+    mainMenu_->addAction(QStringLiteral("关于Qorvel万年历"), this, &MainWindow::openAbout);
+    mainMenu_->addSeparator();
+    mainMenu_->addAction(QStringLiteral("使用帮助"), this, &MainWindow::helpRequested);
+    mainMenu_->addSeparator();
+    mainMenu_->addAction(QStringLiteral("数据管理"), this, &MainWindow::dataManagementRequested);
+    mainMenu_->addAction(QStringLiteral("检查升级"), this, &MainWindow::updateCheckRequested);
+    mainMenu_->addSeparator();
+    mainMenu_->addAction(QStringLiteral("退出"), this, &MainWindow::exitProgram);
 }
 
 QAction* MainWindow::menuAction(const QString& text) const {
-    for (QAction* a : cdan_->actions())
+    for (QAction* a : mainMenu_->actions())
         if (a->text() == text) return a;
     return nullptr;
 }
 
 void MainWindow::buildPages() {
-    myList_ = new QStackedWidget(this);
-    ui::place(myList_, kMainLayout, "myList");
+    pageStack_ = new QStackedWidget(this);
+    ui::place(pageStack_, kMainLayout, "myList");
     for (int i = 0; i < kPageCount; ++i) {
         QWidget* page = nullptr;
         switch (i) {
@@ -167,7 +158,7 @@ void MainWindow::buildPages() {
         }
         page->setFixedSize(ui::kPageSize);
         pages_[size_t(i)] = page;
-        myList_->addWidget(page);
+        pageStack_->addWidget(page);
     }
 }
 
@@ -246,11 +237,11 @@ void MainWindow::selectPage(int page) {
     for (const PageButton& b : kPageButtons)
         if (auto it = buttons_.find(b.name); it != buttons_.end())
             it->second->setEnabled(b.page != page);
-    myList_->setCurrentIndex(page);
+    pageStack_->setCurrentIndex(page);
     update();
 }
 
-int MainWindow::currentPage() const { return myList_->currentIndex(); }
+int MainWindow::currentPage() const { return pageStack_->currentIndex(); }
 
 void MainWindow::buildBottomBar() {
     auto make = [&](std::string_view name, const QString& picture) {
@@ -294,7 +285,7 @@ void MainWindow::buildTray() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     tray_ = new QSystemTrayIcon(QIcon(ui::picture("tray", {64, 64})), this);
     tray_->setToolTip(QString::fromUtf8(kTrayTip));
-    tray_->setContextMenu(cdan_);
+    tray_->setContextMenu(mainMenu_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick) onTrayDoubleClick();
     });
@@ -305,7 +296,7 @@ QPoint MainWindow::menuPopupPoint() const {
     return menuButtonPopupPoint(geometry(), screenSize().height());
 }
 
-void MainWindow::onMenuButton() { cdan_->popup(menuPopupPoint()); }
+void MainWindow::onMenuButton() { mainMenu_->popup(menuPopupPoint()); }
 
 void MainWindow::openAlmanac(cal::DateTime moment) {
     auto* w = qobject_cast<almanac::AlmanacWindow*>(

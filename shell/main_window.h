@@ -91,7 +91,7 @@ public:
     notes::NotePage* notePage() const { return notes_; }
     onlineui::WebGuidePage* webPage() const { return web_; }
     onlineui::OnlineController* online() const { return online_; }
-    QMenu* mainMenu() const { return cdan_; }
+    QMenu* mainMenu() const { return mainMenu_; }
     QAction* hideAction() const { return hideAction_; }
     QAction* menuAction(const QString& text) const;
     ui::PictureButton* button(std::string_view name) const;
@@ -156,7 +156,7 @@ private:
     appcontext::AppContext& context_;
     ShellOptions options_;
     std::unique_ptr<DockController> dock_;
-    QStackedWidget* myList_ = nullptr;
+    QStackedWidget* pageStack_ = nullptr;  // myList
     std::array<QWidget*, kPageCount> pages_{};
     calpage::CalendarPage* calendar_ = nullptr;
     quickdesk::DeskPage* desk_ = nullptr;
@@ -167,7 +167,7 @@ private:
     onlineui::OnlineController* online_ = nullptr;
     ToolsPanel* tools_ = nullptr;
     std::map<std::string_view, ui::PictureButton*> buttons_;
-    QMenu* cdan_ = nullptr;
+    QMenu* mainMenu_ = nullptr;  // cdan
     QAction* hideAction_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     ui::BalloonTip* balloon_ = nullptr;

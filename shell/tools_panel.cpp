@@ -1,3 +1,4 @@
+// The tool row of the quick-desktop page and its shutdown list.
 #include "shell/tools_panel.h"
 
 #include <QComboBox>

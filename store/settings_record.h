@@ -8,6 +8,9 @@
 
 namespace store {
 
+// Where the main window stands after start-up (the startwz column).
+enum class StartPosition : int16_t { Tray = 1, TopEdge = 2, Right = 3 };
+
 // Colours are 0x00BBGGRR (red in the low byte).
 struct SettingsRecord {
     uint32_t ymcolour = 0;
@@ -27,6 +30,15 @@ struct SettingsRecord {
     std::string weathercity;
     int16_t opcount = 0;           // 1 once the quick desktop has scanned the desktops
     std::vector<uint8_t> deskpic;  // the quick desktop's serialised icon list; empty = none
+
+    // The two switches decoded once. A startwz that is none of the three, as a damaged row
+    // may hold, is the tray.
+    bool startsWithSession() const { return isstart == 1; }
+    StartPosition startPosition() const {
+        if (startwz == int16_t(StartPosition::TopEdge)) return StartPosition::TopEdge;
+        if (startwz == int16_t(StartPosition::Right)) return StartPosition::Right;
+        return StartPosition::Tray;
+    }
 
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };

@@ -1,3 +1,4 @@
+// The box of numbered floating text and picture objects.
 #include "ui/animation_box.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// The fading balloon message.
 #include "ui/balloon_tip.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// The frameless window with a see-through colour key.
 #include "ui/layered_window.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The flat button drawn from one picture per state.
 #include "ui/picture_button.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// Rendering the resource SVG pictures at the sizes the windows ask for.
 #include "ui/pictures.h"
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// The background-less label that reports mouse releases.
 #include "ui/transparent_label.h"
 
 #include <QMouseEvent>

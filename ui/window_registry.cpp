@@ -1,3 +1,4 @@
+// The registry of top-level windows by tag, closed in a fixed order.
 #include "ui/window_registry.h"
 
 namespace ui {

@@ -1,3 +1,4 @@
+// The day and double-hour steps of the almanac window's moment, clamped to the engine's range.
 #include "almanac/window/almanac_steps.h"
 
 namespace almanac {

@@ -1,3 +1,4 @@
+// The almanac window: shows the composed day sheet, the Qimen chart and the omen readings.
 #include "almanac/window/almanac_window.h"
 
 #include <QCalendarWidget>
@@ -58,7 +59,7 @@ AlmanacWindow::AlmanacWindow(appcontext::AppContext& context, QRect mainFrame, Q
     resize(kAlmanacWidth, kAlmanacHeight);
     move((screen.width() - kAlmanacWidth) / 2, std::max(0, (screen.height() - kAlmanacHeight) / 2));
     // In tray mode the main window stands at the right edge: open just left of it.
-    if (screen.width() > 800 && context_.settings.startwz == 1)
+    if (screen.width() > 800 && context_.settings.startPosition() == store::StartPosition::Tray)
         move(mainFrame.left() - kAlmanacWidth - 5, y());
 
     auto* title = new QLabel(QStringLiteral("Qorvel万年历 · 老黄历"), this);
@@ -66,16 +67,16 @@ AlmanacWindow::AlmanacWindow(appcontext::AppContext& context, QRect mainFrame, Q
     title->setStyleSheet(
         QStringLiteral("color:#f6f3ea;font-size:14px;font-weight:bold;background:transparent;"));
 
-    wnls_ = new QTextBrowser(this);
-    ui::place(wnls_, kAlmanacLayout, "wnls");
-    wnls_->setOpenLinks(false);
-    wnls_->setFrameShape(QFrame::NoFrame);
-    wnls_->setStyleSheet(QStringLiteral(
+    sheetBox_ = new QTextBrowser(this);
+    ui::place(sheetBox_, kAlmanacLayout, "wnls");
+    sheetBox_->setOpenLinks(false);
+    sheetBox_->setFrameShape(QFrame::NoFrame);
+    sheetBox_->setStyleSheet(QStringLiteral(
         "QTextBrowser{background:#f8f4e9;color:#1d1d1d;font-size:13px;padding:4px 6px;}"));
 
-    qmBox_ = new ui::AnimationBox(this);
-    ui::place(qmBox_, kAlmanacLayout, "qmBox");
-    qmBox_->setBackground(ui::picture("qimen_board", {270, 260}));
+    chartBox_ = new ui::AnimationBox(this);
+    ui::place(chartBox_, kAlmanacLayout, "qmBox");
+    chartBox_->setBackground(ui::picture("qimen_board", {270, 260}));
 
     const QString grey = ui::fromWinColour(ui::kPanelGrey).name();
     calendar_ = new QCalendarWidget(this);
@@ -137,17 +138,17 @@ void AlmanacWindow::limitCalendar() {
 }
 
 void AlmanacWindow::createPalaces() {
-    qmBox_->removeAll();
+    chartBox_->removeAll();
     const ui::AnimObject pattern = palacePattern();
     for (int k = 1; k <= 9; ++k) {
         ui::AnimObject o = pattern;
         o.text = QString::number(k);
         const auto& place = kPalacePlaces[size_t(k - 1)];
-        palaces_[size_t(k - 1)] = qmBox_->create(o, QPoint(place[0], place[1]));
+        palaces_[size_t(k - 1)] = chartBox_->create(o, QPoint(place[0], place[1]));
     }
     ui::AnimObject s = pattern;
     s.lineHeight = 0;
-    summary_ = qmBox_->create(s, QPoint(kSummaryPlace[0], kSummaryPlace[1]));
+    summary_ = chartBox_->create(s, QPoint(kSummaryPlace[0], kSummaryPlace[1]));
 }
 
 void AlmanacWindow::composeMoment() {
@@ -157,18 +158,18 @@ void AlmanacWindow::composeMoment() {
     if (!result.ok()) {
         // Not reachable with a clamped moment; shown rather than left stale if it ever is.
         html_ = QString::fromUtf8(sheetErrorText(result.error));
-        wnls_->setHtml(html_);
+        sheetBox_->setHtml(html_);
         return;
     }
     const DaySheet& sheet = result.sheet;
     html_ = QString::fromUtf8(sheet.html);
     // The sheet indents its labels with spaces, which HTML would fold.
-    wnls_->setHtml(QStringLiteral("<div style=\"white-space:pre-wrap\">") + html_ +
-                   QStringLiteral("</div>"));
+    sheetBox_->setHtml(QStringLiteral("<div style=\"white-space:pre-wrap\">") + html_ +
+                       QStringLiteral("</div>"));
     for (int k = 1; k <= 9; ++k)
-        qmBox_->setText(palaces_[size_t(k - 1)],
-                        QString::fromUtf8(sheet.qimen.palaces[size_t(k - 1)]));
-    qmBox_->setText(summary_, QString::fromUtf8(sheet.qimen.summary));
+        chartBox_->setText(palaces_[size_t(k - 1)],
+                           QString::fromUtf8(sheet.qimen.palaces[size_t(k - 1)]));
+    chartBox_->setText(summary_, QString::fromUtf8(sheet.qimen.summary));
     readings_->setPlainText(
         QString::fromUtf8(sheet.omenText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const QSignalBlocker block(calendar_);

@@ -38,8 +38,8 @@ public:
     void setMoment(cal::DateTime moment) { moment_ = moment; }
     cal::DateTime moment() const { return moment_; }
 
-    QTextBrowser* sheetBox() const { return wnls_; }
-    ui::AnimationBox* chartBox() const { return qmBox_; }
+    QTextBrowser* sheetBox() const { return sheetBox_; }
+    ui::AnimationBox* chartBox() const { return chartBox_; }
     QCalendarWidget* calendar() const { return calendar_; }
     QPlainTextEdit* readingsBox() const { return readings_; }
     ui::PictureButton* button(AlmanacStep step) const { return steps_[size_t(step)]; }
@@ -64,8 +64,8 @@ private:
     void limitCalendar();
 
     appcontext::AppContext& context_;
-    QTextBrowser* wnls_ = nullptr;
-    ui::AnimationBox* qmBox_ = nullptr;
+    QTextBrowser* sheetBox_ = nullptr;      // wnls
+    ui::AnimationBox* chartBox_ = nullptr;  // qmBox
     QCalendarWidget* calendar_ = nullptr;
     QPlainTextEdit* readings_ = nullptr;
     ui::PictureButton* close_ = nullptr;

@@ -1,3 +1,4 @@
+// The calendar page widget: paints the today panel and the month grid that calpage computes.
 #include "calpage/widgets/calendar_page.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// The note page: the text box and the save buttons that post a note or keep it for later.
 #include "notes/widgets/note_page.h"
 
 #include <QPlainTextEdit>
@@ -25,13 +26,13 @@ NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
     tqTi.text = QStringLiteral("便签内容:");
     create(tqTi, {10, 90});
 
-    bqtextBox_ = new QPlainTextEdit(this);
-    bqtextBox_->setObjectName(QStringLiteral("bqtextBox"));
-    bqtextBox_->setGeometry(70, 85, 240, 352);
-    bqtextBox_->setStyleSheet(
+    textBox_ = new QPlainTextEdit(this);
+    textBox_->setObjectName(QStringLiteral("bqtextBox"));
+    textBox_->setGeometry(70, 85, 240, 352);
+    textBox_->setStyleSheet(
         QStringLiteral("QPlainTextEdit{background:%1;color:white;border:1px solid #8d96a3;}")
             .arg(ui::fromWinColour(ui::kPanelGrey).name()));
-    const int bottom = bqtextBox_->y() + bqtextBox_->height();
+    const int bottom = textBox_->y() + textBox_->height();
 
     ui::AnimObject red = tqTi;
     red.text.clear();
@@ -51,12 +52,13 @@ NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
         b->setToolTip(QString::fromUtf8(tip));
         return b;
     };
-    saveTiechu_ = button("saveTiechuButton", QStringLiteral("立即贴出"),
-                         "保存当前便签并且立即置顶贴出桌面", {72, bottom + 30});
+    postNowButton_ = button("saveTiechuButton", QStringLiteral("立即贴出"),
+                            "保存当前便签并且立即置顶贴出桌面", {72, bottom + 30});
     nextSave_ = button("nextSavebqButton", QStringLiteral("下次贴出"),
                        "保存当前便签于并且为在本程序下次启动后贴出,可用于关机便签",
-                       {saveTiechu_->x() + saveTiechu_->width() + 10, bottom + 30});
-    connect(saveTiechu_, &QAbstractButton::clicked, this, [this] { save(NoteSaveMode::PostNow); });
+                       {postNowButton_->x() + postNowButton_->width() + 10, bottom + 30});
+    connect(postNowButton_, &QAbstractButton::clicked, this,
+            [this] { save(NoteSaveMode::PostNow); });
     connect(nextSave_, &QAbstractButton::clicked, this, [this] { save(NoteSaveMode::NextStart); });
 
     tiaochubianqianTime_.setSingleShot(true);
@@ -73,10 +75,10 @@ NotePage::~NotePage() {
 QString NotePage::statusText() const { return text(status_); }
 
 void NotePage::save(NoteSaveMode mode) {
-    const NoteSaveResult r = board_.saveNote(bqtextBox_->toPlainText().toStdString(), mode);
+    const NoteSaveResult r = board_.saveNote(textBox_->toPlainText().toStdString(), mode);
     setText(status_, QString::fromStdString(r.status));
-    if (r.focusEditor) bqtextBox_->setFocus();
-    if (r.clearEditor) bqtextBox_->clear();
+    if (r.focusEditor) textBox_->setFocus();
+    if (r.clearEditor) textBox_->clear();
     if (r.showNote) openOrShowWindow();
 }
 

@@ -36,8 +36,8 @@ public:
     // Re-reads the background and colour of an open note window (after the settings saved).
     void refreshNoteWindow();
 
-    QPlainTextEdit* textBox() const { return bqtextBox_; }
-    ui::PictureButton* postNowButton() const { return saveTiechu_; }
+    QPlainTextEdit* textBox() const { return textBox_; }
+    ui::PictureButton* postNowButton() const { return postNowButton_; }
     ui::PictureButton* nextStartButton() const { return nextSave_; }
     QString statusText() const;
     QTimer& postingTimer() { return tiaochubianqianTime_; }
@@ -50,8 +50,8 @@ private:
 
     appcontext::AppContext& context_;
     NoteBoard board_;
-    QPlainTextEdit* bqtextBox_ = nullptr;
-    ui::PictureButton* saveTiechu_ = nullptr;
+    QPlainTextEdit* textBox_ = nullptr;           // bqtextBox
+    ui::PictureButton* postNowButton_ = nullptr;  // saveTiechu
     ui::PictureButton* nextSave_ = nullptr;
     int status_ = -1;
     QTimer tiaochubianqianTime_;

@@ -1,3 +1,4 @@
+// The sticky-note window: the newest posted note, its pin, its look from the settings.
 #include "notes/widgets/note_window.h"
 
 #include <QFileInfo>
@@ -46,11 +47,11 @@ NoteWindow::NoteWindow(appcontext::AppContext& context, NoteBoard& board, QWidge
         move((s.width() - width()) / 2, (s.height() - height()) / 2);
     }
 
-    bqbox_ = new ui::AnimationBox(this);
-    ui::place(bqbox_, kNoteWindowLayout, "bqbox");
-    zd_ = new ui::PictureButton(this);
-    ui::place(zd_, kNoteWindowLayout, "zd_button");
-    connect(zd_, &QAbstractButton::clicked, this, &NoteWindow::togglePin);
+    box_ = new ui::AnimationBox(this);
+    ui::place(box_, kNoteWindowLayout, "bqbox");
+    pinButton_ = new ui::PictureButton(this);
+    ui::place(pinButton_, kNoteWindowLayout, "zd_button");
+    connect(pinButton_, &QAbstractButton::clicked, this, &NoteWindow::togglePin);
     iKnow_ = new ui::PictureButton(this);
     ui::place(iKnow_, kNoteWindowLayout, "iKnowhButton");
     iKnow_->setPictures(ui::statePictures(QStringLiteral("button_wide"), iKnow_->size()));
@@ -69,17 +70,17 @@ void NoteWindow::applyNoteAppearance() {
     if (!path.isEmpty() && QFileInfo(path).isFile()) picture.load(path);
     builtIn_ = picture.isNull();
     if (builtIn_)
-        picture = ui::picture(QStringLiteral("note_paper"), bqbox_->size());
+        picture = ui::picture(QStringLiteral("note_paper"), box_->size());
     else
-        picture = picture.scaled(bqbox_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    bqbox_->setBackground(picture);
-    if (text_ >= 0) bqbox_->setColour(text_, ui::fromWinColour(context_.settings.bqcolour));
+        picture = picture.scaled(box_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    box_->setBackground(picture);
+    if (text_ >= 0) box_->setColour(text_, ui::fromWinColour(context_.settings.bqcolour));
 }
 
 void NoteWindow::showLatestNote() {
     const QString text = QString::fromStdString(board_.showLatestNote());
-    if (text_ >= 0 && bqbox_->exists(text_)) {
-        bqbox_->setText(text_, text);
+    if (text_ >= 0 && box_->exists(text_)) {
+        box_->setText(text_, text);
         return;
     }
     ui::AnimObject bqwt;
@@ -87,7 +88,7 @@ void NoteWindow::showLatestNote() {
     bqwt.colour = ui::fromWinColour(context_.settings.bqcolour);
     bqwt.font = QFont(QStringLiteral("宋体"));
     bqwt.font.setPointSize(18);
-    text_ = bqbox_->create(bqwt, kTextAt);
+    text_ = box_->create(bqwt, kTextAt);
 }
 
 void NoteWindow::confirm() {
@@ -96,7 +97,7 @@ void NoteWindow::confirm() {
         close();
         return;
     }
-    if (text_ >= 0) bqbox_->setText(text_, QString::fromStdString(r.nextText));
+    if (text_ >= 0) box_->setText(text_, QString::fromStdString(r.nextText));
 }
 
 void NoteWindow::togglePin() {
@@ -108,9 +109,10 @@ void NoteWindow::togglePin() {
 }
 
 void NoteWindow::showPinState() {
-    zd_->setPictures(ui::statePictures(
-        pinned_ ? QStringLiteral("note_pin_on") : QStringLiteral("note_pin_off"), zd_->size()));
-    zd_->setToolTip(pinned_ ? QStringLiteral("取消置顶") : QStringLiteral("置顶"));
+    pinButton_->setPictures(
+        ui::statePictures(pinned_ ? QStringLiteral("note_pin_on") : QStringLiteral("note_pin_off"),
+                          pinButton_->size()));
+    pinButton_->setToolTip(pinned_ ? QStringLiteral("取消置顶") : QStringLiteral("置顶"));
 }
 
 // The window has no frame: it is dragged by its own surface.

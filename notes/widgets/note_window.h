@@ -34,8 +34,8 @@ public:
     void togglePin();
 
     bool isPinned() const { return pinned_; }
-    ui::AnimationBox* box() const { return bqbox_; }
-    ui::PictureButton* pinButton() const { return zd_; }
+    ui::AnimationBox* box() const { return box_; }
+    ui::PictureButton* pinButton() const { return pinButton_; }
     ui::PictureButton* confirmButton() const { return iKnow_; }
     // The note text object (tag "1"), -1 before the first note is shown.
     int textObject() const { return text_; }
@@ -51,8 +51,8 @@ private:
 
     appcontext::AppContext& context_;
     NoteBoard& board_;
-    ui::AnimationBox* bqbox_ = nullptr;
-    ui::PictureButton* zd_ = nullptr;
+    ui::AnimationBox* box_ = nullptr;         // bqbox
+    ui::PictureButton* pinButton_ = nullptr;  // zd
     ui::PictureButton* iKnow_ = nullptr;
     int text_ = -1;
     bool pinned_ = true;

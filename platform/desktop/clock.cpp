@@ -1,3 +1,4 @@
+// The system clock behind the Clock interface.
 #include "platform/desktop/clock.h"
 
 #include "platform/local_clock.h"

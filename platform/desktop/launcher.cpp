@@ -1,3 +1,4 @@
+// Opening targets with the desktop's default application and finding the tool-row programs.
 #include "platform/desktop/launcher.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// The shutdown kinds as systemctl and loginctl commands.
 #include "platform/desktop/power.h"
 
 #include <QProcess>

@@ -1,3 +1,4 @@
+// The primary screen's size and the cursor position, from Qt.
 #include "platform/desktop/screen.h"
 
 #include <QCursor>

@@ -1,3 +1,4 @@
+// The quick-desktop page widget: the icon view, its pages, the add and refresh buttons.
 #include "quickdesk/widgets/desk_page.h"
 
 #include <QApplication>
@@ -71,28 +72,28 @@ void DeskPage::build() {
     strip.picture = ui::picture(QStringLiteral("desk_strip"), {310, 100});
     create(strip, QPoint(5, 420));
 
-    biao_ = new QListWidget(this);
-    biao_->setObjectName(QStringLiteral("biao"));
-    biao_->setGeometry(2, 8, kListWidth, 385);
-    biao_->setViewMode(QListView::IconMode);
-    biao_->setIconSize({kIconSize, kIconSize});
-    biao_->setGridSize({62, 76});
-    biao_->setMovement(QListView::Static);
-    biao_->setResizeMode(QListView::Adjust);
-    biao_->setWordWrap(true);
-    biao_->setSelectionMode(QAbstractItemView::SingleSelection);
-    biao_->setContextMenuPolicy(Qt::CustomContextMenu);
-    biao_->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:white;border:none;}")
-                             .arg(ui::fromWinColour(ui::kPanelGrey).name()));
-    connect(biao_, &QListWidget::itemDoubleClicked, this,
+    iconView_ = new QListWidget(this);
+    iconView_->setObjectName(QStringLiteral("biao"));
+    iconView_->setGeometry(2, 8, kListWidth, 385);
+    iconView_->setViewMode(QListView::IconMode);
+    iconView_->setIconSize({kIconSize, kIconSize});
+    iconView_->setGridSize({62, 76});
+    iconView_->setMovement(QListView::Static);
+    iconView_->setResizeMode(QListView::Adjust);
+    iconView_->setWordWrap(true);
+    iconView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    iconView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    iconView_->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:white;border:none;}")
+                                 .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    connect(iconView_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem*) { startSelected(); });
 
     menu_ = new QMenu(QStringLiteral("桌面"), this);
     menu_->setObjectName(QStringLiteral("桌面"));
     menu_->addAction(QStringLiteral("运行本程序"), this, &DeskPage::startSelected);
     menu_->addAction(QStringLiteral("打开文件位置"), this, &DeskPage::openSelectedFolder);
-    connect(biao_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        if (biao_->itemAt(at)) menu_->popup(biao_->viewport()->mapToGlobal(at));
+    connect(iconView_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (iconView_->itemAt(at)) menu_->popup(iconView_->viewport()->mapToGlobal(at));
     });
 
     auto button = [this](const char* name, const char* picture, const char* tip) {
@@ -103,19 +104,19 @@ void DeskPage::build() {
         b->setToolTip(QString::fromUtf8(tip));
         return b;
     };
-    jia_ = button("jiaButton", "desk_add", "添加程序到快捷桌面");
-    shuaxin_ = button("shuaxinButton", "desk_refresh", "如果您已安装了新的程序点此刷新桌面");
-    connect(jia_, &QAbstractButton::clicked, this, &DeskPage::addProgram);
-    connect(shuaxin_, &QAbstractButton::clicked, this, [this] {
-        shuaxin_->setEnabled(false);
+    addButton_ = button("jiaButton", "desk_add", "添加程序到快捷桌面");
+    refreshButton_ = button("shuaxinButton", "desk_refresh", "如果您已安装了新的程序点此刷新桌面");
+    connect(addButton_, &QAbstractButton::clicked, this, &DeskPage::addProgram);
+    connect(refreshButton_, &QAbstractButton::clicked, this, [this] {
+        refreshButton_->setEnabled(false);
         loadQuickDesktop(true);
-        shuaxin_->setEnabled(true);
+        refreshButton_->setEnabled(true);
     });
     layoutDesktopPage(0);
 }
 
 void DeskPage::showLoading() {
-    biao_->hide();
+    iconView_->hide();
     if (loadingText_ < 0) {
         ui::AnimObject okwt;
         okwt.text = QStringLiteral("正在加载桌面请稍候...");
@@ -130,7 +131,7 @@ void DeskPage::hideLoading() {
     if (loadingText_ >= 0) remove(loadingText_);
     if (loadingPicture_ >= 0) remove(loadingPicture_);
     loadingText_ = loadingPicture_ = -1;
-    biao_->show();
+    iconView_->show();
 }
 
 void DeskPage::loadQuickDesktop(bool rescan) {
@@ -147,14 +148,14 @@ void DeskPage::layoutDesktopPage(int page) {
     const int current = desk_.setPage(page);
     const int pages = pageCount(n);
 
-    biao_->clear();
+    iconView_->clear();
     const EntryRange range = pageEntries(current, n);
     const IconList& icons = desk_.icons();
     const QPixmap fallback = ui::picture(QStringLiteral("desk_program"), {kIconSize, kIconSize});
     for (int e = range.first; e < range.last; ++e) {
         const QPixmap px = icons.pixmap(e);
         auto* item =
-            new QListWidgetItem(QIcon(px.isNull() ? fallback : px), desk_.names()[e], biao_);
+            new QListWidgetItem(QIcon(px.isNull() ? fallback : px), desk_.names()[e], iconView_);
         item->setData(Qt::UserRole, e);
         item->setToolTip(desk_.files()[e]);
     }
@@ -172,8 +173,8 @@ void DeskPage::layoutDesktopPage(int page) {
         move(dots_[size_t(i)], QPoint(chrome.dots[size_t(i)].x, chrome.dots[size_t(i)].y));
         setPicture(dots_[size_t(i)], i + 1 == current ? currentDot : otherDot);
     }
-    jia_->move(chrome.addButton.x, chrome.addButton.y);
-    shuaxin_->move(chrome.refreshButton.x, chrome.refreshButton.y);
+    addButton_->move(chrome.addButton.x, chrome.addButton.y);
+    refreshButton_->move(chrome.refreshButton.x, chrome.refreshButton.y);
     update();
 }
 
@@ -201,16 +202,16 @@ void DeskPage::startTarget(const QString& target) {
 }
 
 void DeskPage::startSelected() {
-    const QList<QListWidgetItem*> selected = biao_->selectedItems();
+    const QList<QListWidgetItem*> selected = iconView_->selectedItems();
     if (selected.isEmpty()) return;
-    const QString target = desk_.targetAt(biao_->row(selected.front()));
+    const QString target = desk_.targetAt(iconView_->row(selected.front()));
     if (!target.isEmpty()) startTarget(target);
 }
 
 void DeskPage::openSelectedFolder() {
-    const QList<QListWidgetItem*> selected = biao_->selectedItems();
+    const QList<QListWidgetItem*> selected = iconView_->selectedItems();
     if (selected.isEmpty()) return;
-    const QString folder = folderOfTarget(desk_.targetAt(biao_->row(selected.front())));
+    const QString folder = folderOfTarget(desk_.targetAt(iconView_->row(selected.front())));
     if (!folder.isEmpty() && context_.services.launcher) context_.services.launcher->open(folder);
 }
 

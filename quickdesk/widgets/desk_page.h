@@ -56,9 +56,9 @@ public:
     void addProgram();
 
     QuickDesk& model() { return desk_; }
-    QListWidget* iconView() const { return biao_; }
-    ui::PictureButton* addButton() const { return jia_; }
-    ui::PictureButton* refreshButton() const { return shuaxin_; }
+    QListWidget* iconView() const { return iconView_; }
+    ui::PictureButton* addButton() const { return addButton_; }
+    ui::PictureButton* refreshButton() const { return refreshButton_; }
     QMenu* contextMenu() const { return menu_; }
     // The object numbers of the page dots, dot 1 first.
     const std::vector<int>& dots() const { return dots_; }
@@ -85,9 +85,9 @@ private:
 
     QuickDesk desk_;
     appcontext::AppContext& context_;
-    QListWidget* biao_ = nullptr;
-    ui::PictureButton* jia_ = nullptr;
-    ui::PictureButton* shuaxin_ = nullptr;
+    QListWidget* iconView_ = nullptr;             // biao
+    ui::PictureButton* addButton_ = nullptr;      // jiaButton
+    ui::PictureButton* refreshButton_ = nullptr;  // shuaxinButton
     QMenu* menu_ = nullptr;
     std::vector<int> dots_;
     int loadingText_ = -1;

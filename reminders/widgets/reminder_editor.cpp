@@ -1,3 +1,4 @@
+// The reminder page's save decisions: refusals, the record, the status text.
 #include "reminders/widgets/reminder_editor.h"
 
 #include "store/compact_date.h"

@@ -1,3 +1,4 @@
+// The reminder page widget: the form, its status texts and the timers that pop reminders up.
 #include "reminders/widgets/reminder_page.h"
 
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include "appcontext/app_context.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
+#include "reminders/widgets/reminder_page_layout.h"
 #include "reminders/widgets/reminder_popup.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
@@ -68,63 +70,51 @@ void ReminderPage::build() {
     const cal::DateTime now = context_.services.clock->now();
     const cal::CivilTime c = cal::civil(now);
 
-    txtypeBox_ = new QComboBox(this);
-    txtypeBox_->setObjectName(QStringLiteral("txtypeBox"));
-    for (size_t i = 0; i < kKindItems.size(); ++i)
-        txtypeBox_->addItem(QString::fromUtf8(kKindItems[i]), int(i));
-    txtypeBox_->adjustSize();
-    txtypeBox_->move(70, 15);
-    label("提醒类型:", {10, 20});
-    status(ReminderStatus::Kind, {txtypeBox_->width() + 80, 20});
+    for (const LabelPlace& l : kReminderLabels) label(l.text, l.at);
+    label(kExpiryLabel.text, kExpiryLabel.at);
 
-    txcontentBox_ = new QPlainTextEdit(this);
-    txcontentBox_->setObjectName(QStringLiteral("txcontentBox"));
-    txcontentBox_->setGeometry(70, 55, 224, 176);
-    txcontentBox_->setStyleSheet(editStyle("QPlainTextEdit"));
-    label("提醒内容:", {10, 60});
-    const int cBottom = txcontentBox_->y() + txcontentBox_->height();
-    status(ReminderStatus::Content, {70, cBottom + 10});
+    kindBox_ = new QComboBox(this);
+    for (size_t i = 0; i < kKindItems.size(); ++i)
+        kindBox_->addItem(QString::fromUtf8(kKindItems[i]), int(i));
+    ui::place(kindBox_, kReminderLayout, "txtypeBox");
+    kindBox_->adjustSize();
+    status(ReminderStatus::Kind,
+           {kindBox_->x() + kindBox_->width() + kKindStatusGap, kReminderLabels[0].at.y()});
+
+    contentBox_ = new QPlainTextEdit(this);
+    ui::place(contentBox_, kReminderLayout, "txcontentBox");
+    contentBox_->setStyleSheet(editStyle("QPlainTextEdit"));
+    status(ReminderStatus::Content, kContentStatusAt);
 
     // Choosing a kind selects the text so the user can type over it.
-    connect(txtypeBox_, &QComboBox::activated, this, [this](int) {
-        txcontentBox_->selectAll();
-        txcontentBox_->setFocus();
+    connect(kindBox_, &QComboBox::activated, this, [this](int) {
+        contentBox_->selectAll();
+        contentBox_->setFocus();
     });
 
-    auto dateBox = [&](const char* tag, QDate date, QPoint at) {
+    auto dateBox = [&](std::string_view tag, QDate date) {
         auto* d = new QDateEdit(date, this);
-        d->setObjectName(QString::fromLatin1(tag));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-M-d"));
         d->setDateRange(QDate(1901, 1, 1), QDate(9999, 12, 31));
-        d->resize(100, 22);
-        d->move(at);
+        ui::place(d, kReminderLayout, tag);
         return d;
     };
-    label("提醒日期:", {10, cBottom + 30});
-    riqi1_ = dateBox("201", qdate(now), {70, cBottom + 25});
-    const int w1 = riqi1_->width(), top1 = riqi1_->y();
-    label("时:", {w1 + 75, top1 + 5});
-    hBox_ = new QComboBox(this);
-    hBox_->setObjectName(QStringLiteral("hBox"));
-    for (int h = 0; h < 24; ++h) hBox_->addItem(QString::number(h));
-    hBox_->setCurrentIndex(c.hour);
-    hBox_->setGeometry(w1 + 95, top1, 38, 20);
-    label("分:", {hBox_->x() + 40, top1 + 5});
-    fBox_ = new QComboBox(this);
-    fBox_->setObjectName(QStringLiteral("fBox"));
-    for (int m = 0; m < 60; ++m) fBox_->addItem(QString::number(m));
-    fBox_->setCurrentIndex(c.minute);
-    fBox_->setGeometry(hBox_->x() + 60, hBox_->y(), 38, 20);
-
-    label("过期时间:", {10, cBottom + 90});
-    riqi2_ = dateBox("202", qdate(cal::addDays(now, 1)), {70, cBottom + 85});
-    const int d2 = riqi2_->y() + riqi2_->height();
-    status(ReminderStatus::Result, {70, d2 + 5});
+    auto numberBox = [&](std::string_view tag, int count, int current) {
+        auto* b = new QComboBox(this);
+        for (int n = 0; n < count; ++n) b->addItem(QString::number(n));
+        b->setCurrentIndex(current);
+        ui::place(b, kReminderLayout, tag);
+        return b;
+    };
+    dayBox_ = dateBox("201", qdate(now));
+    hourBox_ = numberBox("hBox", 24, c.hour);
+    minuteBox_ = numberBox("fBox", 60, c.minute);
+    expiryBox_ = dateBox("202", qdate(cal::addDays(now, 1)));
+    status(ReminderStatus::Result, kResultStatusAt);
 
     save_ = new ui::PictureButton(this);
-    save_->setObjectName(QStringLiteral("saveTixingButton"));
-    save_->setGeometry(116, d2 + 40, 88, 25);
+    ui::place(save_, kReminderLayout, "saveTixingButton");
     save_->setPictures(ui::statePictures(QStringLiteral("button_wide"), save_->size()));
     save_->setText(QStringLiteral("保存提醒"));
     save_->setToolTip(QStringLiteral("保存当前提醒内容"));
@@ -141,19 +131,19 @@ int ReminderPage::statusObject(ReminderStatus status) const { return status_.at(
 
 void ReminderPage::save() {
     ReminderForm form;
-    form.kind = txtypeBox_->currentData().toInt();
-    form.text = txcontentBox_->toPlainText().toStdString();
-    const QDate day = riqi1_->date(), end = riqi2_->date();
+    form.kind = kindBox_->currentData().toInt();
+    form.text = contentBox_->toPlainText().toStdString();
+    const QDate day = dayBox_->date(), end = expiryBox_->date();
     form.year = day.year(), form.month = day.month(), form.day = day.day();
-    form.hour = hBox_->currentText().toInt();
-    form.minute = fBox_->currentText().toInt();
+    form.hour = hourBox_->currentText().toInt();
+    form.minute = minuteBox_->currentText().toInt();
     form.endYear = end.year(), form.endMonth = end.month(), form.endDay = end.day();
     const ReminderSaveOutcome out =
         saveReminder(form, context_.paths, context_.services.clock->now());
     setStatus(out.status, QString::fromStdString(out.text));
     if (!out.saved) return;
-    txtypeBox_->setCurrentIndex(0);
-    txcontentBox_->clear();
+    kindBox_->setCurrentIndex(0);
+    contentBox_->clear();
     scheduleNextReminder();
 }
 

@@ -39,12 +39,12 @@ public:
     void txTimeFired();
     void shTimeFired();
 
-    QComboBox* kindBox() const { return txtypeBox_; }
-    QPlainTextEdit* contentBox() const { return txcontentBox_; }
-    QDateEdit* dayBox() const { return riqi1_; }
-    QDateEdit* expiryBox() const { return riqi2_; }
-    QComboBox* hourBox() const { return hBox_; }
-    QComboBox* minuteBox() const { return fBox_; }
+    QComboBox* kindBox() const { return kindBox_; }
+    QPlainTextEdit* contentBox() const { return contentBox_; }
+    QDateEdit* dayBox() const { return dayBox_; }
+    QDateEdit* expiryBox() const { return expiryBox_; }
+    QComboBox* hourBox() const { return hourBox_; }
+    QComboBox* minuteBox() const { return minuteBox_; }
     ui::PictureButton* saveButton() const { return save_; }
     // The text of status "1", "2" or "4".
     QString statusText(ReminderStatus status) const;
@@ -68,12 +68,12 @@ private:
     QTimer txTime_;
     QTimer shTime_;
     QPointer<ReminderPopup> popup_;
-    QComboBox* txtypeBox_ = nullptr;
-    QPlainTextEdit* txcontentBox_ = nullptr;
-    QDateEdit* riqi1_ = nullptr;
-    QDateEdit* riqi2_ = nullptr;
-    QComboBox* hBox_ = nullptr;
-    QComboBox* fBox_ = nullptr;
+    QComboBox* kindBox_ = nullptr;          // txtypeBox
+    QPlainTextEdit* contentBox_ = nullptr;  // txcontentBox
+    QDateEdit* dayBox_ = nullptr;           // riqi1
+    QDateEdit* expiryBox_ = nullptr;        // riqi2
+    QComboBox* hourBox_ = nullptr;          // hBox
+    QComboBox* minuteBox_ = nullptr;        // fBox
     ui::PictureButton* save_ = nullptr;
     std::map<ReminderStatus, int> status_;
 };

@@ -1,3 +1,4 @@
+// The reminder pop-up in the screen's bottom-right corner.
 #include "reminders/widgets/reminder_popup.h"
 
 #include <QPlainTextEdit>
@@ -40,28 +41,28 @@ ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, Q
     setFixedSize(320, 260);
     move(screen.width() - 330, screen.height() - 300);
 
-    txbox_ = new ui::AnimationBox(this);
-    ui::place(txbox_, kPopupLayout, "txbox");
-    txbox_->setBackground(ui::picture(QStringLiteral("window_frame"), {320, 260}));
+    box_ = new ui::AnimationBox(this);
+    ui::place(box_, kPopupLayout, "txbox");
+    box_->setBackground(ui::picture(QStringLiteral("window_frame"), {320, 260}));
     ui::AnimObject txwt;
     txwt.picture = ui::picture(QString::fromUtf8(kindPicture(shown.txtype)), {50, 50});
-    picture_ = txbox_->create(txwt, QPoint(8, 2));
+    picture_ = box_->create(txwt, QPoint(8, 2));
     ui::AnimObject title;
     title.text = QString::fromUtf8(popupTitle(shown.txtype));
     title.colour = Qt::white;
     title.font.setPixelSize(18);
     title.font.setBold(true);
-    title_ = txbox_->create(title, QPoint(70, 18));
+    title_ = box_->create(title, QPoint(70, 18));
 
-    txtext_ = new QPlainTextEdit(txbox_);
-    ui::place(txtext_, kPopupLayout, "txtext");
-    txtext_->setReadOnly(true);
-    txtext_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;}")
-                               .arg(ui::fromWinColour(ui::kPanelGrey).name()));
-    txtext_->setPlainText(QString::fromStdString(store::toShownText(shown.txcontent)));
+    textBox_ = new QPlainTextEdit(box_);
+    ui::place(textBox_, kPopupLayout, "txtext");
+    textBox_->setReadOnly(true);
+    textBox_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;}")
+                                .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    textBox_->setPlainText(QString::fromStdString(store::toShownText(shown.txcontent)));
 
-    ok_ = wideButton(txbox_, "ok_knowButton", QStringLiteral("我知道了"));
-    later_ = wideButton(txbox_, "shaohouTixinButton", QStringLiteral("稍后提醒"));
+    ok_ = wideButton(box_, "ok_knowButton", QStringLiteral("我知道了"));
+    later_ = wideButton(box_, "shaohouTixinButton", QStringLiteral("稍后提醒"));
     connect(ok_, &QAbstractButton::clicked, this, [this] {
         emit confirmed(shown_.id);
         close();

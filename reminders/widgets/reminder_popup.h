@@ -22,8 +22,8 @@ public:
     ReminderPopup(const store::ReminderRecord& shown, QSize screen, QWidget* parent = nullptr);
 
     const store::ReminderRecord& shown() const { return shown_; }
-    ui::AnimationBox* box() const { return txbox_; }
-    QPlainTextEdit* textBox() const { return txtext_; }
+    ui::AnimationBox* box() const { return box_; }
+    QPlainTextEdit* textBox() const { return textBox_; }
     ui::PictureButton* confirmButton() const { return ok_; }
     ui::PictureButton* laterButton() const { return later_; }
     int titleObject() const { return title_; }
@@ -35,8 +35,8 @@ signals:
 
 private:
     store::ReminderRecord shown_;
-    ui::AnimationBox* txbox_ = nullptr;
-    QPlainTextEdit* txtext_ = nullptr;
+    ui::AnimationBox* box_ = nullptr;    // txbox
+    QPlainTextEdit* textBox_ = nullptr;  // txtext
     ui::PictureButton* ok_ = nullptr;
     ui::PictureButton* later_ = nullptr;
     int title_ = -1;

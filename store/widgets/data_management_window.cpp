@@ -1,3 +1,4 @@
+// The data management window: one list per tab with delete and clear.
 #include "store/widgets/data_management_window.h"
 
 #include <QHeaderView>
@@ -72,8 +73,8 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     close_->setToolTip(QStringLiteral("关闭"));
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
 
-    dList_ = new QTabWidget(this);
-    ui::place(dList_, kDataLayout, "dList");
+    tabWidget_ = new QTabWidget(this);
+    ui::place(tabWidget_, kDataLayout, "dList");
     deskTable_ = new QListWidget;
     deskTable_->setObjectName(QStringLiteral("deskTable"));
     deskTable_->setViewMode(QListView::IconMode);
@@ -83,20 +84,21 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     deskTable_->setResizeMode(QListView::Adjust);
     deskTable_->setWordWrap(true);
     deskTable_->setStyleSheet(listStyle("QListWidget"));
-    txTable_ = reportList({"ID", "内容", "状态", "建立时间", "提醒时间", "过期时间"},
-                          {50, kListWidth - 270, 40, 60, 60, 60});
-    txTable_->setObjectName(QStringLiteral("txTable"));
-    bqTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"},
-                          {50, kListWidth - 210, 60, 40, 60});
-    bqTable_->setObjectName(QStringLiteral("bqTable"));
-    tabs_ = {{
+    reminderTable_ = reportList({"ID", "内容", "状态", "建立时间", "提醒时间", "过期时间"},
+                                {50, kListWidth - 270, 40, 60, 60, 60});
+    reminderTable_->setObjectName(QStringLiteral("txTable"));
+    noteTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"},
+                            {50, kListWidth - 210, 60, 40, 60});
+    noteTable_->setObjectName(QStringLiteral("bqTable"));
+    tabEntries_ = {{
         {deskTable_, &DataManagementWindow::fillDesk, &DataManagementWindow::deleteDeskRow},
-        {txTable_, &DataManagementWindow::fillReminders, &DataManagementWindow::deleteReminderRow},
-        {bqTable_, &DataManagementWindow::fillNotes, &DataManagementWindow::deleteNoteRow},
+        {reminderTable_, &DataManagementWindow::fillReminders,
+         &DataManagementWindow::deleteReminderRow},
+        {noteTable_, &DataManagementWindow::fillNotes, &DataManagementWindow::deleteNoteRow},
     }};
-    dList_->addTab(deskTable_, QStringLiteral("桌面管理"));
-    dList_->addTab(txTable_, QStringLiteral("提醒管理"));
-    dList_->addTab(bqTable_, QStringLiteral("便签管理"));
+    tabWidget_->addTab(deskTable_, QStringLiteral("桌面管理"));
+    tabWidget_->addTab(reminderTable_, QStringLiteral("提醒管理"));
+    tabWidget_->addTab(noteTable_, QStringLiteral("便签管理"));
 
     auto wide = [this](std::string_view name, const QString& caption) {
         auto* b = new ui::PictureButton(this);
@@ -110,20 +112,21 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     connect(delete_, &QAbstractButton::clicked, this, &DataManagementWindow::deleteSelected);
     connect(clear_, &QAbstractButton::clicked, this, &DataManagementWindow::clearAll);
 
-    tsbqtext_ = new ui::TransparentLabel(this);
-    ui::place(tsbqtext_, kDataLayout, "tsbqtext");
-    tsbqtext_->setTextColour(QColor(0xFF, 0xD0, 0x60));
+    statusLabel_ = new ui::TransparentLabel(this);
+    ui::place(statusLabel_, kDataLayout, "tsbqtext");
+    statusLabel_->setTextColour(QColor(0xFF, 0xD0, 0x60));
 
-    connect(dList_, &QTabWidget::currentChanged, this, [this](int index) { fill(DataTab(index)); });
-    dList_->setCurrentIndex(0);
+    connect(tabWidget_, &QTabWidget::currentChanged, this,
+            [this](int index) { fill(DataTab(index)); });
+    tabWidget_->setCurrentIndex(0);
     fill(DataTab::Desk);
 }
 
-QString DataManagementWindow::statusText() const { return tsbqtext_->text(); }
+QString DataManagementWindow::statusText() const { return statusLabel_->text(); }
 
-DataTab DataManagementWindow::currentTab() const { return DataTab(dList_->currentIndex()); }
+DataTab DataManagementWindow::currentTab() const { return DataTab(tabWidget_->currentIndex()); }
 
-void DataManagementWindow::selectTab(DataTab tab) { dList_->setCurrentIndex(int(tab)); }
+void DataManagementWindow::selectTab(DataTab tab) { tabWidget_->setCurrentIndex(int(tab)); }
 
 void DataManagementWindow::fill(DataTab tab) {
     (this->*entry(tab).fill)();
@@ -148,11 +151,11 @@ void DataManagementWindow::fillDesk() {
 }
 
 void DataManagementWindow::fillReminders() {
-    txTable_->clear();
+    reminderTable_->clear();
     for (const store::ReminderListRow& row : manager_.reminderRows()) {
         const ReminderColumns c = reminderColumns(row);
         new QTreeWidgetItem(
-            txTable_,
+            reminderTable_,
             QStringList{QString::fromStdString(c.id), QString::fromStdString(c.content),
                         QString::fromStdString(c.status), QString::fromStdString(c.written),
                         QString::fromStdString(c.moment), QString::fromStdString(c.expiry)});
@@ -160,10 +163,10 @@ void DataManagementWindow::fillReminders() {
 }
 
 void DataManagementWindow::fillNotes() {
-    bqTable_->clear();
+    noteTable_->clear();
     for (const store::NoteListRow& row : manager_.noteRows())
         new QTreeWidgetItem(
-            bqTable_,
+            noteTable_,
             QStringList{QString::fromStdString(row.id), QString::fromStdString(row.text),
                         QString::fromStdString(row.savedAt), QString::fromStdString(row.statusText),
                         QString::fromStdString(row.confirmedAt)});
@@ -176,7 +179,7 @@ void DataManagementWindow::updateButtons() {
 }
 
 void DataManagementWindow::showResult(const ActionResult& r, DataTab tab) {
-    if (!r.status.empty()) tsbqtext_->setText(QString::fromStdString(r.status));
+    if (!r.status.empty()) statusLabel_->setText(QString::fromStdString(r.status));
     if (r.changed) fill(tab);
     if (r.deskChanged) emit deskChanged();
 }
@@ -185,7 +188,7 @@ void DataManagementWindow::deleteSelected() {
     const DataTab tab = currentTab();
     // Nothing selected: nothing is asked and nothing removed.
     if (!entry(tab).list->selectionModel()->hasSelection()) {
-        tsbqtext_->setText(QString::fromUtf8(kNothingSelectedText));
+        statusLabel_->setText(QString::fromUtf8(kNothingSelectedText));
         return;
     }
     const Question q = deleteQuestion(tab);
@@ -199,11 +202,11 @@ ActionResult DataManagementWindow::deleteDeskRow() {
 }
 
 ActionResult DataManagementWindow::deleteReminderRow() {
-    return manager_.deleteReminder(txTable_->selectedItems().front()->text(0).toStdString());
+    return manager_.deleteReminder(reminderTable_->selectedItems().front()->text(0).toStdString());
 }
 
 ActionResult DataManagementWindow::deleteNoteRow() {
-    return manager_.deleteNote(bqTable_->selectedItems().front()->text(0).toStdString());
+    return manager_.deleteNote(noteTable_->selectedItems().front()->text(0).toStdString());
 }
 
 void DataManagementWindow::clearAll() {

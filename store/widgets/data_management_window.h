@@ -40,10 +40,10 @@ public:
     void selectTab(DataTab tab);
     DataTab currentTab() const;
 
-    QTabWidget* tabs() const { return dList_; }
+    QTabWidget* tabs() const { return tabWidget_; }
     QListWidget* deskTable() const { return deskTable_; }
-    QTreeWidget* reminderTable() const { return txTable_; }
-    QTreeWidget* noteTable() const { return bqTable_; }
+    QTreeWidget* reminderTable() const { return reminderTable_; }
+    QTreeWidget* noteTable() const { return noteTable_; }
     ui::PictureButton* deleteButton() const { return delete_; }
     ui::PictureButton* clearButton() const { return clear_; }
     ui::PictureButton* closeButton() const { return close_; }
@@ -66,7 +66,7 @@ private:
         void (DataManagementWindow::*fill)() = nullptr;
         ActionResult (DataManagementWindow::*deleteRow)() = nullptr;
     };
-    const TabEntry& entry(DataTab tab) const { return tabs_[size_t(tab)]; }
+    const TabEntry& entry(DataTab tab) const { return tabEntries_[size_t(tab)]; }
 
     void fill(DataTab tab);
     void fillDesk();
@@ -80,15 +80,15 @@ private:
 
     appcontext::AppContext& context_;
     DataManager manager_;
-    QTabWidget* dList_ = nullptr;
+    QTabWidget* tabWidget_ = nullptr;  // dList
     QListWidget* deskTable_ = nullptr;
-    QTreeWidget* txTable_ = nullptr;
-    QTreeWidget* bqTable_ = nullptr;
+    QTreeWidget* reminderTable_ = nullptr;  // txTable
+    QTreeWidget* noteTable_ = nullptr;      // bqTable
     ui::PictureButton* delete_ = nullptr;
     ui::PictureButton* clear_ = nullptr;
     ui::PictureButton* close_ = nullptr;
-    ui::TransparentLabel* tsbqtext_ = nullptr;
-    std::array<TabEntry, 3> tabs_{};
+    ui::TransparentLabel* statusLabel_ = nullptr;  // tsbqtext
+    std::array<TabEntry, 3> tabEntries_{};
     Asker ask_;
     ui::WindowDrag drag_;
 };

@@ -1,3 +1,4 @@
+// What the data management window decides: rows, questions, deletes and clears.
 #include "store/widgets/data_manager.h"
 
 #include <charconv>

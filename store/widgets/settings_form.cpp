@@ -1,3 +1,4 @@
+// What the settings page decides: colour rows, explanations, the cleaned city, the save.
 #include "store/widgets/settings_form.h"
 
 #include <charconv>

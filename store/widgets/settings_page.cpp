@@ -1,3 +1,4 @@
+// The settings page widget: colour pickers, the note backdrop, start-up and city.
 #include "store/widgets/settings_page.h"
 
 #include <QCheckBox>
@@ -79,10 +80,10 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     }
 
     label("便签背景:", {10, 340});
-    bqpicfile_ = new QLineEdit(this);
-    bqpicfile_->setObjectName(QStringLiteral("bqpicfile"));
-    bqpicfile_->setGeometry(70, 335, 150, 25);
-    bqpicfile_->setStyleSheet(lineEditStyle());
+    backdropBox_ = new QLineEdit(this);
+    backdropBox_->setObjectName(QStringLiteral("bqpicfile"));
+    backdropBox_->setGeometry(70, 335, 150, 25);
+    backdropBox_->setStyleSheet(lineEditStyle());
     auto* open = new QPushButton(QStringLiteral("选择…"), this);
     open->setObjectName(QStringLiteral("bqfileOpen"));
     open->setGeometry(230, 335, 50, 25);
@@ -97,17 +98,17 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     startCheck_->move(115, 365);
 
     label("启动后位置:", {10, 410});
-    weizhiBox_ = new QComboBox(this);
-    weizhiBox_->setObjectName(QStringLiteral("weizhiBox"));
+    positionBox_ = new QComboBox(this);
+    positionBox_->setObjectName(QStringLiteral("weizhiBox"));
     for (const StartPositionItem& item : kStartPositions)
-        weizhiBox_->addItem(QString::fromUtf8(item.text), item.value);
-    weizhiBox_->adjustSize();
-    weizhiBox_->move(85, 405);
+        positionBox_->addItem(QString::fromUtf8(item.text), item.value);
+    positionBox_->adjustSize();
+    positionBox_->move(85, 405);
     ui::AnimObject red = tqTi;
     red.colour = QColor(0xFF, 0, 0);
     red.text = QString::fromUtf8(startPositionExplanation(0));
-    wzts_ = create(red, {165, 410});
-    connect(weizhiBox_, &QComboBox::currentIndexChanged, this, &SettingsPage::refreshExplanation);
+    explanationObject_ = create(red, {165, 410});
+    connect(positionBox_, &QComboBox::currentIndexChanged, this, &SettingsPage::refreshExplanation);
 
     label("所在城市:", {10, 440});
     cityBox_ = new QLineEdit(this);
@@ -116,7 +117,7 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     cityBox_->setStyleSheet(lineEditStyle());
 
     red.text.clear();
-    ts_ = create(red, {70, 470});
+    statusObject_ = create(red, {70, 470});
 
     save_ = new ui::PictureButton(this);
     save_->setObjectName(QStringLiteral("sysSaveButton"));
@@ -140,10 +141,10 @@ void SettingsPage::showPage() {
         pickers_[i]->setColour(c);
         setColour(examples_[i], c);
     }
-    bqpicfile_->setText(QString::fromStdString(s.bqbackdrop));
-    startCheck_->setChecked(s.isstart == 1);
-    const int index = weizhiBox_->findData(int(s.startwz));
-    weizhiBox_->setCurrentIndex(index < 0 ? 0 : index);
+    backdropBox_->setText(QString::fromStdString(s.bqbackdrop));
+    startCheck_->setChecked(s.startsWithSession());
+    const int index = positionBox_->findData(int(s.startwz));
+    positionBox_->setCurrentIndex(index < 0 ? 0 : index);
     refreshExplanation();
     cityBox_->setText(QString::fromStdString(s.weathercity));
 }
@@ -156,24 +157,25 @@ void SettingsPage::onPickerChanged(const QString& tag, const QColor& colour) {
 }
 
 void SettingsPage::refreshExplanation() {
-    setText(wzts_, QString::fromUtf8(startPositionExplanation(weizhiBox_->currentIndex())));
+    setText(explanationObject_,
+            QString::fromUtf8(startPositionExplanation(positionBox_->currentIndex())));
 }
 
-QString SettingsPage::explanationText() const { return text(wzts_); }
-QString SettingsPage::statusText() const { return text(ts_); }
+QString SettingsPage::explanationText() const { return text(explanationObject_); }
+QString SettingsPage::statusText() const { return text(statusObject_); }
 
 void SettingsPage::chooseBackdrop() {
     const QString path = chooseFile_ ? chooseFile_(this) : QString();
-    if (!path.isEmpty()) bqpicfile_->setText(path);
+    if (!path.isEmpty()) backdropBox_->setText(path);
 }
 
 void SettingsPage::save() {
     SettingsForm form;
     for (size_t i = 0; i < pickers_.size(); ++i)
         form.colours[i] = ui::toWinColour(pickers_[i]->colour());
-    form.backdrop = bqpicfile_->text().toStdString();
+    form.backdrop = backdropBox_->text().toStdString();
     form.startWithSystem = startCheck_->isChecked();
-    form.startPosition = weizhiBox_->currentData().toInt();
+    form.startPosition = positionBox_->currentData().toInt();
     form.city = cityBox_->text().toStdString();
     // The memory copy changes first, so the new values hold for this run even if writing fails.
     applyForm(form, context_.settings);
@@ -187,7 +189,8 @@ void SettingsPage::save() {
 
     cityBox_->setText(QString::fromStdString(context_.settings.weathercity));
     const bool written = writeSettings(context_.settings, context_.paths);
-    setText(ts_, QString::fromUtf8(written ? kSettingsSavedText : kSettingsSaveFailedText));
+    setText(statusObject_,
+            QString::fromUtf8(written ? kSettingsSavedText : kSettingsSaveFailedText));
 
     emit noteAppearanceChanged();
     emit finished();

@@ -63,9 +63,9 @@ public:
 
     ColourPicker* picker(int row) const { return pickers_[size_t(row)]; }
     int exampleObject(int row) const { return examples_[size_t(row)]; }
-    QLineEdit* backdropBox() const { return bqpicfile_; }
+    QLineEdit* backdropBox() const { return backdropBox_; }
     QCheckBox* startCheck() const { return startCheck_; }
-    QComboBox* positionBox() const { return weizhiBox_; }
+    QComboBox* positionBox() const { return positionBox_; }
     QLineEdit* cityBox() const { return cityBox_; }
     ui::PictureButton* saveButton() const { return save_; }
     QString explanationText() const;
@@ -86,13 +86,13 @@ private:
     appcontext::AppContext& context_;
     std::array<ColourPicker*, 11> pickers_{};
     std::array<int, 11> examples_{};
-    QLineEdit* bqpicfile_ = nullptr;
+    QLineEdit* backdropBox_ = nullptr;  // bqpicfile
     QCheckBox* startCheck_ = nullptr;
-    QComboBox* weizhiBox_ = nullptr;
+    QComboBox* positionBox_ = nullptr;  // weizhiBox
     QLineEdit* cityBox_ = nullptr;
     ui::PictureButton* save_ = nullptr;
-    int wzts_ = -1;
-    int ts_ = -1;
+    int explanationObject_ = -1;  // wzts
+    int statusObject_ = -1;       // ts
     FileChooser chooseFile_;
 };
 

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 
+#include "reminders/widgets/reminder_page_layout.h"
 #include "reminders/widgets/reminder_popup.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/picture_button.h"
@@ -178,6 +179,23 @@ TEST_F(ReminderPageTest, AReminderForTomorrowOrExpiringTodayIsNotArmed) {
     page.save();
     EXPECT_EQ(rows(), 2);
     EXPECT_FALSE(page.txTime().isActive());
+}
+
+// Tests and the design find the controls by their tags; each stands where the table says.
+TEST_F(ReminderPageTest, EveryControlStandsWhereTheLayoutTableSays) {
+    ReminderPage page(context_);
+    for (const ui::Placement& p : kReminderLayout) {
+        SCOPED_TRACE(std::string(p.name));
+        auto* w = page.findChild<QWidget*>(QString::fromUtf8(p.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->pos(), QPoint(p.x, p.y));
+        if (p.width > 0) {
+            EXPECT_EQ(w->size(), QSize(p.width, p.height));
+        }
+    }
+    EXPECT_EQ(page.dayBox()->objectName(), "201");
+    EXPECT_EQ(page.expiryBox()->objectName(), "202");
+    EXPECT_EQ(page.kindBox()->objectName(), "txtypeBox");
 }
 
 }  // namespace

@@ -83,3 +83,27 @@ TEST_F(StoreTest, ACopiedStoreSharesTheConnection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsRecord, StoredSwitchesDecodeOnceWithUnknownPositionsInTheTray) {
+    struct Case {
+        int16_t isstart, startwz;
+        bool session;
+        store::StartPosition position;
+    };
+    const Case cases[] = {
+        {1, 1, true, store::StartPosition::Tray},   {0, 2, false, store::StartPosition::TopEdge},
+        {1, 3, true, store::StartPosition::Right},  {2, 0, false, store::StartPosition::Tray},
+        {-1, 7, false, store::StartPosition::Tray},
+    };
+    for (const Case& c : cases) {
+        store::SettingsRecord s;
+        s.isstart = c.isstart;
+        s.startwz = c.startwz;
+        EXPECT_EQ(s.startsWithSession(), c.session) << c.isstart;
+        EXPECT_EQ(s.startPosition(), c.position) << c.startwz;
+    }
+}
+
+}  // namespace

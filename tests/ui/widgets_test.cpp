@@ -6,8 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
-#include <QThread>
-#include <functional>
+#include <QTest>
 
 #include "ui/animation_box.h"
 #include "ui/colours.h"
@@ -16,13 +15,6 @@
 #include "ui/window_registry.h"
 
 namespace {
-
-void waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
 
 TEST(AnimationBox, ObjectsAreCreatedChangedAndRemoved) {
     ui::AnimationBox box;
@@ -59,8 +51,7 @@ TEST(AnimationBox, RemovalAfterADelay) {
     box.removeAfter(id, 20);
     EXPECT_EQ(box.pendingRemovalDelay(id), 20);
     EXPECT_EQ(box.pendingRemovalDelay(kept), -1);
-    waitUntil([&] { return !box.exists(id); });
-    EXPECT_FALSE(box.exists(id));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.exists(id); }));
     EXPECT_TRUE(box.exists(kept));
 }
 
