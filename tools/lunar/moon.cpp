@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tools/lunar/elpmpp02.h"
+#include "tools/solarterms/secant.h"
 #include "tools/solarterms/sun.h"
 
 namespace lunar {
@@ -74,19 +75,8 @@ double elongation(double daysTT) {
 double solvePhase(double k) {
     // First guess: Meeus's mean phase (49.1); then secant steps on the elongation.
     const double target = std::fmod(k, 1.0) != 0.0 ? 180.0 : 0.0;
-    double x0 = 5.09766 + kSynodicMonth * k;
-    double f0 = angleDiff(elongation(x0) - target);
-    double x1 = x0 - f0 / (360.0 / kSynodicMonth);
-    for (int i = 0; i < 30; ++i) {
-        const double f1 = angleDiff(elongation(x1) - target);
-        if (f1 == f0) break;
-        const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
-        x0 = x1;
-        f0 = f1;
-        x1 = x2;
-        if (std::fabs(x1 - x0) < 1e-11) break;
-    }
-    return x1;
+    return solarterms::secantRoot([&](double x) { return angleDiff(elongation(x) - target); },
+                                  5.09766 + kSynodicMonth * k, 360.0 / kSynodicMonth);
 }
 
 }  // namespace lunar
