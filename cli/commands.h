@@ -9,6 +9,7 @@ struct Command {
     const char* name;
     const char* summary;
     const char* usage;  // full --help text
+    std::span<const Option> options;
     int (*run)(const Args& args);
 };
 
