@@ -184,6 +184,8 @@ QWidget* MainWindow::placeholderPage(int page) {
     return box;
 }
 
+void MainWindow::applyStoredSettings() { calendar_->applySettingsColours(); }
+
 void MainWindow::wirePages() {
     connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
     // The page buttons switch the page; these handlers fill the page they show.

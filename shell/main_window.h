@@ -64,6 +64,8 @@ public:
 
     QWidget* pageContainer(int page) const;
     void selectPage(int page);
+    // The settings arrived late (the database was locked at start): show their colours.
+    void applyStoredSettings();
     int currentPage() const;
 
     // Opens (or reuses) the almanac window on `moment`, clamped into the almanac's range.

@@ -1,5 +1,5 @@
 // A worker thread's store and the interface's store writing the same file at once: both
-// wait for each other on the busy timeout instead of failing.
+// wait for each other on their busy timeouts (the worker's the longer) instead of failing.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,7 +23,8 @@ TEST_F(StoreTest, TwoStoresInTwoThreadsWritingAtOnceBothSucceed) {
         for (int i = 0; i < kWrites; ++i) {
             // A store per write, as every handler opens one.
             store::DataStore db(paths);
-            if (!db.openDatabase()) {
+            if (!db.openDatabase(announcements ? store::DataStore::kWorkerBusyTimeoutMs
+                                               : store::DataStore::kBusyTimeoutMs)) {
                 ++failures;
                 continue;
             }
