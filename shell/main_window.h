@@ -64,7 +64,8 @@ public:
 
     QWidget* pageContainer(int page) const;
     void selectPage(int page);
-    // The settings arrived late (the database was locked at start): show their colours.
+    // The database was locked at start and is readable now: show the stored settings' colours
+    // and look up today's reminder again.
     void applyStoredSettings();
     int currentPage() const;
 
