@@ -99,7 +99,8 @@ bool QuickDesk::load(bool rescan, const std::function<void()>& pump) {
         openStore(context_).markDesktopLoaded();
         if (pump) pump();
         Found found;
-        for (const std::string& f : openStore(context_).loadDeskItems().files)
+        const store::DeskItemLists stored = openStore(context_).loadDeskItems();
+        for (const std::string& f : stored.files)
             if (!f.empty()) found.targets.insert(QString::fromStdString(f));
         for (const QString& folder : folders_) {
             const QStringList launchers = QDir(folder).entryList(
