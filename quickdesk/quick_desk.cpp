@@ -26,7 +26,7 @@ struct LauncherFile {
 
 // Rows found by a scan go to the database this many at a time: few transactions, and a
 // crash loses at most one batch (the scan runs once more on a rescan).
-constexpr size_t kScanBatch = 100;
+constexpr size_t kScanBatch = 500;
 
 bool readLauncher(const QString& path, LauncherFile& out) {
     // A FIFO or a device named *.desktop (or linked to as one) is not read: it could block.

@@ -47,6 +47,7 @@ void BM_FirstScan(benchmark::State& state) {
     }
     state.counters["launchers"] = launchers;
 }
+// A first scan happens once per desk: one timed scan per size, over a freshly written folder.
 BENCHMARK(BM_FirstScan)
     ->Arg(100)
     ->Arg(400)
