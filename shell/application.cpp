@@ -79,10 +79,12 @@ StartResult Application::start() {
         // over the stored row, and read the real settings as soon as the lock is gone.
         context_.settings =
             store::defaultSettings(platform::startupShortcutExists(context_.paths.environment()));
+        context_.settingsPending = true;
         settingsRetry_.setInterval(kSettingsRetryMs);
         QObject::connect(&settingsRetry_, &QTimer::timeout, [this] {
             if (!loadStoredSettings()) return;
             settingsRetry_.stop();
+            context_.settingsPending = false;
             syncStartupEntry();
             if (window_) window_->applyStoredSettings();
         });

@@ -48,7 +48,7 @@ public:
     // One line for stderr after a failed start: the file and the reason.
     const std::string& failureText() const { return failure_; }
     // Whether the stored settings are still to be read (the database was locked at start).
-    bool settingsPending() const { return settingsRetry_.isActive(); }
+    bool settingsPending() const { return context_.settingsPending; }
 
 private:
     desktop::SystemClock clock_;

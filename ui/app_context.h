@@ -49,6 +49,9 @@ struct AppContext {
     // The quick-desktop scan lets window events run between launchers; while it does, the
     // desk rows and icon list are in its hands and every other change to them is refused.
     bool deskScanRunning = false;
+    // The stored settings could not be read yet (another process locks the database): the
+    // ones in `settings` are defaults and must not be written over the stored row.
+    bool settingsPending = false;
 
     static constexpr PageObjects emptyPageObjects() {
         PageObjects p{};

@@ -170,6 +170,12 @@ void SettingsPage::chooseBackdrop() {
 }
 
 void SettingsPage::save() {
+    // The page shows defaults until the stored settings could be read; saving them now would
+    // write defaults over everything the user did not touch.
+    if (context_.settingsPending) {
+        setText(ts_, qs(kSettingsSaveFailedText));
+        return;
+    }
     SettingsForm form;
     for (size_t i = 0; i < pickers_.size(); ++i)
         form.colours[i] = ui::toWinColour(pickers_[i]->colour());
