@@ -31,6 +31,23 @@ struct Folders {
         program = dir.path().toStdString() + "/app/qorvel-wnl";
         QFile(QString::fromStdString(program)).open(QIODevice::WriteOnly);
     }
+    // The real program, copied into the app folder so that its lock and data live here.
+    QString installProgram() const {
+        const QString copy = QString::fromStdString(program);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QORVEL_PROGRAM), copy));
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner);
+        return copy;
+    }
+    // The environment that points the program at these folders, with no display.
+    QProcessEnvironment processEnvironment() const {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("HOME", QString::fromStdString(env.home));
+        e.insert("XDG_CONFIG_HOME", QString::fromStdString(env.xdgConfigHome));
+        e.insert("XDG_DATA_HOME", dir.path() + "/data-home");
+        return e;
+    }
     void fill(shell::Application& app) const {
         ASSERT_TRUE(app.context().paths.fillPaths(program, env));
     }
@@ -172,15 +189,8 @@ TEST(ApplicationStart, ADatabaseLockedElsewhereDelaysOnlyTheSettings) {
 // while the first keeps running.
 TEST(ProgramProcess, SecondCopyExitsWithStatusZero) {
     Folders folders;
-    const QString program = folders.dir.path() + "/app/qorvel-wnl";
-    QFile::remove(program);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QORVEL_PROGRAM), program));
-    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(folders.env.home));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folders.env.xdgConfigHome));
-    env.insert("XDG_DATA_HOME", folders.dir.path() + "/data-home");
+    const QString program = folders.installProgram();
+    const QProcessEnvironment env = folders.processEnvironment();
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -221,18 +231,10 @@ TEST(ProgramProcess, SecondCopyExitsWithStatusZero) {
 // silent status 0 of a second copy.
 TEST(ProgramProcess, AnUnusableLockFileIsNamedOnStderr) {
     Folders folders;
-    const QString program = folders.dir.path() + "/app/qorvel-wnl";
-    QFile::remove(program);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QORVEL_PROGRAM), program));
-    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    const QString program = folders.installProgram();
     ASSERT_TRUE(QDir().mkpath(folders.dir.path() + "/app/login.txt"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(folders.env.home));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folders.env.xdgConfigHome));
-    env.insert("XDG_DATA_HOME", folders.dir.path() + "/data-home");
     QProcess run;
-    run.setProcessEnvironment(env);
+    run.setProcessEnvironment(folders.processEnvironment());
     run.start(program, {});
     ASSERT_TRUE(run.waitForFinished(20000));
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
