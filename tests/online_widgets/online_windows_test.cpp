@@ -100,10 +100,10 @@ protected:
         QApplication::processEvents();
     }
 
-    onlineui::OnlineController& c() { return *w->online(); }
+    online::OnlineController& c() { return *w->online(); }
     QTimer& timer(OnlineTimer t) { return c().timer(t); }
     ui::AnimationBox* wnlBox() { return w->calendarPage()->box(); }
-    onlineui::WeatherView& weather() { return *c().weather(); }
+    online::WeatherView& weather() { return *c().weather(); }
 
     // Lets the event loop run until `done` holds (a worker's answer arrives as a queued call).
     static bool waitFor(const std::function<bool()>& done, int ms = 8000) {
@@ -124,7 +124,7 @@ protected:
     QStringList noticeWindows() const {
         QStringList titles;
         for (QWidget* x : f.ctx.windows.windows("xiaoxiWindows"))
-            if (auto* n = qobject_cast<onlineui::NoticeWindow*>(x)) titles << n->title();
+            if (auto* n = qobject_cast<online::NoticeWindow*>(x)) titles << n->title();
         return titles;
     }
 };
@@ -219,14 +219,14 @@ TEST_F(OnlineWindowsTest, FirstRunLocatesTheCityAndSavesIt) {
 TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {
     struct Case {
         bool online;
-        onlineui::WeatherNote note;
+        online::WeatherNote note;
         int showMs;
         int retryMs;  // tianQiUpdateTime afterwards; 0 = stopped
         bool startTip;
     };
     const Case cases[] = {
-        {false, onlineui::WeatherNote::NoNetwork, 5000, 0, true},
-        {true, onlineui::WeatherNote::Failed, 3000, 180000, false},  // the page is missing: 404
+        {false, online::WeatherNote::NoNetwork, 5000, 0, true},
+        {true, online::WeatherNote::Failed, 3000, 180000, false},  // the page is missing: 404
     };
     f.ctx.settings.weathercity = "北京";
     for (const Case& k : cases) {
@@ -285,7 +285,7 @@ TEST_F(OnlineWindowsTest, UpdateWindowReportsEachAnswerOfTheVersionFile) {
         if (!k.file.empty()) server.serve("/wnl.txt", {.body = online::utf8ToGbk(k.file)});
         build();
         emit w->updateCheckRequested();
-        onlineui::UpdateWindow* u = c().updateWindow();
+        online::UpdateWindow* u = c().updateWindow();
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->size(), QSize(200, 100));
         EXPECT_EQ(u->closeButton()->toolTip(), "关闭");
@@ -323,7 +323,7 @@ TEST_F(OnlineWindowsTest, DownloadLinkThatIsNotAWebAddressIsRefused) {
         server.serve("/wnl.txt", {.body = std::string("ver=7.6.0.0\r\nurl=") + address});
         build();
         emit w->updateCheckRequested();
-        onlineui::UpdateWindow* u = c().updateWindow();
+        online::UpdateWindow* u = c().updateWindow();
         u->uploadTime().start(0);
         ASSERT_TRUE(waitFor([&] { return u->link()->isVisible(); }));
         emit u->link()->linkActivated(QStringLiteral("#download"));
@@ -346,7 +346,7 @@ TEST_F(OnlineWindowsTest, AnAnnouncementIsShownOnce) {
     EXPECT_EQ(timer(OnlineTimer::xiaoKongzhiTimeofXiao).interval(), 1000);
     c().fire(OnlineTimer::xiaoKongzhiTimeofXiao);
     ASSERT_EQ(noticeWindows(), QStringList{"今日消息"});
-    onlineui::NoticeWindow* n = c().noticeWindow();
+    online::NoticeWindow* n = c().noticeWindow();
     EXPECT_EQ(n->geometry(), QRect(1280 - 330, 800 - 300, 320, 260));
     EXPECT_EQ(n->infoBox()->toPlainText(), "端午安康");
     EXPECT_EQ(n->icon(), online::NoticeIcon::Loudspeaker);
@@ -398,7 +398,7 @@ TEST_F(OnlineWindowsTest, AnOfferShowsBothVersionsAndOpensOnlyAWebDownloadLink) 
         SCOPED_TRACE(k.address);
         ASSERT_TRUE(c().notice().storeOffer({"7.5.0.0", "7.6.0.0", k.address}));
         c().fire(OnlineTimer::xiaoKongzhiTimeofUpdate);
-        onlineui::NoticeWindow* n = c().noticeWindow();
+        online::NoticeWindow* n = c().noticeWindow();
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->title(), "新版本更新提示");
         EXPECT_EQ(n->icon(), online::NoticeIcon::Update);
@@ -421,7 +421,7 @@ TEST_F(OnlineWindowsTest, WebGuideShowsItsIndicatorUntilTheHomePageHasLoaded) {
     // The home page takes a moment, so the indicator can be seen before it completes.
     server.serve("/", {.body = "<html><body><a href=\"/news.html\">新闻</a></body></html>",
                        .stall = std::chrono::milliseconds(400)});
-    onlineui::WebGuidePage* page = w->webPage();
+    online::WebGuidePage* page = w->webPage();
     ui::AnimationBox* box = page->indicatorBox();
     w->button("myWebButton")->click();
     EXPECT_EQ(w->currentPage(), shell::kWebPage);
@@ -452,7 +452,7 @@ TEST_F(OnlineWindowsTest, WebGuideShowsItsIndicatorUntilTheHomePageHasLoaded) {
 TEST_F(OnlineWindowsTest, WebGuideOfflineOrUnloadedStaysHidden) {
     online = false;
     build();
-    onlineui::WebGuidePage* page = w->webPage();
+    online::WebGuidePage* page = w->webPage();
     ui::AnimationBox* box = page->indicatorBox();
     w->button("myWebButton")->click();
     ASSERT_TRUE(settle());
