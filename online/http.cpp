@@ -181,10 +181,9 @@ bool isOnline(const std::string& serviceUrl, const FetchLimits& limits,
               const std::atomic<bool>* cancel, const SystemReachability& system) {
     std::optional<std::string> probe = originOf(serviceUrl);
     if (!probe) return false;
-    if (!isLoopbackHost(*probe)) {
-        std::optional<bool> known = system ? system() : std::nullopt;
-        if (known ? !*known : !interfacesUp()) return false;
-    }
+    // The system's word comes first; without one, a loopback service needs no interface.
+    std::optional<bool> known = system ? system() : std::nullopt;
+    if (known ? !*known : !isLoopbackHost(*probe) && !interfacesUp()) return false;
     Transfer t;
     t.stopAtFirstByte = true;
     t.cancel = cancel;

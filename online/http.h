@@ -56,8 +56,9 @@ std::optional<std::string> originOf(const std::string& url);
 // it cannot tell (then the network interfaces are looked at).
 using SystemReachability = std::function<std::optional<bool>()>;
 
-// True when the system reports a network (loopback probe addresses need none) and a GET of
-// the origin of `serviceUrl` gets an answer of any status; the body is not read.
+// True when the system reports a network and a GET of the origin of `serviceUrl` gets an
+// answer of any status; the body is not read. When the system cannot tell, a network
+// interface must be up, except for a loopback service.
 [[nodiscard]] bool isOnline(const std::string& serviceUrl, const FetchLimits& limits = {},
                             const std::atomic<bool>* cancel = nullptr,
                             const SystemReachability& system = {});

@@ -25,6 +25,8 @@ struct GeoMatch {
     std::string admin1;       // province
     double latitude = 0;
     double longitude = 0;
+
+    friend bool operator==(const GeoMatch&, const GeoMatch&) = default;
 };
 
 // The `results` of a geocoding answer; an empty list when the service found nothing.

@@ -9,6 +9,7 @@
 
 #include "online/gbk.h"
 #include "tests/online/call_queue.h"
+#include "tests/online/canned_answer.h"
 #include "tests/online/seen_messages_fake.h"
 
 namespace online {
@@ -58,15 +59,15 @@ struct FakeNet {
 class Chain : public ::testing::Test {
 protected:
     Chain() : workers(ui.poster()) {
-        hosts.updateServer = "http://update.test";
-        hosts.weatherService = "http://weather.test";
+        hosts.update = "http://update.test";
+        hosts.weatherPage = "http://weather.test";
         OnlineServices services;
         services.hosts = hosts;
         services.version = "7.5.0.0";
         services.network = [net = net](const std::atomic<bool>*) {
             return NetAccess{
                 .online =
-                    [net] {
+                    [net](const std::string&) {
                         std::lock_guard lock(net->mutex);
                         return net->online;
                     },
@@ -75,7 +76,8 @@ protected:
                         std::lock_guard lock(net->mutex);
                         net->asked.push_back(url);
                         auto it = net->pages.find(url);
-                        return it == net->pages.end() ? std::string() : it->second;
+                        return it == net->pages.end() ? testing::answered("", 404)
+                                                      : testing::answered(it->second);
                     },
             };
         };
