@@ -12,6 +12,7 @@ namespace cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitOutOfRange = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitWeather = 3;  // the weather service cannot be reached or answers unusably
 
 struct Date {
     int year = 0, month = 0, day = 0;

@@ -267,6 +267,7 @@ std::string windWords(double speedKmh, double directionDeg) {
     const double ms = std::max(0.0, speedKmh) / 3.6;
     int force = 0;
     while (force < 12 && ms >= kBeaufortTop[static_cast<std::size_t>(force)]) ++force;
+    if (force == 0) return "静风";  // calm air has no direction worth naming
     double deg = std::fmod(std::fmod(directionDeg, 360.0) + 360.0, 360.0);
     auto sector = static_cast<std::size_t>(std::lround(deg / 45.0)) % kDirections.size();
     return std::string(kDirections[sector]) + "风" + std::to_string(force) + "级";

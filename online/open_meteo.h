@@ -72,7 +72,8 @@ inline constexpr std::string_view kUnknownWeather = "天气不明";
 // _thunder or _unknown.
 std::string_view weatherIcon(int code);
 
-// "东北风3级": the eight-point direction the wind comes from and its Beaufort force.
+// "东北风3级": the eight-point direction the wind comes from and its Beaufort force;
+// "静风" for force 0.
 std::string windWords(double speedKmh, double directionDeg);
 
 // The panel's text: the city, then the part's weather, the temperature range and the wind,
