@@ -119,6 +119,32 @@ protected:
     std::unique_ptr<OnlineScheduler> scheduler;
 };
 
+TEST(ChainWithoutUpdateServer, StartsTheWeatherOnlyAndNeverFetchesUpdateFiles) {
+    testing::CallQueue ui;
+    Workers workers(ui.poster());
+    FakeWindow window;
+    std::vector<std::string> asked;
+    OnlineServices services;  // the defaults: no update server
+    services.network = [&asked](const std::atomic<bool>*) {
+        return NetAccess{.online = [](const std::string&) { return true; },
+                         .fetch =
+                             [&asked](const std::string& url) {
+                                 asked.push_back(url);
+                                 return testing::answered("", 404);
+                             }};
+    };
+    OnlineScheduler scheduler(window, workers, std::make_shared<SharedNotice>(), services);
+    scheduler.start();
+    EXPECT_EQ(window.period(T::tianQiUpdateTime), 3000);
+    EXPECT_EQ(window.period(T::checkUploadTime), 0);
+    // Even a stray timer of the update chain fetches nothing and re-arms nothing.
+    scheduler.timerFired(T::checkxiaoTime, cal::makeDateTime(2024, 5, 1, 9), "");
+    for (int i = 0; i < 500 && workers.running() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(ui.drain(), 1);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(window.period(T::checkxiaoTime), 0);
+}
+
 TEST_F(Chain, OfflineAtStartRetriesTheCheckAndFetchesNoAnnouncement) {
     setOnline(false);
     scheduler->start();
