@@ -14,7 +14,8 @@ namespace cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitOutOfRange = 1;
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitOutput = 3;  // the output could not be written
+inline constexpr int kExitOutput = 3;   // the output could not be written
+inline constexpr int kExitWeather = 3;  // the weather service cannot be reached or answers unusably
 
 struct Date {
     int year = 0, month = 0, day = 0;

@@ -62,6 +62,15 @@ const Command kCommands[] = {
      "  day name; * marks a lunar festival, + a Gregorian festival, [ ] today. --json prints\n"
      "  one object per cell with its tooltip text.\n",
      kMonthOptions, cli::runMonth},
+    {"weather", "the weather text of the calendar panel",
+     "usage: qorvel-cal weather [CITY] [--json]\n"
+     "  Today's weather for the day part (07-17 h) or the night part of CITY (as the settings\n"
+     "  page stores it, e.g. 安徽安庆), or of where this machine is when no CITY is given.\n"
+     "  The services are those of ~/.config/qorvel-wnl/online.ini. --json keys: city,\n"
+     "  part (\"day\" or \"night\"), text, code (the WMO weather code, null from a\n"
+     "  page-format server). Exit status 3 when the service cannot be reached or answers\n"
+     "  unusably.\n",
+     kJson, cli::runWeather},
 };
 
 void printUsage(FILE* to) {
@@ -77,7 +86,8 @@ void printUsage(FILE* to) {
         s += '\n';
     }
     s += "\nDates are YYYY-MM-DD, times hh:mm[:ss]. Exit status: 0 ok, 1 date out of range,\n"
-         "2 unusable arguments, 3 output not written. 'qorvel-cal COMMAND --help' tells more.\n";
+         "2 unusable arguments, 3 output not written or weather service unreachable.\n"
+         "'qorvel-cal COMMAND --help' tells more.\n";
     fputs(s.c_str(), to);
 }
 

@@ -38,7 +38,11 @@ void prepareApplication() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Application::Application() { context_.services = {&clock_, &screen_, &launcher_, &power_}; }
+Application::Application() {
+    context_.services = {&clock_, &screen_, &launcher_, &power_};
+    // The user's online.ini may move or turn off any online service.
+    options_.online.hosts = online::loadHosts();
+}
 
 Application::Application(const ui::Services& services, ShellOptions options) : Application() {
     options_ = std::move(options);

@@ -43,10 +43,10 @@ class SettingsPage;
 namespace notes {
 class NotePage;
 }
-namespace onlineui {
+namespace online {
 class OnlineController;
 class WebGuidePage;
-}  // namespace onlineui
+}  // namespace online
 namespace almanac {
 class AlmanacWindow;
 }
@@ -89,8 +89,8 @@ public:
     reminders::ReminderPage* reminderPage() const { return reminders_; }
     settingspage::SettingsPage* settingsPage() const { return settings_; }
     notes::NotePage* notePage() const { return notes_; }
-    onlineui::WebGuidePage* webPage() const { return web_; }
-    onlineui::OnlineController* online() const { return online_; }
+    online::WebGuidePage* webPage() const { return web_; }
+    online::OnlineController* online() const { return online_; }
     QMenu* mainMenu() const { return cdan_; }
     QAction* hideAction() const { return hideAction_; }
     QAction* menuAction(const QString& text) const;
@@ -163,8 +163,8 @@ private:
     reminders::ReminderPage* reminders_ = nullptr;
     settingspage::SettingsPage* settings_ = nullptr;
     notes::NotePage* notes_ = nullptr;
-    onlineui::WebGuidePage* web_ = nullptr;
-    onlineui::OnlineController* online_ = nullptr;
+    online::WebGuidePage* web_ = nullptr;
+    online::OnlineController* online_ = nullptr;
     ToolsPanel* tools_ = nullptr;
     std::map<std::string_view, ui::PictureButton*> buttons_;
     QMenu* cdan_ = nullptr;

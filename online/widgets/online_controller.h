@@ -18,7 +18,7 @@ struct AppContext;
 class AnimationBox;
 }  // namespace ui
 
-namespace onlineui {
+namespace online {
 
 class NoticeWindow;
 class UpdateWindow;
@@ -42,8 +42,9 @@ public:
     void openUpdateWindow();
     // myWebButton (the page is already switched): load the guide unless it is shown.
     void webGuideClicked();
-    // A fixed link target in the default browser.
-    void openLink(online::LinkTarget target);
+    // A fixed link target in the default browser; false when it has no page (its control
+    // is hidden then) or the browser could not be started.
+    bool openLink(online::LinkTarget target);
     // An address that came from a server or a page: opened only when it is a web address.
     bool openServerLink(const QString& address);
 
@@ -80,4 +81,4 @@ private:
     std::unique_ptr<online::OnlineScheduler> scheduler_;
 };
 
-}  // namespace onlineui
+}  // namespace online

@@ -7,7 +7,7 @@
 #include "ui/colours.h"
 #include "ui/transparent_label.h"
 
-namespace onlineui {
+namespace online {
 
 namespace {
 
@@ -100,14 +100,17 @@ void WeatherView::showNote(WeatherNote kind) {
 void WeatherView::showResult(const online::WeatherResult& r) {
     dropLoading();
     using Outcome = online::WeatherResult::Outcome;
+    if (r.outcome == Outcome::Off) return;
     if (r.outcome == Outcome::NoNetwork) {
         showNote(WeatherNote::NoNetwork);
         return;
     }
     ui::PageObjects& objects = context_.pageObjects;
-    // The icon is set as soon as it was fetched, even when the text then failed.
-    if (!r.iconAddress.empty()) {
-        const QPixmap icon = iconPicture(r.icon);
+    // The icon is set as soon as it was known, even when the text then failed.
+    if (!r.iconName.empty() || !r.iconAddress.empty()) {
+        const QPixmap icon = !r.iconName.empty()
+                                 ? onlinePicture(QString::fromStdString(r.iconName), QSize(64, 64))
+                                 : iconPicture(r.icon);
         if (objects[0] >= 0 && box_->exists(objects[0]))
             box_->setPicture(objects[0], icon);
         else
@@ -134,4 +137,4 @@ void WeatherView::showStartTip() {
     box_->removeAfter(startTip_, kStartTipMs);
 }
 
-}  // namespace onlineui
+}  // namespace online
