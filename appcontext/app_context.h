@@ -25,6 +25,9 @@ struct Services {
     platform::Power* power = nullptr;
 };
 
+// Shown when a quick-desktop change is refused because the scan is running.
+inline constexpr const char* kDeskScanRunningText = "正在加载快捷桌面，请稍后再试";
+
 struct AppContext {
     store::AppPaths paths;
     store::SettingsRecord settings;
@@ -32,6 +35,12 @@ struct AppContext {
 
     cal::TodayDate today;        // today's date as the calendar page last saw it
     ui::WindowRegistry windows;  // the other top-level windows, by tag
+    // The quick-desktop scan lets window events run between launchers; while it does, the
+    // desk rows and icon list are in its hands and every other change to them is refused.
+    bool deskScanRunning = false;
+    // The stored settings could not be read yet (another process locks the database): the
+    // ones in `settings` are defaults and must not be written over the stored row.
+    bool settingsPending = false;
 };
 
 }  // namespace appcontext

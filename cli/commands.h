@@ -9,6 +9,7 @@ struct Command {
     const char* name;
     const char* summary;
     const char* usage;  // full --help text
+    std::span<const Option> options;
     int (*run)(const Args& args);
 };
 
@@ -20,6 +21,8 @@ int runPillars(const Args& args);
 int runToday(const Args& args);
 int runAlmanac(const Args& args);
 int runMonth(const Args& args);
+// Hands over to qorvel-cal-weather, which alone links the network code.
+int runWeather(const Args& args);
 
 // The almanac sheet's HTML as terminal text, with ANSI colours when `ansi`.
 std::string sheetText(std::string_view html, bool ansi);

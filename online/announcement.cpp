@@ -21,12 +21,14 @@ std::string announcementDigest(std::string_view message) { return md5Hex(utf8ToG
 AnnouncementResult fetchAnnouncement(const NetAccess& net, const OnlineHosts& hosts, int hour,
                                      SharedNotice& notice, SeenMessages* seen) {
     AnnouncementResult r;
-    if (!net.online()) {
+    const std::string url = announcementUrl(hosts, hour);
+    if (url.empty()) return r;  // no update server: no announcements either
+    if (!net.online(url)) {
         r.retryMs = kAnnouncementOfflineRetryMs;
         return r;
     }
-    std::optional<std::string> message =
-        extractAnnouncement(gbkToUtf8(net.fetch(announcementUrl(hosts, hour))));
+    // A failed request or an error status reads as a file without the marker.
+    std::optional<std::string> message = extractAnnouncement(gbkToUtf8(net.fetch(url).bodyIfOk()));
     if (!message) return r;
     notice.storeAnnouncement(*message);
     if (message->empty() || seen == nullptr) return r;

@@ -1,36 +1,109 @@
-// The compiled-in service hosts and the addresses built from them.
+// The service addresses: defaults, online.ini, and the addresses built from them.
 #include "online/hosts.h"
+
+#include <cstdlib>
+#include <fstream>
 
 #include "online/gbk.h"
 
 namespace online {
 
-const OnlineHosts& shippedHosts() {
-    static const OnlineHosts hosts{
-        .updateServer = "https://update.qorvel.example",
-        .weatherService = "http://weather.qorvel.example",
-        .webGuide = "https://guide.qorvel.example",
-        .television = "https://tv.qorvel.example",
-        .forum = "https://bbs.qorvel.example",
-        .forumHelpPath = "/help.html",
-        .website = "https://www.qorvel.example",
-        .connectivity = "https://www.qorvel.example/",
+OnlineHosts defaultHosts() {
+    return OnlineHosts{
+        .weatherForecast = "https://api.open-meteo.com/v1/forecast",
+        .weatherGeocoding = "https://geocoding-api.open-meteo.com/v1/search",
+        // The free form of this service is plain HTTP only; it learns nothing but the
+        // caller's address, which any connection shows.
+        .ipLocation = "http://ip-api.com/json/",
+        .weatherPage = "",
+        .update = "",
+        .guide = "",
     };
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    const std::string_view blanks = " \t\r\n";
+    std::size_t from = s.find_first_not_of(blanks);
+    if (from == std::string_view::npos) return {};
+    std::size_t to = s.find_last_not_of(blanks);
+    return s.substr(from, to - from + 1);
+}
+
+std::string* field(OnlineHosts& h, std::string_view key) {
+    if (key == "weather_forecast") return &h.weatherForecast;
+    if (key == "weather_geocoding") return &h.weatherGeocoding;
+    if (key == "ip_location") return &h.ipLocation;
+    if (key == "weather_page") return &h.weatherPage;
+    if (key == "update") return &h.update;
+    if (key == "guide") return &h.guide;
+    return nullptr;
+}
+
+// A base to which paths are appended keeps no trailing "/".
+std::string withoutTrailingSlash(std::string s) {
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+OnlineHosts applyHostsIni(OnlineHosts hosts, std::string_view iniText) {
+    bool inHosts = false;
+    while (!iniText.empty()) {
+        std::size_t end = iniText.find('\n');
+        std::string_view line =
+            trimmed(iniText.substr(0, end == std::string_view::npos ? iniText.size() : end));
+        iniText = end == std::string_view::npos ? std::string_view() : iniText.substr(end + 1);
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inHosts = line == "[hosts]";
+            continue;
+        }
+        std::size_t eq = line.find('=');
+        if (!inHosts || eq == std::string_view::npos) continue;
+        if (std::string* f = field(hosts, trimmed(line.substr(0, eq))))
+            *f = std::string(trimmed(line.substr(eq + 1)));
+    }
+    hosts.weatherPage = withoutTrailingSlash(hosts.weatherPage);
+    hosts.update = withoutTrailingSlash(hosts.update);
     return hosts;
 }
 
-std::string versionFileUrl(const OnlineHosts& hosts) { return hosts.updateServer + "/wnl.txt"; }
+std::string onlineIniPath(const std::string& xdgConfigHome, const std::string& home) {
+    std::string base = !xdgConfigHome.empty() ? xdgConfigHome : home + "/.config";
+    return base + "/qorvel-wnl/online.ini";
+}
+
+OnlineHosts loadHosts() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::ifstream in(onlineIniPath(xdg ? xdg : "", home ? home : ""), std::ios::binary);
+    if (!in) return defaultHosts();
+    std::string text(64 * 1024, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return applyHostsIni(defaultHosts(), text);
+}
+
+std::string versionFileUrl(const OnlineHosts& hosts) { return updateFileUrl(hosts, "/wnl.txt"); }
 
 std::string announcementUrl(const OnlineHosts& hosts, int hour) {
-    return hosts.updateServer + "/" + std::to_string(hour) + ".txt";
+    return updateFileUrl(hosts, "/" + std::to_string(hour) + ".txt");
+}
+
+std::string updateFileUrl(const OnlineHosts& hosts, std::string_view path) {
+    if (hosts.update.empty()) return {};
+    return hosts.update + std::string(path);
 }
 
 std::string cityWeatherUrl(const OnlineHosts& hosts, std::string_view city) {
-    return hosts.weatherService + "/search.php?city=" + percentEncode(utf8ToGbk(city)) + "&dpc=1";
+    return hosts.weatherPage + "/search.php?city=" + percentEncode(utf8ToGbk(city)) + "&dpc=1";
 }
 
 std::string ownLocationWeatherUrl(const OnlineHosts& hosts) {
-    return hosts.weatherService + "/iframe_weather.php?type=w";
+    return hosts.weatherPage + "/iframe_weather.php?type=w";
 }
 
 }  // namespace online

@@ -4,9 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
-
-#include "online/hosts.h"
 
 namespace online {
 
@@ -20,27 +19,59 @@ struct FetchLimits {
 
 inline constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
-// One HTTP GET of `url`, direct (no proxy), following up to maxRedirects redirects to
-// http: or https: addresses only. The whole body, or empty bytes when anything fails: a
-// bad address, no connection, a status of 400 or more, a timeout, a body over the cap,
-// or `cancel` becoming true.
-std::string fetchUrl(const std::string& url, const FetchLimits& limits = {},
-                     const std::atomic<bool>* cancel = nullptr);
+enum class FetchError {
+    None,     // an answer came; its status says the rest
+    Setup,    // the HTTP library refused an option (the http/https rule among them)
+    Address,  // not an http: or https: address
+    Connect,  // no connection, name not found, TLS failure
+    Timeout,
+    TooLarge,   // the body passed the cap
+    Cancelled,  // the program is stopping
+    Other,
+};
 
-// True when the system has a network interface up (the loopback one counts only for a
-// loopback probe address) and a GET of `probeUrl` gets an answer; the body is not read.
-bool isOnline(const std::string& probeUrl, const FetchLimits& limits = {},
-              const std::atomic<bool>* cancel = nullptr);
+// What one GET found. An empty body with status 200 is a page, not a failure.
+struct FetchResult {
+    FetchError error = FetchError::Other;
+    long status = 0;           // the HTTP status of the last answer; 0 when none came
+    std::string body;          // the whole body of that answer, whatever its status
+    std::string effectiveUrl;  // the address the request ended at, after redirects
+
+    bool ok() const { return error == FetchError::None && status >= 200 && status < 300; }
+    // The body of a 2xx answer, empty bytes otherwise: what the page readers take.
+    std::string bodyIfOk() const { return ok() ? body : std::string(); }
+};
+
+// One HTTP GET of `url`, direct (no proxy), following up to maxRedirects redirects to
+// http: or https: addresses only. Refuses to fetch at all when the HTTP library cannot
+// hold to that rule.
+[[nodiscard]] FetchResult fetchUrl(const std::string& url, const FetchLimits& limits = {},
+                                   const std::atomic<bool>* cancel = nullptr);
+
+// The scheme, host and port of `url` followed by "/": what the connectivity probe opens.
+// Nothing for an address that is not http: or https: with a host.
+std::optional<std::string> originOf(const std::string& url);
+
+// What the system itself says about the network: true or false when it knows, nothing when
+// it cannot tell (then the network interfaces are looked at).
+using SystemReachability = std::function<std::optional<bool>()>;
+
+// True when the system reports a network and a GET of the origin of `serviceUrl` gets an
+// answer of any status; the body is not read. When the system cannot tell, a network
+// interface must be up, except for a loopback service.
+[[nodiscard]] bool isOnline(const std::string& serviceUrl, const FetchLimits& limits = {},
+                            const std::atomic<bool>* cancel = nullptr,
+                            const SystemReachability& system = {});
 
 // What a worker routine reaches the network through; tests put fakes in its place.
 struct NetAccess {
-    std::function<bool()> online;
-    std::function<std::string(const std::string& url)> fetch;
+    // Whether the service at this address can be reached now.
+    std::function<bool(const std::string& serviceUrl)> online;
+    std::function<FetchResult(const std::string& url)> fetch;
 };
 
-// The real network with the given hosts and limits; `cancel` (may be null) must outlive
-// the returned object.
-NetAccess liveNet(const OnlineHosts& hosts, const FetchLimits& limits,
-                  const std::atomic<bool>* cancel);
+// The real network with the given limits; `cancel` (may be null) must outlive the result.
+NetAccess liveNet(const FetchLimits& limits, const std::atomic<bool>* cancel,
+                  SystemReachability system = {});
 
 }  // namespace online

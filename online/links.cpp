@@ -5,20 +5,22 @@
 
 namespace online {
 
-std::string linkAddress(const OnlineHosts& hosts, LinkTarget target) {
+std::optional<std::string> linkAddress(LinkTarget target) {
     switch (target) {
-        case LinkTarget::WebGuide:
-            return hosts.webGuide + "/";
         case LinkTarget::Television:
-            return hosts.television + "/";
-        case LinkTarget::ForumHome:
-            return hosts.forum + "/";
-        case LinkTarget::Help:
-            return hosts.forum + hosts.forumHelpPath;
+            return "https://tv.cctv.com/live/";
         case LinkTarget::NationalWeather:
-            return hosts.website + "/weather.html";
+            return "https://www.weather.com.cn/";
+        case LinkTarget::ForumHome:
+        case LinkTarget::Help:
+            // The program has no forum or help site of its own yet.
+            return std::nullopt;
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string guideHome(const OnlineHosts& hosts) {
+    return hosts.guide.empty() ? std::string(kBuiltInGuide) : hosts.guide;
 }
 
 namespace {

@@ -10,9 +10,15 @@
 
 namespace online {
 
-enum class LinkTarget { WebGuide, Television, ForumHome, Help, NationalWeather };
+enum class LinkTarget { Television, ForumHome, Help, NationalWeather };
 
-std::string linkAddress(const OnlineHosts& hosts, LinkTarget target);
+// The page a link opens; nothing when there is no real page for it, and then its button
+// or menu item is hidden.
+std::optional<std::string> linkAddress(LinkTarget target);
+
+// The web guide's home: the configured guide, or the page built into the program.
+std::string guideHome(const OnlineHosts& hosts);
+inline constexpr std::string_view kBuiltInGuide = "qrc:/online/guide.html";
 
 // The address to open when `address` (spaces at both ends ignored) is an http: or https:
 // address with a host; nothing otherwise. Opening anything else (file:, another scheme,

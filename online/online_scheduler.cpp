@@ -15,7 +15,8 @@ OnlineScheduler::OnlineScheduler(OnlineHost& host, Workers& workers,
 
 void OnlineScheduler::start() {
     arm(OnlineTimer::tianQiUpdateTime, kWeatherFirstMs);
-    arm(OnlineTimer::checkUploadTime, kCheckFirstMs);
+    // Without an update server there is nothing to check and no announcement to fetch.
+    if (updateConfigured(services_->hosts)) arm(OnlineTimer::checkUploadTime, kCheckFirstMs);
 }
 
 void OnlineScheduler::arm(OnlineTimer timer, int periodMs) { host_.armTimer(timer, periodMs); }
@@ -61,7 +62,7 @@ namespace {
 
 NetAccess networkOf(const OnlineServices& services, const std::atomic<bool>* cancel) {
     return services.network ? services.network(cancel)
-                            : liveNet(services.hosts, services.limits, cancel);
+                            : liveNet(services.limits, cancel, services.systemReachability);
 }
 
 }  // namespace

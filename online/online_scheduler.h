@@ -49,8 +49,11 @@ public:
 // What the workers need. Everything is copied into each worker, so the functions must be
 // safe to call from any thread and must not reach into the windows.
 struct OnlineServices {
-    OnlineHosts hosts = shippedHosts();
+    // The compiled-in defaults; the program applies the user's online.ini (loadHosts).
+    OnlineHosts hosts = defaultHosts();
     FetchLimits limits;
+    // What the system says about the network, asked before any probe; may be empty.
+    SystemReachability systemReachability;
     std::string version = currentVersion();
     // The network a worker uses, given its cancel flag; the real one when empty.
     std::function<NetAccess(const std::atomic<bool>* cancel)> network;
@@ -65,7 +68,8 @@ public:
     OnlineScheduler(const OnlineScheduler&) = delete;
     OnlineScheduler& operator=(const OnlineScheduler&) = delete;
 
-    // Main-window creation: the first weather refresh and the first update check.
+    // Main-window creation: the first weather refresh and, when an update server is
+    // configured, the first update check.
     void start();
     // A timer of the chain fired; `now` is the local time, `weatherCity` the stored city.
     void timerFired(OnlineTimer timer, cal::DateTime now, const std::string& weatherCity);

@@ -53,12 +53,21 @@ SilentCheckDecision decideSilentCheck(bool online, std::string_view text,
 SilentCheckResult silentUpdateCheck(const NetAccess& net, const OnlineHosts& hosts,
                                     std::string_view current, SharedNotice& notice) {
     SilentCheckResult r;
-    bool online = net.online();
-    std::string text = online ? gbkToUtf8(net.fetch(versionFileUrl(hosts))) : std::string();
+    const std::string url = versionFileUrl(hosts);
+    bool online = !url.empty() && net.online(url);
+    // A failed request or an error status reads as a file without the markers.
+    std::string text = online ? gbkToUtf8(net.fetch(url).bodyIfOk()) : std::string();
     r.decision = decideSilentCheck(online, text, current);
     if (r.decision.offer && notice.storeOffer(*r.decision.offer))
         r.openNoticeMs = kNoticeOpenDelayMs;
     return r;
+}
+
+std::optional<FetchResult> fetchUpdateFile(const NetAccess& net, const OnlineHosts& hosts,
+                                           std::string_view path) {
+    const std::string url = updateFileUrl(hosts, path);
+    if (url.empty()) return std::nullopt;
+    return net.fetch(url);
 }
 
 namespace {
@@ -77,6 +86,10 @@ WindowCheckStep step(std::string status,
 
 WindowCheckStep windowCheckOffline() {
     return step("亲！没有联网哦,3分种后重试...", WindowCheckStep::Timer::Retry, 180000);
+}
+
+WindowCheckStep windowCheckNotConfigured() {
+    return step("没有设置升级服务器,无法检查更新。", WindowCheckStep::Timer::None, 0);
 }
 
 WindowCheckStep windowCheckStarted() { return step("正在检查是否存在更新..."); }
@@ -101,12 +114,17 @@ WindowCheckStep decideWindowCheck(std::string_view text, std::string_view curren
 
 void windowUpdateCheck(const NetAccess& net, const OnlineHosts& hosts, std::string_view current,
                        const std::function<void(const WindowCheckStep&)>& report) {
-    if (!net.online()) {
+    const std::string url = versionFileUrl(hosts);
+    if (url.empty()) {
+        report(windowCheckNotConfigured());
+        return;
+    }
+    if (!net.online(url)) {
         report(windowCheckOffline());
         return;
     }
     report(windowCheckStarted());
-    report(decideWindowCheck(gbkToUtf8(net.fetch(versionFileUrl(hosts))), current));
+    report(decideWindowCheck(gbkToUtf8(net.fetch(url).bodyIfOk()), current));
 }
 
 }  // namespace online

@@ -65,6 +65,11 @@ struct SilentCheckResult {
 SilentCheckResult silentUpdateCheck(const NetAccess& net, const OnlineHosts& hosts,
                                     std::string_view current, SharedNotice& notice);
 
+// A file from the update server (a holiday table, say), fetched as it is; nothing when no
+// update server is configured. The caller applies its own rules to the status.
+std::optional<FetchResult> fetchUpdateFile(const NetAccess& net, const OnlineHosts& hosts,
+                                           std::string_view path);
+
 // The update window's check, one step at a time.
 struct WindowCheckStep {
     enum class Timer { None, Retry, Close };
@@ -77,6 +82,8 @@ struct WindowCheckStep {
 };
 
 WindowCheckStep windowCheckOffline();
+// No update server is configured: said plainly, and nothing is retried.
+WindowCheckStep windowCheckNotConfigured();
 WindowCheckStep windowCheckStarted();
 // The final step for a fetched text (steps 3 to 9 of the window's table).
 WindowCheckStep decideWindowCheck(std::string_view text, std::string_view current);

@@ -89,47 +89,131 @@ int refreshDelayMs(cal::DateTime now, cal::DateTime next) {
     return static_cast<int>(seconds) * 1000;
 }
 
+namespace {
+
+WeatherResult failed(WeatherResult r) {
+    r.outcome = WeatherResult::Outcome::Failed;
+    r.nextRefreshMs = kWeatherRetryMs;
+    r.startTipMs = 0;
+    return r;
+}
+
+WeatherResult noNetwork() {
+    WeatherResult r;
+    r.outcome = WeatherResult::Outcome::NoNetwork;
+    r.startTipMs = kStartTipDelayMs;
+    return r;
+}
+
+void shown(WeatherResult& r, cal::DateTime now) {
+    r.nextRefreshMs = refreshDelayMs(now, nextWeatherRefresh(now, r.part));
+    r.startTipMs = kStartTipDelayMs;
+    r.outcome = WeatherResult::Outcome::Shown;
+}
+
+}  // namespace
+
 WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts,
                              const std::string& city, cal::DateTime now) {
+    if (usesWeatherPage(hosts)) return refreshFromWeatherPage(net, hosts, city, now);
+    if (!hosts.weatherForecast.empty()) return refreshFromOpenMeteo(net, hosts, city, now);
     WeatherResult r;
-    if (!net.online()) {
-        r.outcome = WeatherResult::Outcome::NoNetwork;
-        r.startTipMs = kStartTipDelayMs;
-        return r;
-    }
-    auto fail = [&r] {
-        r.outcome = WeatherResult::Outcome::Failed;
-        r.nextRefreshMs = kWeatherRetryMs;
-        r.startTipMs = 0;
-        return r;
-    };
+    r.outcome = WeatherResult::Outcome::Off;
+    r.startTipMs = kStartTipDelayMs;
+    return r;
+}
 
+WeatherResult refreshFromWeatherPage(const NetAccess& net, const OnlineHosts& hosts,
+                                     const std::string& city, cal::DateTime now) {
+    WeatherResult r;
+    const std::string url =
+        city.empty() ? ownLocationWeatherUrl(hosts) : cityWeatherUrl(hosts, city);
+    if (!net.online(url)) return noNetwork();
+
+    // A failed request or an error status reads as a page without the markers.
+    std::string page = gbkToUtf8(net.fetch(url).bodyIfOk());
     std::string name = city;
-    std::string page;
-    if (!city.empty()) {
-        page = gbkToUtf8(net.fetch(cityWeatherUrl(hosts, city)));
-    } else {
-        page = gbkToUtf8(net.fetch(ownLocationWeatherUrl(hosts)));
+    if (city.empty()) {
         std::optional<std::string> located = extractOwnCity(page);
-        if (!located) return fail();
+        if (!located) return failed(r);
         name = *located;
         r.locatedCity = name;
     }
 
     r.part = weatherPartForHour(cal::civil(now).hour);
     std::optional<std::string> part = selectWeatherPart(page, r.part);
-    if (!part) return fail();
+    if (!part) return failed(r);
     std::optional<std::string> icon = findIconAddress(*part);
-    if (!icon) return fail();
+    if (!icon) return failed(r);
     r.iconAddress = trimSpaces(*icon);
-    r.icon = net.fetch(r.iconAddress);
+    r.icon = net.fetch(r.iconAddress).bodyIfOk();
 
     std::optional<std::string> plain = stripTags(*part);
-    if (!plain) return fail();
+    if (!plain) return failed(r);
     r.text = name + normaliseLineBreaks(*plain);
-    r.nextRefreshMs = refreshDelayMs(now, nextWeatherRefresh(now, r.part));
-    r.startTipMs = kStartTipDelayMs;
-    r.outcome = WeatherResult::Outcome::Shown;
+    shown(r, now);
+    return r;
+}
+
+CityLookup geocodeCity(const NetAccess& net, const OnlineHosts& hosts, const std::string& city) {
+    CityLookup lookup;
+    if (hosts.weatherGeocoding.empty()) return lookup;
+    auto ask = [&](std::string_view name) -> std::optional<std::vector<GeoMatch>> {
+        FetchResult f = net.fetch(geocodingUrl(hosts, name));
+        if (!f.ok()) return std::nullopt;
+        return readGeocoding(f.body);
+    };
+    const CityName split = splitProvince(city);
+    std::optional<std::vector<GeoMatch>> found = ask(city);
+    if (!found) return lookup;
+    lookup.answered = true;
+    lookup.match = chooseMatch(*found, split.province);
+    if (!lookup.match && !split.province.empty()) {
+        found = ask(split.place);
+        if (!found) {
+            lookup.answered = false;
+            return lookup;
+        }
+        lookup.match = chooseMatch(*found, split.province);
+    }
+    return lookup;
+}
+
+WeatherResult refreshFromOpenMeteo(const NetAccess& net, const OnlineHosts& hosts,
+                                   const std::string& city, cal::DateTime now) {
+    WeatherResult r;
+    if (!net.online(hosts.weatherForecast)) return noNetwork();
+
+    std::string name = city;
+    double latitude = 0, longitude = 0;
+    if (!city.empty()) {
+        std::optional<GeoMatch> place = geocodeCity(net, hosts, city).match;
+        if (!place) return failed(r);
+        latitude = place->latitude;
+        longitude = place->longitude;
+    } else {
+        if (hosts.ipLocation.empty()) return failed(r);
+        FetchResult f = net.fetch(ipLocationUrl(hosts));
+        std::optional<Located> here = f.ok() ? readIpLocation(f.body) : std::nullopt;
+        if (!here) return failed(r);
+        name = settingsCityName(here->city);
+        if (name.empty()) return failed(r);
+        r.locatedCity = name;
+        latitude = here->latitude;
+        longitude = here->longitude;
+    }
+
+    FetchResult f = net.fetch(forecastUrl(hosts, latitude, longitude));
+    std::optional<HourlyWeather> hourly = f.ok() ? readForecast(f.body) : std::nullopt;
+    if (!hourly) return failed(r);
+    const cal::CivilTime at = cal::civil(now);
+    r.part = weatherPartForHour(at.hour);
+    std::optional<PartWeather> part = summarisePart(*hourly, at, r.part);
+    if (!part) return failed(r);
+    r.code = part->code;
+    r.iconName = std::string(weatherIcon(part->code));
+    r.text = weatherText(name, r.part, *part);
+    shown(r, now);
     return r;
 }
 

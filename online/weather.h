@@ -1,6 +1,7 @@
-// The weather of the calendar page: reading the weather service's pages (part by the
-// hour, own-location city, icon address, tag stripping, line breaks), the moment of the
-// next refresh, and the refresh routine that a worker runs.
+// The weather of the calendar page: the refresh routine that a worker runs, from Open-Meteo
+// by default or from a server that speaks the weather page format; the readers of that
+// format (part by the hour, own-location city, icon address, tag stripping, line breaks);
+// and the moment of the next refresh.
 #pragma once
 
 #include <optional>
@@ -10,10 +11,9 @@
 #include "calendar/datetime.h"
 #include "online/hosts.h"
 #include "online/http.h"
+#include "online/open_meteo.h"
 
 namespace online {
-
-enum class WeatherPart { Day, Night };
 
 // Day from 07:00 to 17:59, night otherwise.
 WeatherPart weatherPartForHour(int hour);
@@ -53,15 +53,19 @@ inline constexpr int kStartTipDelayMs = 500;
 
 // What one refresh found; the interface thread shows it and arms the timers.
 struct WeatherResult {
-    enum class Outcome { NoNetwork, Failed, Shown };
+    // Off: no weather service is configured; nothing is shown.
+    enum class Outcome { NoNetwork, Failed, Shown, Off };
     Outcome outcome = Outcome::Failed;
     // Set on a first run: the located city, to be stored in weathercity and saved, even
     // when the page then fails.
     std::optional<std::string> locatedCity;
-    // Set once the icon was fetched, which comes before the text is read: a refresh that
-    // then fails on an unclosed tag has still changed the icon.
+    // A shipped picture (weather_clear, ...): Open-Meteo's icons need no fetch.
+    std::string iconName;
+    // The page format's icon: set once it was fetched, which comes before the text is read,
+    // so a refresh that then fails on an unclosed tag has still changed the icon.
     std::string iconAddress;
     std::string icon;  // the icon picture's bytes; empty when it could not be fetched
+    int code = -1;     // the WMO weather code from Open-Meteo; -1 from the page format
     std::string text;  // the city followed by the part, lines separated by CR LF
     WeatherPart part = WeatherPart::Day;
     int nextRefreshMs = 0;  // tianQiUpdateTime's period; 0 leaves it stopped
@@ -69,7 +73,22 @@ struct WeatherResult {
 };
 
 // One refresh: `city` is the stored weathercity (UTF-8, may be empty), `now` local time.
+// The page-format server when one is configured, else Open-Meteo, else Off.
 WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts,
                              const std::string& city, cal::DateTime now);
+WeatherResult refreshFromWeatherPage(const NetAccess& net, const OnlineHosts& hosts,
+                                     const std::string& city, cal::DateTime now);
+// With no city, the IP location service names one and gives the coordinates.
+WeatherResult refreshFromOpenMeteo(const NetAccess& net, const OnlineHosts& hosts,
+                                   const std::string& city, cal::DateTime now);
+
+// Where a stored city lies: geocoded, preferring a match in China; a leading province
+// ("安徽安庆") is tried apart when the whole name finds nothing. Nothing when the service
+// cannot be asked, answers unusably, or knows no such place.
+struct CityLookup {
+    std::optional<GeoMatch> match;
+    bool answered = false;  // a usable answer came (that may have found nothing)
+};
+CityLookup geocodeCity(const NetAccess& net, const OnlineHosts& hosts, const std::string& city);
 
 }  // namespace online

@@ -20,7 +20,16 @@ Workers::Workers(PostToUi post) : state_(std::make_shared<State>()) {
     state_->post = std::move(post);
 }
 
-Workers::~Workers() { shutdown(kExitWait); }
+Workers::~Workers() {
+    // An owner that already shut down has had its wait; a second one would double the time
+    // the program takes to end when a worker hangs.
+    bool stopped = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        stopped = state_->stopping;
+    }
+    if (!stopped) shutdown(kExitWait);
+}
 
 bool Workers::startWorker(std::function<void(WorkerContext&)> routine) {
     {

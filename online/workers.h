@@ -20,7 +20,7 @@ class WorkerContext;
 class Workers {
 public:
     explicit Workers(PostToUi post);
-    // Stops as shutdown(kExitWait) does.
+    // Stops as shutdown(kExitWait) does, unless shutdown already ran: then it waits no more.
     ~Workers();
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;

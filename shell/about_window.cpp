@@ -26,10 +26,6 @@ constexpr std::array<ui::Placement, 8> kAboutLayout{{
     {"check_Button", 292, 310, 72, 30},
 }};
 
-// Addresses under the reserved .example domain until the project has its own site.
-const QString kSiteUrl = QStringLiteral("https://www.qorvel.example/");
-const QString kForumUrl = QStringLiteral("https://forum.qorvel.example/");
-
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -46,25 +42,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
         ui::place(l, kAboutLayout, name);
         return l;
     };
-    label("标签1", QStringLiteral("官方网站："));
-    auto* site = label(
-        "超级链接框1",
-        QStringLiteral("<a style=\"color:#7fc4ff\" href=\"%1\">Qorvel 开发组</a>").arg(kSiteUrl));
-    label("标签2", QStringLiteral("官方论坛："));
-    auto* forum =
-        label("超级链接框2",
-              QStringLiteral("<a style=\"color:#7fc4ff\" href=\"%1\">forum.qorvel.example</a>")
-                  .arg(kForumUrl));
-    for (QLabel* link : {site, forum}) {
-        link->setOpenExternalLinks(true);
-        link->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    }
-    auto* contact = label("标签4", QStringLiteral("联系我们：\nhello@qorvel.example"));
-    // The contact line wears the forum link's background, as the design asks.
-    contact->setAutoFillBackground(true);
-    contact->setPalette(forum->palette());
-    contact->setStyleSheet(QStringLiteral("font-size:10px;"));
-
+    // The program has no web site, forum or contact address of its own yet: those rows stay
+    // empty rather than pointing at pages that do not exist.
     auto* notice = new QPlainTextEdit(this);
     ui::place(notice, kAboutLayout, "编辑框1");
     notice->setReadOnly(true);

@@ -149,8 +149,8 @@ void MainWindow::buildPages() {
                 page = notes_ = new notes::NotePage(context_);
                 break;
             case kWebPage:
-                page = web_ = new onlineui::WebGuidePage(QString::fromStdString(
-                    online::linkAddress(options_.online.hosts, online::LinkTarget::WebGuide)));
+                page = web_ = new online::WebGuidePage(
+                    QString::fromStdString(online::guideHome(options_.online.hosts)));
                 break;
             default:
                 page = placeholderPage(i);
@@ -174,6 +174,12 @@ QWidget* MainWindow::placeholderPage(int page) {
     return box;
 }
 
+void MainWindow::applyStoredSettings() {
+    calendar_->applySettingsColours();
+    // The lock that kept the settings from being read kept today's reminder from it too.
+    reminders_->scheduleNextReminder();
+}
+
 void MainWindow::wirePages() {
     connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
     // The page buttons switch the page; these handlers fill the page they show.
@@ -190,19 +196,25 @@ void MainWindow::wirePages() {
 }
 
 void MainWindow::wireOnline() {
-    online_ =
-        new onlineui::OnlineController(context_, calendar_->box(), web_, options_.online, this);
+    online_ = new online::OnlineController(context_, calendar_->box(), web_, options_.online, this);
     connect(this, &MainWindow::helpRequested, online_,
             [this] { online_->openLink(online::LinkTarget::Help); });
     connect(this, &MainWindow::updateCheckRequested, online_,
-            &onlineui::OnlineController::openUpdateWindow);
+            &online::OnlineController::openUpdateWindow);
     connect(this, &MainWindow::tvRequested, this,
             [this] { openLinkFromButton("tv_Button", online::LinkTarget::Television); });
     connect(this, &MainWindow::homeRequested, this,
             [this] { openLinkFromButton("myhomeButton", online::LinkTarget::ForumHome); });
+    // A link without a real page behind it is hidden rather than opening nothing.
+    if (QAction* help = menuAction(QStringLiteral("使用帮助")))
+        help->setVisible(online::linkAddress(online::LinkTarget::Help).has_value());
+    button("myhomeButton")
+        ->setVisible(online::linkAddress(online::LinkTarget::ForumHome).has_value());
+    button("tv_Button")
+        ->setVisible(online::linkAddress(online::LinkTarget::Television).has_value());
     // The page button has switched the page already; this loads the guide into it.
     connect(button("myWebButton"), &QAbstractButton::clicked, online_,
-            &onlineui::OnlineController::webGuideClicked);
+            &online::OnlineController::webGuideClicked);
 }
 
 void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget target) {

@@ -46,10 +46,10 @@ class SettingsPage;
 namespace notes {
 class NotePage;
 }
-namespace onlineui {
+namespace online {
 class OnlineController;
 class WebGuidePage;
-}  // namespace onlineui
+}  // namespace online
 namespace almanac {
 class AlmanacWindow;
 }
@@ -67,6 +67,9 @@ public:
 
     QWidget* pageContainer(int page) const;
     void selectPage(int page);
+    // The database was locked at start and is readable now: show the stored settings' colours
+    // and look up today's reminder again.
+    void applyStoredSettings();
     int currentPage() const;
 
     // Opens (or reuses) the almanac window on `moment`, clamped into the almanac's range.
@@ -89,8 +92,8 @@ public:
     reminders::ReminderPage* reminderPage() const { return reminders_; }
     store::SettingsPage* settingsPage() const { return settings_; }
     notes::NotePage* notePage() const { return notes_; }
-    onlineui::WebGuidePage* webPage() const { return web_; }
-    onlineui::OnlineController* online() const { return online_; }
+    online::WebGuidePage* webPage() const { return web_; }
+    online::OnlineController* online() const { return online_; }
     QMenu* mainMenu() const { return mainMenu_; }
     QAction* hideAction() const { return hideAction_; }
     QAction* menuAction(const QString& text) const;
@@ -163,8 +166,8 @@ private:
     reminders::ReminderPage* reminders_ = nullptr;
     store::SettingsPage* settings_ = nullptr;
     notes::NotePage* notes_ = nullptr;
-    onlineui::WebGuidePage* web_ = nullptr;
-    onlineui::OnlineController* online_ = nullptr;
+    online::WebGuidePage* web_ = nullptr;
+    online::OnlineController* online_ = nullptr;
     ToolsPanel* tools_ = nullptr;
     std::map<std::string_view, ui::PictureButton*> buttons_;
     QMenu* mainMenu_ = nullptr;  // cdan

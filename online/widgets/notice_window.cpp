@@ -10,7 +10,7 @@
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
 
-namespace onlineui {
+namespace online {
 
 namespace {
 
@@ -83,4 +83,4 @@ NoticeWindow::~NoticeWindow() {
 
 QString NoticeWindow::title() const { return title_->text(); }
 
-}  // namespace onlineui
+}  // namespace online

@@ -17,7 +17,7 @@ class PictureButton;
 class TransparentLabel;
 }  // namespace ui
 
-namespace onlineui {
+namespace online {
 
 class NoticeWindow : public QWidget {
     Q_OBJECT
@@ -50,4 +50,4 @@ private:
     int shownKind_ = 0;
 };
 
-}  // namespace onlineui
+}  // namespace online

@@ -1,6 +1,9 @@
 #include "online/widgets/online_controller.h"
 
+#include <QFile>
 #include <QMetaObject>
+#include <QNetworkInformation>
+#include <QTimer>
 
 #include "appcontext/app_context.h"
 #include "online/online_store.h"
@@ -12,7 +15,7 @@
 #include "platform/desktop/launcher.h"
 #include "platform/desktop/screen.h"
 
-namespace onlineui {
+namespace online {
 
 namespace {
 
@@ -21,7 +24,36 @@ const QString kUpdateTag = QStringLiteral("uploadWindows");
 
 // Built on the worker from copies: a worker never reads the controller.
 online::NetAccess networkOf(const online::OnlineServices& s, const std::atomic<bool>* cancel) {
-    return s.network ? s.network(cancel) : online::liveNet(s.hosts, s.limits, cancel);
+    return s.network ? s.network(cancel) : online::liveNet(s.limits, cancel, s.systemReachability);
+}
+
+// The system's word on reachability, kept where workers can read it: the information
+// object lives on this thread, so its answer is copied on every change.
+online::SystemReachability systemReachability(QObject* owner) {
+    if (!QNetworkInformation::loadDefaultBackend() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return {};
+    QNetworkInformation* info = QNetworkInformation::instance();
+    if (info == nullptr || !info->supports(QNetworkInformation::Feature::Reachability)) return {};
+    // -1 unknown, 0 no network, 1 a network
+    auto state = std::make_shared<std::atomic<int>>(-1);
+    auto copy = [state](QNetworkInformation::Reachability r) {
+        using R = QNetworkInformation::Reachability;
+        state->store(r == R::Unknown ? -1 : r == R::Disconnected ? 0 : 1);
+    };
+    copy(info->reachability());
+    QObject::connect(info, &QNetworkInformation::reachabilityChanged, owner, copy);
+    return [state]() -> std::optional<bool> {
+        const int s = state->load();
+        if (s < 0) return std::nullopt;
+        return s == 1;
+    };
+}
+
+// The built-in guide page, read from the program's resources.
+QByteArray builtInGuide() {
+    QFile f(QStringLiteral(":/online/guide.html"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -30,6 +62,8 @@ OnlineController::OnlineController(appcontext::AppContext& context, ui::Animatio
                                    WebGuidePage* guide, online::OnlineServices services,
                                    QObject* parent)
     : QObject(parent), context_(context), guide_(guide) {
+    if (!services.network && !services.systemReachability)
+        services.systemReachability = systemReachability(this);
     if (!services.openSeenMessages) {
         const store::AppPaths paths = context_.paths;
         services.openSeenMessages = [paths] { return online::openSeenMessages(paths); };
@@ -117,6 +151,7 @@ void OnlineController::openUpdateWindow() {
     // The window may outlive this controller by a moment at exit; then it checks nothing.
     QPointer<OnlineController> self(this);
     auto* w = new UpdateWindow(
+        online::updateConfigured(services->hosts),
         [self, services](std::function<void(const online::WindowCheckStep&)> report) {
             if (!self) return;
             self->workers_->startWorker(
@@ -138,11 +173,17 @@ void OnlineController::openUpdateWindow() {
 
 void OnlineController::webGuideClicked() {
     if (!guide_ || guide_->isGuideShown()) return;
+    if (services_->hosts.guide.empty()) {
+        // The page built in needs no network.
+        guide_->applyClick(
+            online::onWebGuideClick(true, guide_->address().toStdString(), guide_->boxHeight()));
+        return;
+    }
     // The connectivity test may take seconds: it runs on a worker, never on this thread.
     auto services = services_;
     QPointer<WebGuidePage> guide = guide_;
     workers_->startWorker([services, guide](online::WorkerContext& ctx) {
-        const bool online = networkOf(*services, ctx.cancelFlag()).online();
+        const bool online = networkOf(*services, ctx.cancelFlag()).online(services->hosts.guide);
         ctx.post([guide, online] {
             if (guide && !guide->isGuideShown())
                 guide->applyClick(online::onWebGuideClick(online, guide->address().toStdString(),
@@ -152,22 +193,32 @@ void OnlineController::webGuideClicked() {
 }
 
 void OnlineController::loadGuide(const QString& address) {
-    auto services = services_;
     QPointer<WebGuidePage> guide = guide_;
+    if (address.toStdString() == online::kBuiltInGuide) {
+        // Loaded on the next turn of the event loop, as a fetched page would be.
+        QTimer::singleShot(0, this, [guide, address] {
+            if (guide) guide->documentLoaded(address, builtInGuide(), true);
+        });
+        return;
+    }
+    auto services = services_;
     workers_->startWorker(
         [services, guide, url = address.toStdString()](online::WorkerContext& ctx) {
-            const std::string body = networkOf(*services, ctx.cancelFlag()).fetch(url);
-            ctx.post([guide, url, body] {
+            const online::FetchResult page = networkOf(*services, ctx.cancelFlag()).fetch(url);
+            // The document is the address the request ended at: a redirect is another page.
+            const std::string at = page.effectiveUrl.empty() ? url : page.effectiveUrl;
+            ctx.post([guide, at, page] {
                 if (guide)
-                    guide->documentLoaded(QString::fromStdString(url),
-                                          QByteArray::fromStdString(body), !body.empty());
+                    guide->documentLoaded(QString::fromStdString(at),
+                                          QByteArray::fromStdString(page.body), page.ok());
             });
         });
 }
 
-void OnlineController::openLink(online::LinkTarget target) {
-    context_.services.launcher->open(
-        QString::fromStdString(online::linkAddress(services_->hosts, target)));
+bool OnlineController::openLink(online::LinkTarget target) {
+    const std::optional<std::string> address = online::linkAddress(target);
+    if (!address) return false;
+    return context_.services.launcher->open(QString::fromStdString(*address));
 }
 
 bool OnlineController::openServerLink(const QString& address) {
@@ -176,4 +227,4 @@ bool OnlineController::openServerLink(const QString& address) {
     return context_.services.launcher->open(QString::fromStdString(*link));
 }
 
-}  // namespace onlineui
+}  // namespace online

@@ -20,7 +20,7 @@ namespace ui {
 class AnimationBox;
 }  // namespace ui
 
-namespace onlineui {
+namespace online {
 
 class NoticeWindow;
 class UpdateWindow;
@@ -44,8 +44,9 @@ public:
     void openUpdateWindow();
     // myWebButton (the page is already switched): load the guide unless it is shown.
     void webGuideClicked();
-    // A fixed link target in the default browser.
-    void openLink(online::LinkTarget target);
+    // A fixed link target in the default browser; false when it has no page (its control
+    // is hidden then) or the browser could not be started.
+    bool openLink(online::LinkTarget target);
     // An address that came from a server or a page: opened only when it is a web address.
     bool openServerLink(const QString& address);
 
@@ -82,4 +83,4 @@ private:
     std::unique_ptr<online::OnlineScheduler> scheduler_;
 };
 
-}  // namespace onlineui
+}  // namespace online

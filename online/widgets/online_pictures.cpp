@@ -4,7 +4,7 @@
 
 static void initResource() { Q_INIT_RESOURCE(online_pictures); }
 
-namespace onlineui {
+namespace online {
 
 void initOnlinePictures() {
     static const bool done = (initResource(), true);
@@ -16,4 +16,4 @@ QPixmap onlinePicture(const QString& name, QSize size) {
     return ui::picture(name, size);
 }
 
-}  // namespace onlineui
+}  // namespace online

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-namespace onlineui {
+namespace online {
 
 // Makes the pictures of this library available; safe to call more than once.
 void initOnlinePictures();
@@ -14,4 +14,4 @@ void initOnlinePictures();
 // The picture `name` of this library at `size`.
 QPixmap onlinePicture(const QString& name, QSize size);
 
-}  // namespace onlineui
+}  // namespace online

@@ -9,7 +9,7 @@
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
 
-namespace onlineui {
+namespace online {
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr std::array<ui::Placement, 4> kUpdateLayout{{
 
 }  // namespace
 
-UpdateWindow::UpdateWindow(StartCheck startCheck, QWidget* parent)
+UpdateWindow::UpdateWindow(bool configured, StartCheck startCheck, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), startCheck_(std::move(startCheck)) {
     initOnlinePictures();
     setObjectName(QStringLiteral("uploadWindows"));
@@ -62,6 +62,11 @@ UpdateWindow::UpdateWindow(StartCheck startCheck, QWidget* parent)
     closeTime_.setSingleShot(true);
     connect(&uploadTime_, &QTimer::timeout, this, &UpdateWindow::startCheck);
     connect(&closeTime_, &QTimer::timeout, this, &QWidget::close);
+    if (!configured) {
+        applyStep(online::windowCheckNotConfigured());
+        loginBox_->hide();
+        return;
+    }
     uploadTime_.start(kUpdateCheckDelayMs);
 }
 
@@ -96,4 +101,4 @@ void UpdateWindow::paintEvent(QPaintEvent*) {
     p.drawPixmap(0, 0, onlinePicture(QStringLiteral("update_frame"), size()));
 }
 
-}  // namespace onlineui
+}  // namespace online

@@ -15,7 +15,7 @@ class PictureButton;
 class TransparentLabel;
 }  // namespace ui
 
-namespace onlineui {
+namespace online {
 
 inline constexpr int kUpdateCheckDelayMs = 3000;
 
@@ -27,7 +27,9 @@ public:
     using StartCheck =
         std::function<void(std::function<void(const online::WindowCheckStep&)> report)>;
 
-    UpdateWindow(StartCheck startCheck, QWidget* parent = nullptr);
+    // Without an update server (`configured` false) the window says so at once and starts
+    // no check.
+    UpdateWindow(bool configured, StartCheck startCheck, QWidget* parent = nullptr);
 
     // A step of the check, on the interface thread.
     void applyStep(const online::WindowCheckStep& step);
@@ -60,4 +62,4 @@ private:
     QTimer closeTime_;
 };
 
-}  // namespace onlineui
+}  // namespace online

@@ -6,7 +6,7 @@
 #include "ui/colours.h"
 #include "ui/transparent_label.h"
 
-namespace onlineui {
+namespace online {
 
 namespace {
 
@@ -99,13 +99,16 @@ void WeatherView::showNote(WeatherNote kind) {
 void WeatherView::showResult(const online::WeatherResult& r) {
     dropLoading();
     using Outcome = online::WeatherResult::Outcome;
+    if (r.outcome == Outcome::Off) return;
     if (r.outcome == Outcome::NoNetwork) {
         showNote(WeatherNote::NoNetwork);
         return;
     }
-    // The icon is set as soon as it was fetched, even when the text then failed.
-    if (!r.iconAddress.empty()) {
-        const QPixmap icon = iconPicture(r.icon);
+    // The icon is set as soon as it was known, even when the text then failed.
+    if (!r.iconName.empty() || !r.iconAddress.empty()) {
+        const QPixmap icon = !r.iconName.empty()
+                                 ? onlinePicture(QString::fromStdString(r.iconName), QSize(64, 64))
+                                 : iconPicture(r.icon);
         if (icon_ >= 0 && box_->exists(icon_))
             box_->setPicture(icon_, icon);
         else
@@ -132,4 +135,4 @@ void WeatherView::showStartTip() {
     box_->removeAfter(startTip_, kStartTipMs);
 }
 
-}  // namespace onlineui
+}  // namespace online

@@ -21,7 +21,7 @@ class AnimationBox;
 class TransparentLabel;
 }  // namespace ui
 
-namespace onlineui {
+namespace online {
 
 // Where each weather object goes in wnlBox.
 inline constexpr QPoint kLoadingAt{200, 80};
@@ -96,4 +96,4 @@ private:
     int startTip_ = -1;
 };
 
-}  // namespace onlineui
+}  // namespace online

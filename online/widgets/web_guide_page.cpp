@@ -10,7 +10,7 @@
 #include "ui/layout_table.h"
 #include "ui/pictures.h"
 
-namespace onlineui {
+namespace online {
 
 QString pageText(const QByteArray& body) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -77,4 +77,4 @@ void WebGuidePage::documentLoaded(const QString& address, const QByteArray& body
     if (QWidget* w = window()) w->update();
 }
 
-}  // namespace onlineui
+}  // namespace online

@@ -16,7 +16,7 @@ namespace ui {
 class AnimationBox;
 }
 
-namespace onlineui {
+namespace online {
 
 class WebGuidePage : public QWidget {
     Q_OBJECT
@@ -54,4 +54,4 @@ private:
 // other servers speak.
 QString pageText(const QByteArray& body);
 
-}  // namespace onlineui
+}  // namespace online

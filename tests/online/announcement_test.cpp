@@ -37,7 +37,7 @@ TEST(AnnouncementDigest, IsLowerCaseMd5OfTheGbkBytes) {
 
 TEST(AnnouncementUrl, HourWithoutLeadingZero) {
     OnlineHosts hosts;
-    hosts.updateServer = "http://u";
+    hosts.update = "http://u";
     EXPECT_EQ(announcementUrl(hosts, 0), "http://u/0.txt");
     EXPECT_EQ(announcementUrl(hosts, 9), "http://u/9.txt");
     EXPECT_EQ(announcementUrl(hosts, 14), "http://u/14.txt");
@@ -45,11 +45,11 @@ TEST(AnnouncementUrl, HourWithoutLeadingZero) {
 
 class AnnouncementFetch : public ::testing::Test {
 protected:
-    void SetUp() override { hosts.updateServer = server.base(); }
+    void SetUp() override { hosts.update = server.base(); }
 
     AnnouncementResult fetch(int hour, bool online = true) {
-        NetAccess net = liveNet(hosts, limits, nullptr);
-        net.online = [online] { return online; };
+        NetAccess net = liveNet(limits, nullptr);
+        net.online = [online](const std::string&) { return online; };
         testing::SeenMessagesFake seen(table);
         return fetchAnnouncement(net, hosts, hour, notice, &seen);
     }
@@ -93,7 +93,7 @@ TEST_F(AnnouncementFetch, NotShownWhenTheDigestCannotBeStored) {
     server.serve("/9.txt", {.body = utf8ToGbk("消息文本=欢迎使用")});
     table.failWrites = true;
     EXPECT_EQ(fetch(9).openNoticeMs, 0);
-    NetAccess net = liveNet(hosts, limits, nullptr);
+    NetAccess net = liveNet(limits, nullptr);
     EXPECT_EQ(fetchAnnouncement(net, hosts, 9, notice, nullptr).openNoticeMs,
               0);  // no database at all
 }

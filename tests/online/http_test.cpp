@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "tests/online/loopback_server.h"
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 
 class Fetch : public ::testing::Test {
 protected:
-    std::string get(const std::string& path) { return fetchUrl(server.base() + path, limits); }
+    FetchResult get(const std::string& path) { return fetchUrl(server.base() + path, limits); }
 
     testing::LoopbackServer server;
     // Short timeouts keep the stall cases to about a second.
@@ -23,60 +24,144 @@ protected:
         .connectTimeoutMs = 1000, .totalTimeoutMs = 1000, .maxBodyBytes = 4 * 1024 * 1024};
 };
 
-TEST_F(Fetch, ReturnsTheBodyAndSendsTheUserAgent) {
+TEST_F(Fetch, ReturnsStatusBodyAndAddressAndSendsTheUserAgent) {
     server.serve("/wnl.txt", {.body = "ver=7.5.0.0\r\nurl=http://x/"});
-    EXPECT_EQ(get("/wnl.txt"), "ver=7.5.0.0\r\nurl=http://x/");
+    FetchResult r = get("/wnl.txt");
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "ver=7.5.0.0\r\nurl=http://x/");
+    EXPECT_EQ(r.effectiveUrl, server.base() + "/wnl.txt");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].userAgent, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
 }
 
-TEST_F(Fetch, FollowsRedirectsWithinTheWeb) {
-    server.serve("/old", {.status = 302, .headers = {"Location: /new"}});
-    server.serve("/new", {.body = "moved"});
-    EXPECT_EQ(get("/old"), "moved");
+TEST_F(Fetch, AnEmptyPageIsAPageNotAFailure) {
+    server.serve("/empty", {.body = ""});
+    FetchResult r = get("/empty");
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.error, FetchError::None);
+    EXPECT_EQ(r.body, "");
 }
 
-TEST_F(Fetch, EveryFailureGivesEmptyBytes) {
-    const std::string big(10 * 1024 * 1024, 'x');
-    server.serve("/empty", {.body = ""});
-    server.serve("/missing-but-with-body", {.status = 404, .body = "消息文本=not found"});
+TEST_F(Fetch, ErrorStatusesKeepTheirStatusAndBody) {
+    server.serve("/busy", {.status = 429, .body = "slow down"});
     server.serve("/error", {.status = 500, .body = "ver=1\r\nurl=2"});
+    for (auto [path, status] : {std::pair{"/busy", 429L}, {"/error", 500L}, {"/nothing", 404L}}) {
+        FetchResult r = get(path);
+        EXPECT_FALSE(r.ok()) << path;
+        EXPECT_EQ(r.error, FetchError::None) << path;
+        EXPECT_EQ(r.status, status) << path;
+        EXPECT_EQ(r.bodyIfOk(), "") << path;
+    }
+    EXPECT_EQ(get("/busy").body, "slow down");
+}
+
+TEST_F(Fetch, ARedirectReportsTheAddressItEndedAt) {
+    server.serve("/old", {.status = 302, .headers = {"Location: /new"}});
+    server.serve("/new", {.body = "moved"});
+    FetchResult r = get("/old");
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.body, "moved");
+    EXPECT_EQ(r.effectiveUrl, server.base() + "/new");
+}
+
+TEST_F(Fetch, EachFailureSaysWhatKindItIs) {
+    const std::string big(10 * 1024 * 1024, 'x');
     server.serve("/big", {.body = big});
     server.serve("/big-unannounced", {.body = big, .withLength = false});
     server.serve("/stall", {.body = "late", .stall = 5s});
     server.serve("/to-file", {.status = 302, .headers = {"Location: file:///etc/passwd"}});
     server.serve("/to-gopher", {.status = 301, .headers = {"Location: gopher://127.0.0.1/x"}});
     server.serve("/loop", {.status = 302, .headers = {"Location: /loop"}});
-    // "/stall" would answer "late" after five seconds: only the timeout can make it empty.
-    for (const char* path : {"/empty", "/nothing-here", "/missing-but-with-body", "/error", "/big",
-                             "/big-unannounced", "/stall", "/to-file", "/to-gopher", "/loop"}) {
-        EXPECT_EQ(get(path), "") << path;
+    const struct {
+        std::string url;
+        FetchError error;
+    } cases[] = {
+        {server.base() + "/big", FetchError::TooLarge},
+        {server.base() + "/big-unannounced", FetchError::TooLarge},
+        // "/stall" would answer "late" after five seconds: only the timeout ends it.
+        {server.base() + "/stall", FetchError::Timeout},
+        {server.base() + "/to-file", FetchError::Address},
+        {server.base() + "/to-gopher", FetchError::Address},
+        {server.base() + "/loop", FetchError::Other},
+        {"file:///etc/hostname", FetchError::Address},
+        {"not a url", FetchError::Address},
+        {"http://127.0.0.1:1/", FetchError::Connect},
+    };
+    for (const auto& c : cases) {
+        FetchResult r = fetchUrl(c.url, limits);
+        EXPECT_EQ(r.error, c.error) << c.url;
+        EXPECT_FALSE(r.ok()) << c.url;
+        EXPECT_EQ(r.body, "") << c.url;
     }
-    EXPECT_EQ(fetchUrl("file:///etc/hostname", limits), "");
-    EXPECT_EQ(fetchUrl("not a url", limits), "");
 }
 
-TEST_F(Fetch, CancelEndsAStalledRequest) {
-    server.serve("/stall", {.body = "late", .stall = 5s});
+TEST_F(Fetch, AnOptionTheLibraryRefusesRefusesTheFetch) {
+    server.serve("/page", {.body = "page"});
+    // libcurl rejects these values; going on without them would drop a limit unseen.
+    for (FetchLimits bad : {FetchLimits{.maxRedirects = -2},
+                            FetchLimits{.maxBodyBytes = std::numeric_limits<std::size_t>::max()}}) {
+        FetchResult r = fetchUrl(server.base() + "/page", bad);
+        EXPECT_EQ(r.error, FetchError::Setup);
+        EXPECT_EQ(r.body, "");
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Fetch, CancelEndsAHeldRequest) {
+    server.serve("/held", {.body = "late", .held = true});
     std::atomic<bool> cancel{false};
     FetchLimits patient{.connectTimeoutMs = 10000, .totalTimeoutMs = 30000};
     std::thread canceller([&] {
-        std::this_thread::sleep_for(200ms);
+        server.waitHeld(1);
         cancel = true;
     });
-    // Without the cancel the server would answer "late" after five seconds.
-    EXPECT_EQ(fetchUrl(server.base() + "/stall", patient, &cancel), "");
+    FetchResult r = fetchUrl(server.base() + "/held", patient, &cancel);
+    EXPECT_EQ(r.error, FetchError::Cancelled);
+    EXPECT_EQ(r.body, "");
     canceller.join();
 }
 
-TEST_F(Fetch, IsOnlineWhenTheProbeAnswersWhateverTheStatus) {
-    server.serve("/probe", {.body = std::string(1 << 20, 'p')});
-    server.serve("/stall", {.stall = 5s});
-    EXPECT_TRUE(isOnline(server.base() + "/probe", limits));
-    EXPECT_TRUE(isOnline(server.base() + "/gone", limits));  // a 404 is still an answer
-    EXPECT_FALSE(isOnline(server.base() + "/stall", limits));
+TEST(OriginOf, KeepsSchemeHostAndPortOnly) {
+    const struct {
+        const char* url;
+        std::optional<std::string> origin;
+    } cases[] = {
+        {"https://api.open-meteo.com/v1/forecast?latitude=1", "https://api.open-meteo.com/"},
+        {"http://127.0.0.1:8080/a/b", "http://127.0.0.1:8080/"},
+        {"http://[::1]:81/x", "http://[::1]:81/"},
+        {"ftp://host/x", std::nullopt},
+        {"file:///etc/passwd", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(originOf(c.url), c.origin) << c.url;
+}
+
+TEST_F(Fetch, IsOnlineProbesTheServiceHostWhateverTheStatus) {
+    // The probe opens the origin "/", which answers 404 here: still an answer.
+    EXPECT_TRUE(isOnline(server.base() + "/v1/forecast?latitude=1", limits));
+    EXPECT_EQ(server.requests().back().target, "/");
     std::atomic<bool> cancelled{true};
-    EXPECT_FALSE(isOnline(server.base() + "/probe", limits, &cancelled));
+    EXPECT_FALSE(isOnline(server.base() + "/x", limits, &cancelled));
+    EXPECT_FALSE(isOnline("http://127.0.0.1:1/x", limits));
+    EXPECT_FALSE(isOnline("not a url", limits));
+}
+
+TEST_F(Fetch, IsOnlineFailsWhenTheHostHoldsItsAnswer) {
+    server.serve("/", {.held = true});
+    EXPECT_FALSE(isOnline(server.base() + "/x", limits));
+    server.release();
+}
+
+TEST_F(Fetch, IsOnlineTakesTheSystemsWordBeforeAnyProbe) {
+    auto says = [](std::optional<bool> answer) {
+        return SystemReachability([answer] { return answer; });
+    };
+    EXPECT_FALSE(isOnline(server.base() + "/x", limits, nullptr, says(false)));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(isOnline(server.base() + "/x", limits, nullptr, says(true)));
+    EXPECT_TRUE(isOnline(server.base() + "/x", limits, nullptr, says(std::nullopt)));
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 }  // namespace

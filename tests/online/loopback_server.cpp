@@ -47,6 +47,24 @@ void LoopbackServer::serve(const std::string& target, Answer answer) {
     answers_[target] = std::move(answer);
 }
 
+void LoopbackServer::release() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    stopSignal_.notify_all();
+}
+
+int LoopbackServer::held() const {
+    std::lock_guard lock(mutex_);
+    return holding_;
+}
+
+bool LoopbackServer::waitHeld(int n) const {
+    std::unique_lock lock(mutex_);
+    return stopSignal_.wait_for(lock, std::chrono::seconds(5), [&] { return holding_ >= n; });
+}
+
 std::string LoopbackServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 std::vector<SeenRequest> LoopbackServer::requests() const {
@@ -109,9 +127,19 @@ void LoopbackServer::handle(int fd) {
     {
         std::unique_lock lock(mutex_);
         requests_.push_back({target, headerValue(head, "User-Agent")});
-        if (auto it = answers_.find(target); it != answers_.end()) answer = it->second;
+        if (auto it = answers_.find(target); it != answers_.end())
+            answer = it->second;
+        else if (auto byPath = answers_.find(target.substr(0, target.find('?')));
+                 byPath != answers_.end())
+            answer = byPath->second;
         if (answer.stall.count() > 0)
             stopSignal_.wait_for(lock, answer.stall, [this] { return stopping_.load(); });
+        if (answer.held) {
+            ++holding_;
+            stopSignal_.notify_all();
+            stopSignal_.wait(lock, [this] { return stopping_.load() || released_; });
+            --holding_;
+        }
     }
     if (!stopping_) {
         std::string reply =

@@ -4,6 +4,7 @@
 
 #include "online/links.h"
 #include "online/notice.h"
+#include "online/version_file.h"
 #include "online/web_guide.h"
 
 namespace online {
@@ -93,19 +94,81 @@ TEST(OpenableLink, OnlyWebAddressesOpen) {
     for (const auto& c : cases) EXPECT_EQ(openableLink(c.address), c.opened) << c.address;
 }
 
-TEST(ShippedHosts, AreOurOwnPlaceholdersOnTheWeb) {
-    const OnlineHosts& h = shippedHosts();
-    for (const std::string& base : {h.updateServer, h.weatherService, h.webGuide, h.television,
-                                    h.forum, h.website, h.connectivity}) {
-        EXPECT_TRUE(openableLink(base).has_value()) << base;
-        EXPECT_NE(base.find(".qorvel.example"), std::string::npos) << base;
+TEST(DefaultHosts, AreRealServicesOrOff) {
+    const OnlineHosts h = defaultHosts();
+    for (const std::string& url : {h.weatherForecast, h.weatherGeocoding, h.ipLocation}) {
+        EXPECT_TRUE(openableLink(url).has_value()) << url;
+        EXPECT_EQ(url.find(".example"), std::string::npos) << url;
     }
-    for (LinkTarget t : {LinkTarget::WebGuide, LinkTarget::Television, LinkTarget::ForumHome,
-                         LinkTarget::Help, LinkTarget::NationalWeather}) {
-        EXPECT_TRUE(openableLink(linkAddress(h, t)).has_value());
+    // No server of these exists yet: off until online.ini names one.
+    EXPECT_EQ(h.weatherPage, "");
+    EXPECT_EQ(h.update, "");
+    EXPECT_EQ(h.guide, "");
+    EXPECT_FALSE(updateConfigured(h));
+    EXPECT_EQ(versionFileUrl(h), "");
+    EXPECT_EQ(announcementUrl(h, 9), "");
+    EXPECT_EQ(guideHome(h), kBuiltInGuide);
+}
+
+TEST(Links, RealPagesOrNone) {
+    for (LinkTarget t : {LinkTarget::Television, LinkTarget::NationalWeather}) {
+        std::optional<std::string> address = linkAddress(t);
+        ASSERT_TRUE(address.has_value());
+        EXPECT_TRUE(openableLink(*address).has_value()) << *address;
     }
-    EXPECT_EQ(linkAddress(h, LinkTarget::NationalWeather), h.website + "/weather.html");
-    EXPECT_EQ(linkAddress(h, LinkTarget::WebGuide), h.webGuide + "/");
+    EXPECT_EQ(linkAddress(LinkTarget::ForumHome), std::nullopt);
+    EXPECT_EQ(linkAddress(LinkTarget::Help), std::nullopt);
+}
+
+TEST(OnlineIni, APresentKeyOverridesAndAnEmptyOneTurnsOff) {
+    const OnlineHosts d = defaultHosts();
+    const struct {
+        const char* ini;
+        OnlineHosts expected;
+    } cases[] = {
+        {"", d},
+        {"[hosts]\nupdate = http://127.0.0.1:9/\n",
+         {d.weatherForecast, d.weatherGeocoding, d.ipLocation, "", "http://127.0.0.1:9", ""}},
+        {"[hosts]\r\nweather_forecast=\r\nip_location =  \r\n",
+         {"", d.weatherGeocoding, "", "", "", ""}},
+        {"; comment\n[other]\nupdate=http://x\n[hosts]\n# note\nguide=http://g/home\n"
+         "weather_page=http://w//\nunknown=1\nno equals sign\n",
+         {d.weatherForecast, d.weatherGeocoding, d.ipLocation, "http://w", "", "http://g/home"}},
+        {"[hosts]\nweather_geocoding=http://127.0.0.1:1/s\n[more]\nupdate=http://x\n",
+         {d.weatherForecast, "http://127.0.0.1:1/s", d.ipLocation, "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        const OnlineHosts h = applyHostsIni(d, c.ini);
+        EXPECT_EQ(h.weatherForecast, c.expected.weatherForecast) << c.ini;
+        EXPECT_EQ(h.weatherGeocoding, c.expected.weatherGeocoding) << c.ini;
+        EXPECT_EQ(h.ipLocation, c.expected.ipLocation) << c.ini;
+        EXPECT_EQ(h.weatherPage, c.expected.weatherPage) << c.ini;
+        EXPECT_EQ(h.update, c.expected.update) << c.ini;
+        EXPECT_EQ(h.guide, c.expected.guide) << c.ini;
+    }
+}
+
+TEST(OnlineIni, LivesInTheUsersConfigFolder) {
+    EXPECT_EQ(onlineIniPath("/x/cfg", "/home/u"), "/x/cfg/qorvel-wnl/online.ini");
+    EXPECT_EQ(onlineIniPath("", "/home/u"), "/home/u/.config/qorvel-wnl/online.ini");
+}
+
+TEST(UpdateFile, FetchedFromTheUpdateServerOnlyWhenOneIsSet) {
+    std::vector<std::string> asked;
+    NetAccess net{.online = [](const std::string&) { return true; },
+                  .fetch =
+                      [&](const std::string& url) {
+                          asked.push_back(url);
+                          return FetchResult{
+                              .error = FetchError::None, .status = 200, .body = "{}"};
+                      }};
+    OnlineHosts hosts;
+    EXPECT_EQ(fetchUpdateFile(net, hosts, "/holidays.json"), std::nullopt);
+    hosts.update = "http://127.0.0.1:9";
+    std::optional<FetchResult> r = fetchUpdateFile(net, hosts, "/holidays.json");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->body, "{}");
+    EXPECT_EQ(asked, std::vector<std::string>{"http://127.0.0.1:9/holidays.json"});
 }
 
 TEST(WebGuide, ClickDecisions) {
@@ -117,7 +180,7 @@ TEST(WebGuide, ClickDecisions) {
     EXPECT_EQ(first.loadingAnimation.x, 50);
     EXPECT_EQ(first.loadingAnimation.y, 200);
     // Coming back while the guide still loads adds an indicator but does not navigate again.
-    WebGuideClick again = onWebGuideClick(true, "https://guide.qorvel.example/", 405);
+    WebGuideClick again = onWebGuideClick(true, "https://guide.test/", 405);
     EXPECT_FALSE(again.navigate);
     EXPECT_TRUE(again.showLoading);
     WebGuideClick offline = onWebGuideClick(false, "", 405);
@@ -126,10 +189,10 @@ TEST(WebGuide, ClickDecisions) {
 }
 
 TEST(WebGuide, OnlyTheCompleteHomePageShowsTheBrowser) {
-    const std::string home = "https://guide.qorvel.example/";
+    const std::string home = "https://guide.test/";
     EXPECT_TRUE(guideLoaded(true, home, home));
     EXPECT_FALSE(guideLoaded(false, home, home));
-    EXPECT_FALSE(guideLoaded(true, "https://guide.qorvel.example/index.html", home));  // a redirect
+    EXPECT_FALSE(guideLoaded(true, "https://guide.test/index.html", home));  // a redirect
 }
 
 }  // namespace

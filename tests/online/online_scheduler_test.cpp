@@ -9,6 +9,7 @@
 
 #include "online/gbk.h"
 #include "tests/online/call_queue.h"
+#include "tests/online/canned_answer.h"
 #include "tests/online/seen_messages_fake.h"
 
 namespace online {
@@ -58,15 +59,15 @@ struct FakeNet {
 class Chain : public ::testing::Test {
 protected:
     Chain() : workers(ui.poster()) {
-        hosts.updateServer = "http://update.test";
-        hosts.weatherService = "http://weather.test";
+        hosts.update = "http://update.test";
+        hosts.weatherPage = "http://weather.test";
         OnlineServices services;
         services.hosts = hosts;
         services.version = "7.5.0.0";
         services.network = [net = net](const std::atomic<bool>*) {
             return NetAccess{
                 .online =
-                    [net] {
+                    [net](const std::string&) {
                         std::lock_guard lock(net->mutex);
                         return net->online;
                     },
@@ -75,7 +76,8 @@ protected:
                         std::lock_guard lock(net->mutex);
                         net->asked.push_back(url);
                         auto it = net->pages.find(url);
-                        return it == net->pages.end() ? std::string() : it->second;
+                        return it == net->pages.end() ? testing::answered("", 404)
+                                                      : testing::answered(it->second);
                     },
             };
         };
@@ -116,6 +118,32 @@ protected:
     OnlineHosts hosts;
     std::unique_ptr<OnlineScheduler> scheduler;
 };
+
+TEST(ChainWithoutUpdateServer, StartsTheWeatherOnlyAndNeverFetchesUpdateFiles) {
+    testing::CallQueue ui;
+    Workers workers(ui.poster());
+    FakeWindow window;
+    std::vector<std::string> asked;
+    OnlineServices services;  // the defaults: no update server
+    services.network = [&asked](const std::atomic<bool>*) {
+        return NetAccess{.online = [](const std::string&) { return true; },
+                         .fetch =
+                             [&asked](const std::string& url) {
+                                 asked.push_back(url);
+                                 return testing::answered("", 404);
+                             }};
+    };
+    OnlineScheduler scheduler(window, workers, std::make_shared<SharedNotice>(), services);
+    scheduler.start();
+    EXPECT_EQ(window.period(T::tianQiUpdateTime), 3000);
+    EXPECT_EQ(window.period(T::checkUploadTime), 0);
+    // Even a stray timer of the update chain fetches nothing and re-arms nothing.
+    scheduler.timerFired(T::checkxiaoTime, cal::makeDateTime(2024, 5, 1, 9), "");
+    for (int i = 0; i < 500 && workers.running() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(ui.drain(), 1);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(window.period(T::checkxiaoTime), 0);
+}
 
 TEST_F(Chain, OfflineAtStartRetriesTheCheckAndFetchesNoAnnouncement) {
     setOnline(false);

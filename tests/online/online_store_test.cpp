@@ -11,6 +11,7 @@
 #include "online/notice.h"
 #include "online/weather.h"
 #include "store/data_store.h"
+#include "tests/online/canned_answer.h"
 
 namespace online {
 namespace {
@@ -41,17 +42,18 @@ private:
 };
 
 NetAccess serving(std::map<std::string, std::string> pages) {
-    return NetAccess{.online = [] { return true; },
+    return NetAccess{.online = [](const std::string&) { return true; },
                      .fetch =
                          [pages = std::move(pages)](const std::string& url) {
                              auto it = pages.find(url);
-                             return it == pages.end() ? std::string() : utf8ToGbk(it->second);
+                             return it == pages.end() ? testing::answered("", 404)
+                                                      : testing::answered(utf8ToGbk(it->second));
                          }};
 }
 
 TEST(OnlineStore, AnnouncementShownOncePerDatabaseAcrossTwoHours) {
     OnlineHosts hosts;
-    hosts.updateServer = "http://update.test";
+    hosts.update = "http://update.test";
     NetAccess net = serving({{"http://update.test/9.txt", "消息文本=欢迎使用"},
                              {"http://update.test/14.txt", "消息文本=欢迎使用  "}});
     SharedNotice notice;
@@ -85,7 +87,7 @@ TEST(OnlineStore, CityLocatedOnTheFirstRunIsSaved) {
     ASSERT_EQ(settings.weathercity, "");
 
     OnlineHosts hosts;
-    hosts.weatherService = "http://weather.test";
+    hosts.weatherPage = "http://weather.test";
     NetAccess net =
         serving({{"http://weather.test/iframe_weather.php?type=w",
                   "<div class=\"tab_hd clearfix\"><h3>杭州 今天<span></span></h3></div>"

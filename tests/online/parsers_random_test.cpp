@@ -8,8 +8,10 @@
 
 #include "online/announcement.h"
 #include "online/gbk.h"
+#include "online/open_meteo.h"
 #include "online/version_file.h"
 #include "online/weather.h"
+#include "tests/online/recorded_answers.h"
 
 namespace online {
 namespace {
@@ -157,6 +159,83 @@ TEST(RandomPages, BodiesAtTheSizeCapFinish) {
         tagsOnly += "<t" + std::to_string(i % 50000) + ">";
     EXPECT_EQ(stripTags(tagsOnly), std::nullopt);
     SUCCEED();
+}
+
+// The JSON readers on recorded answers mutated at random: cut, spliced with JSON pieces,
+// bytes changed. No crash, and whatever they accept keeps its promises.
+TEST(RandomJson, ReadersAcceptOnlyWhatTheyPromise) {
+    const std::string seeds[] = {testing::kGeocodingAnqing, testing::kGeocodingBeijing,
+                                 testing::kGeocodingNothing, testing::kIpLocationAnqing,
+                                 testing::forecastAnswer()};
+    const char* const pieces[] = {"{",
+                                  "}",
+                                  "[",
+                                  "]",
+                                  ",",
+                                  ":",
+                                  "\"",
+                                  "\\",
+                                  "null",
+                                  "true",
+                                  "1e308",
+                                  "-1e400",
+                                  "NaN",
+                                  "\"results\"",
+                                  "\"hourly\"",
+                                  "\"latitude\":",
+                                  "\"status\":\"success\"",
+                                  "\xFF",
+                                  "\xE5\xAE"};
+    std::mt19937 rng(1949);
+    struct {
+        int geocoding = 0, located = 0, forecasts = 0;
+    } accepted;
+    for (int i = 0; i < 6000; ++i) {
+        std::string text = seeds[static_cast<std::size_t>(i) % std::size(seeds)];
+        std::uniform_int_distribution<int> edits(0, 4);
+        for (int n = edits(rng); n > 0; --n) {
+            std::uniform_int_distribution<std::size_t> at(0, text.size());
+            const std::size_t where = at(rng);
+            switch (rng() % 3) {
+                case 0:
+                    text.erase(where, rng() % 8);
+                    break;
+                case 1:
+                    text.insert(where, pieces[rng() % std::size(pieces)]);
+                    break;
+                default:
+                    if (where < text.size()) text[where] = static_cast<char>(rng() % 256);
+            }
+        }
+        if (auto matches = readGeocoding(text)) {
+            ++accepted.geocoding;
+            for (const GeoMatch& m : *matches) {
+                EXPECT_LE(std::abs(m.latitude), 90.0);
+                EXPECT_LE(std::abs(m.longitude), 180.0);
+            }
+        }
+        if (auto here = readIpLocation(text)) {
+            ++accepted.located;
+            EXPECT_FALSE(here->city.empty());
+            EXPECT_LE(std::abs(here->latitude), 90.0);
+        }
+        if (auto w = readForecast(text)) {
+            ++accepted.forecasts;
+            const std::size_t n = w->time.size();
+            EXPECT_GT(n, 0u);
+            EXPECT_EQ(w->code.size(), n);
+            EXPECT_EQ(w->temperature.size(), n);
+            EXPECT_EQ(w->windSpeed.size(), n);
+            EXPECT_EQ(w->windDirection.size(), n);
+            for (WeatherPart p : {WeatherPart::Day, WeatherPart::Night})
+                if (auto part = summarisePart(*w, {2024, 5, 1, 12, 0, 0}, p))
+                    weatherText("安庆", p, *part);
+        }
+    }
+    // Untouched and lightly touched seeds must still get through.
+    EXPECT_GT(accepted.geocoding, 0);
+    EXPECT_GT(accepted.located, 0);
+    EXPECT_GT(accepted.forecasts, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "online/gbk.h"
 #include "online/notice.h"
 #include "online/version_file.h"
+#include "tests/online/canned_answer.h"
 #include "tests/online/loopback_server.h"
 
 namespace online {
@@ -63,9 +64,12 @@ TEST(SilentUpdateCheck, StoresTheOfferAndOpensTheNoticeOnlyWhenComplete) {
     };
     for (const auto& c : cases) {
         SharedNotice notice;
-        NetAccess net{.online = [] { return true; },
-                      .fetch = [&](const std::string&) { return utf8ToGbk(c.file); }};
-        SilentCheckResult r = silentUpdateCheck(net, shippedHosts(), "7.5.0.0", notice);
+        NetAccess net{
+            .online = [](const std::string&) { return true; },
+            .fetch = [&](const std::string&) { return testing::answered(utf8ToGbk(c.file)); }};
+        OnlineHosts hosts;
+        hosts.update = "http://update.test";
+        SilentCheckResult r = silentUpdateCheck(net, hosts, "7.5.0.0", notice);
         EXPECT_EQ(r.openNoticeMs, c.openNoticeMs) << c.file;
         OnlineNotice n = notice.read();
         EXPECT_EQ(n.kind, 1) << c.file;
@@ -106,20 +110,19 @@ TEST(WindowUpdateCheck, ReportsEachStepFromTheServer) {
     testing::LoopbackServer server;
     server.serve("/wnl.txt", {.body = utf8ToGbk("ver=7.5.0.0\r\nurl=https://dl/x")});
     OnlineHosts hosts;
-    hosts.updateServer = server.base();
-    hosts.connectivity = server.base() + "/";  // any answer, a 404 too, means online
+    hosts.update = server.base();  // the probe of "/" gets a 404: an answer, so online
     FetchLimits limits{.connectTimeoutMs = 2000, .totalTimeoutMs = 3000};
     std::vector<std::string> statuses;
     auto record = [&](const WindowCheckStep& s) { statuses.push_back(s.status); };
 
-    windowUpdateCheck(liveNet(hosts, limits, nullptr), hosts, "7.5.0.0", record);
+    windowUpdateCheck(liveNet(limits, nullptr), hosts, "7.5.0.0", record);
     EXPECT_EQ(statuses,
               (std::vector<std::string>{"正在检查是否存在更新...",
                                         "您当前版本为最新版本,无需更新,3秒后自动关闭..."}));
 
     statuses.clear();
-    NetAccess offline{.online = [] { return false; },
-                      .fetch = [](const std::string&) { return std::string(); }};
+    NetAccess offline{.online = [](const std::string&) { return false; },
+                      .fetch = [](const std::string&) { return testing::unreachable(); }};
     windowUpdateCheck(offline, hosts, "7.5.0.0", record);
     EXPECT_EQ(statuses, std::vector<std::string>{"亲！没有联网哦,3分种后重试..."});
     EXPECT_EQ(windowCheckOffline().periodMs, 180000);

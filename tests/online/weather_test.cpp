@@ -1,5 +1,5 @@
-// Reading the weather pages, the next refresh, and whole refreshes against a loopback
-// weather service that answers in GBK.
+// Reading the weather page format, the next refresh, and whole refreshes against a
+// loopback server of that format that answers in GBK.
 #include "online/weather.h"
 
 #include <gtest/gtest.h>
@@ -163,14 +163,14 @@ std::string weatherPage(const std::string& iconDir) {
 class WeatherRefresh : public ::testing::Test {
 protected:
     void SetUp() override {
-        hosts.weatherService = server.base();
+        hosts.weatherPage = server.base();
         server.serve("/icons/d01.png", {.body = "DAY-PNG"});
         server.serve("/icons/n00.png", {.body = "NIGHT-PNG"});
     }
 
     NetAccess net(bool online = true) {
         return NetAccess{
-            .online = [online] { return online; },
+            .online = [online](const std::string&) { return online; },
             .fetch =
                 [this](const std::string& url) {
                     std::string u = url;

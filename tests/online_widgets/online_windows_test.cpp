@@ -75,9 +75,8 @@ protected:
         o.online.network = [this, limits = o.online.limits](const std::atomic<bool>* cancel) {
             return online::NetAccess{
                 .online =
-                    [this, limits, cancel] {
-                        return online.load() &&
-                               online::isOnline(server.base() + "/", limits, cancel);
+                    [this, limits, cancel](const std::string& url) {
+                        return online.load() && online::isOnline(url, limits, cancel);
                     },
                 .fetch =
                     [this, limits, cancel](const std::string& url) {
@@ -89,7 +88,8 @@ protected:
             };
         };
         o.startOnline = startOnline;
-        server.serve("/", {.body = "<html><body><a href=\"/news.html\">新闻</a></body></html>"});
+        server.serve("/guide/",
+                     {.body = "<html><body><a href=\"/news.html\">新闻</a></body></html>"});
         w = std::make_unique<shell::MainWindow>(f.ctx, o);
         w->show();
         QApplication::processEvents();
@@ -100,10 +100,10 @@ protected:
         QApplication::processEvents();
     }
 
-    onlineui::OnlineController& c() { return *w->online(); }
+    online::OnlineController& c() { return *w->online(); }
     QTimer& timer(OnlineTimer t) { return c().timer(t); }
     ui::AnimationBox* wnlBox() { return w->calendarPage()->box(); }
-    onlineui::WeatherView& weather() { return *c().weather(); }
+    online::WeatherView& weather() { return *c().weather(); }
 
     // Lets the event loop run until `done` holds (a worker's answer arrives as a queued call).
     static bool waitFor(const std::function<bool()>& done, int ms = 8000) {
@@ -124,7 +124,7 @@ protected:
     QStringList noticeWindows() const {
         QStringList titles;
         for (QWidget* x : f.ctx.windows.windows("xiaoxiWindows"))
-            if (auto* n = qobject_cast<onlineui::NoticeWindow*>(x)) titles << n->title();
+            if (auto* n = qobject_cast<online::NoticeWindow*>(x)) titles << n->title();
         return titles;
     }
 };
@@ -138,6 +138,49 @@ TEST_F(OnlineWindowsTest, CreationArmsTheFirstWeatherRefreshAndUpdateCheck) {
     EXPECT_TRUE(timer(OnlineTimer::checkUploadTime).isActive());
     EXPECT_EQ(timer(OnlineTimer::checkUploadTime).interval(), 30000);
     EXPECT_FALSE(timer(OnlineTimer::checkxiaoTime).isActive());
+}
+
+TEST_F(OnlineWindowsTest, WithoutAnUpdateServerNothingIsCheckedAndTheWindowSaysSo) {
+    shell::ShellOptions o = f.options();
+    o.online.hosts.update.clear();
+    o.startOnline = true;
+    w = std::make_unique<shell::MainWindow>(f.ctx, o);
+    EXPECT_TRUE(timer(OnlineTimer::tianQiUpdateTime).isActive());
+    EXPECT_FALSE(timer(OnlineTimer::checkUploadTime).isActive());
+    emit w->updateCheckRequested();
+    online::UpdateWindow* u = c().updateWindow();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->statusText(), "没有设置升级服务器,无法检查更新。");
+    EXPECT_FALSE(u->uploadTime().isActive());
+    EXPECT_TRUE(u->progress()->isHidden());
+    EXPECT_EQ(c().workers().running(), 0);
+}
+
+TEST_F(OnlineWindowsTest, OpenMeteoWeatherShowsOurOwnIconAndTheText) {
+    std::string forecast = R"({"hourly":{"time":["2024-05-01T12:00","2024-05-01T13:00"],)"
+                           R"("weather_code":[0,95],"temperature_2m":[20.2,23.6],)"
+                           R"("wind_speed_10m":[5,12],"wind_direction_10m":[0,90]}})";
+    server.serve("/v1/search", {.body = R"({"results":[{"name":"北京","latitude":39.9,)"
+                                        R"("longitude":116.4,"country_code":"CN"}]})"});
+    server.serve("/v1/forecast", {.body = forecast});
+    f.ctx.settings.weathercity = "北京";
+    f.clock.set(2024, 5, 1, 12, 0, 0);
+    shell::ShellOptions o = f.options();
+    o.online.hosts = fakes::Context::loopbackHosts(server.base());
+    o.online.hosts.weatherPage.clear();  // Open-Meteo's place is not taken
+    o.online.limits = {.connectTimeoutMs = 2000, .totalTimeoutMs = 5000};
+    w = std::make_unique<shell::MainWindow>(f.ctx, o);
+    w->show();
+    c().fire(OnlineTimer::tianQiUpdateTime);
+    ASSERT_TRUE(settle());
+    ASSERT_GE(weather().iconObject(), 0);
+    ASSERT_GE(weather().textObject(), 0);
+    EXPECT_EQ(wnlBox()->text(weather().textObject()),
+              "北京\r\n今日白天 雷阵雨\r\n20～24℃\r\n东风2级");
+    // Our own thunder picture, no fetch: only the probe, the search and the forecast went out.
+    EXPECT_EQ(wnlBox()->objectRect(weather().iconObject()).size(), QSize(64, 64));
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), 6 * 3600 * 1000 + 1000);
 }
 
 // --- weather -----------------------------------------------------------------------------
@@ -218,14 +261,14 @@ TEST_F(OnlineWindowsTest, FirstRunLocatesTheCityAndSavesIt) {
 TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {
     struct Case {
         bool online;
-        onlineui::WeatherNote note;
+        online::WeatherNote note;
         int showMs;
         int retryMs;  // tianQiUpdateTime afterwards; 0 = stopped
         bool startTip;
     };
     const Case cases[] = {
-        {false, onlineui::WeatherNote::NoNetwork, 5000, 0, true},
-        {true, onlineui::WeatherNote::Failed, 3000, 180000, false},  // the page is missing: 404
+        {false, online::WeatherNote::NoNetwork, 5000, 0, true},
+        {true, online::WeatherNote::Failed, 3000, 180000, false},  // the page is missing: 404
     };
     f.ctx.settings.weathercity = "北京";
     for (const Case& k : cases) {
@@ -242,7 +285,9 @@ TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {
         EXPECT_EQ(weather().iconObject(), -1);
         EXPECT_EQ(weather().textObject(), -1);
         EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).isActive(), k.retryMs > 0);
-        if (k.retryMs > 0) EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), k.retryMs);
+        if (k.retryMs > 0) {
+            EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), k.retryMs);
+        }
         EXPECT_EQ(timer(OnlineTimer::StartTiShiTime).isActive(), k.startTip);
         w.reset();
     }
@@ -284,7 +329,7 @@ TEST_F(OnlineWindowsTest, UpdateWindowReportsEachAnswerOfTheVersionFile) {
         if (!k.file.empty()) server.serve("/wnl.txt", {.body = online::utf8ToGbk(k.file)});
         build();
         emit w->updateCheckRequested();
-        onlineui::UpdateWindow* u = c().updateWindow();
+        online::UpdateWindow* u = c().updateWindow();
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->size(), QSize(200, 100));
         EXPECT_EQ(u->closeButton()->toolTip(), "关闭");
@@ -300,9 +345,13 @@ TEST_F(OnlineWindowsTest, UpdateWindowReportsEachAnswerOfTheVersionFile) {
         ASSERT_TRUE(settle());
         EXPECT_EQ(u->statusText(), QString::fromUtf8(k.status));
         EXPECT_EQ(u->uploadTime().isActive(), k.retryMs > 0);
-        if (k.retryMs) EXPECT_EQ(u->uploadTime().interval(), k.retryMs);
+        if (k.retryMs) {
+            EXPECT_EQ(u->uploadTime().interval(), k.retryMs);
+        }
         EXPECT_EQ(u->closeTime().isActive(), k.closeMs > 0);
-        if (k.closeMs) EXPECT_EQ(u->closeTime().interval(), k.closeMs);
+        if (k.closeMs) {
+            EXPECT_EQ(u->closeTime().interval(), k.closeMs);
+        }
         EXPECT_EQ(u->link()->isHidden(), k.link == nullptr);
         EXPECT_EQ(u->progress()->isHidden(), k.link != nullptr);
         if (k.link) {
@@ -322,7 +371,7 @@ TEST_F(OnlineWindowsTest, DownloadLinkThatIsNotAWebAddressIsRefused) {
         server.serve("/wnl.txt", {.body = std::string("ver=7.6.0.0\r\nurl=") + address});
         build();
         emit w->updateCheckRequested();
-        onlineui::UpdateWindow* u = c().updateWindow();
+        online::UpdateWindow* u = c().updateWindow();
         u->uploadTime().start(0);
         ASSERT_TRUE(waitFor([&] { return u->link()->isVisible(); }));
         emit u->link()->linkActivated(QStringLiteral("#download"));
@@ -345,7 +394,7 @@ TEST_F(OnlineWindowsTest, AnAnnouncementIsShownOnce) {
     EXPECT_EQ(timer(OnlineTimer::xiaoKongzhiTimeofXiao).interval(), 1000);
     c().fire(OnlineTimer::xiaoKongzhiTimeofXiao);
     ASSERT_EQ(noticeWindows(), QStringList{"今日消息"});
-    onlineui::NoticeWindow* n = c().noticeWindow();
+    online::NoticeWindow* n = c().noticeWindow();
     EXPECT_EQ(n->geometry(), QRect(1280 - 330, 800 - 300, 320, 260));
     EXPECT_EQ(n->infoBox()->toPlainText(), "端午安康");
     EXPECT_EQ(n->icon(), online::NoticeIcon::Loudspeaker);
@@ -397,7 +446,7 @@ TEST_F(OnlineWindowsTest, AnOfferShowsBothVersionsAndOpensOnlyAWebDownloadLink) 
         SCOPED_TRACE(k.address);
         ASSERT_TRUE(c().notice().storeOffer({"7.5.0.0", "7.6.0.0", k.address}));
         c().fire(OnlineTimer::xiaoKongzhiTimeofUpdate);
-        onlineui::NoticeWindow* n = c().noticeWindow();
+        online::NoticeWindow* n = c().noticeWindow();
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->title(), "新版本更新提示");
         EXPECT_EQ(n->icon(), online::NoticeIcon::Update);
@@ -417,10 +466,10 @@ TEST_F(OnlineWindowsTest, AnOfferShowsBothVersionsAndOpensOnlyAWebDownloadLink) 
 
 TEST_F(OnlineWindowsTest, WebGuideShowsItsIndicatorUntilTheHomePageHasLoaded) {
     build();
-    // The home page takes a moment, so the indicator can be seen before it completes.
-    server.serve("/", {.body = "<html><body><a href=\"/news.html\">新闻</a></body></html>",
-                       .stall = std::chrono::milliseconds(400)});
-    onlineui::WebGuidePage* page = w->webPage();
+    // The home page is held, so the indicator can be seen before it completes.
+    server.serve("/guide/", {.body = "<html><body><a href=\"/news.html\">新闻</a></body></html>",
+                             .held = true});
+    online::WebGuidePage* page = w->webPage();
     ui::AnimationBox* box = page->indicatorBox();
     w->button("myWebButton")->click();
     EXPECT_EQ(w->currentPage(), shell::kWebPage);
@@ -433,8 +482,9 @@ TEST_F(OnlineWindowsTest, WebGuideShowsItsIndicatorUntilTheHomePageHasLoaded) {
     EXPECT_EQ(box->text(0), "正在载入...");
     EXPECT_EQ(box->position(0), QPoint(120, (530 - 5) / 2 - 16));
     EXPECT_EQ(box->position(1), QPoint(50, (530 - 5) / 2));
+    server.release();
     ASSERT_TRUE(waitFor([&] { return page->isGuideShown(); }));
-    EXPECT_EQ(page->address().toStdString(), server.base() + "/");
+    EXPECT_EQ(page->address().toStdString(), server.base() + "/guide/");
     EXPECT_EQ(box->count(), 0);
     EXPECT_TRUE(page->browser()->toPlainText().contains("新闻"));
     // A link inside the guide opens in the user's browser, resolved against the guide.
@@ -451,7 +501,7 @@ TEST_F(OnlineWindowsTest, WebGuideShowsItsIndicatorUntilTheHomePageHasLoaded) {
 TEST_F(OnlineWindowsTest, WebGuideOfflineOrUnloadedStaysHidden) {
     online = false;
     build();
-    onlineui::WebGuidePage* page = w->webPage();
+    online::WebGuidePage* page = w->webPage();
     ui::AnimationBox* box = page->indicatorBox();
     w->button("myWebButton")->click();
     ASSERT_TRUE(settle());
@@ -463,36 +513,74 @@ TEST_F(OnlineWindowsTest, WebGuideOfflineOrUnloadedStaysHidden) {
 
     // Online again but the home page does not answer: the indicator stays, the browser hidden.
     online = true;
-    server.serve("/", {.status = 404});
+    server.serve("/guide/", {.status = 404});
     w->button("riliButton")->click();
     w->button("myWebButton")->click();
     ASSERT_TRUE(settle());
     ASSERT_TRUE(settle());
     EXPECT_FALSE(page->isGuideShown());
     EXPECT_EQ(box->text(1), "正在载入...");
-    EXPECT_EQ(page->address().toStdString(), server.base() + "/");
+    EXPECT_EQ(page->address().toStdString(), server.base() + "/guide/");
 }
 
-TEST_F(OnlineWindowsTest, LinkButtonsOpenTheirTargetsInTheBrowser) {
+TEST_F(OnlineWindowsTest, AGuideHomeThatRedirectsElsewhereStaysHidden) {
+    build();
+    server.serve("/guide/", {.status = 302, .headers = {"Location: /elsewhere"}});
+    server.serve("/elsewhere", {.body = "<html><body>别处</body></html>"});
+    online::WebGuidePage* page = w->webPage();
+    w->button("myWebButton")->click();
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& r : server.requests())
+            if (r.target == "/elsewhere") return true;
+        return false;
+    }));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(page->isGuideShown());
+    EXPECT_EQ(page->indicatorBox()->count(), 2);  // the indicator stays
+}
+
+TEST_F(OnlineWindowsTest, WithoutAGuideServerTheBuiltInGuideShowsOffline) {
+    online = false;
+    f.ctx.settings.weathercity = "北京";
+    shell::ShellOptions o = f.options();
+    o.online.hosts.guide.clear();
+    w = std::make_unique<shell::MainWindow>(f.ctx, o);
+    w->show();
+    online::WebGuidePage* page = w->webPage();
+    EXPECT_EQ(page->home().toStdString(), online::kBuiltInGuide);
+    w->button("myWebButton")->click();
+    // The indicator of the guide's logic, then the page from the program itself.
+    EXPECT_EQ(page->indicatorBox()->count(), 2);
+    ASSERT_TRUE(waitFor([&] { return page->isGuideShown(); }));
+    EXPECT_EQ(page->indicatorBox()->count(), 0);
+    EXPECT_TRUE(page->browser()->toPlainText().contains("12306"));
+    EXPECT_TRUE(server.requests().empty());
+    // Its links open in the user's browser.
+    emit page->browser()->anchorClicked(QUrl("https://www.12306.cn/"));
+    EXPECT_EQ(f.launcher.opened, QStringList{"https://www.12306.cn/"});
+}
+
+TEST_F(OnlineWindowsTest, LinksOpenRealPagesAndThoseWithoutOneAreHidden) {
     build();
     struct Case {
         std::function<void()> act;
-        std::string path;
+        const char* address;
     };
     const Case cases[] = {
-        {[this] { w->button("tv_Button")->click(); }, "/"},
-        {[this] { w->button("myhomeButton")->click(); }, "/"},
-        {[this] { w->menuAction("使用帮助")->trigger(); }, "/help.html"},
+        {[this] { w->button("tv_Button")->click(); }, "https://tv.cctv.com/live/"},
         {[this] { weather().nationalWeatherLabel()->released(Qt::LeftButton, QPoint()); },
-         "/weather.html"},
+         "https://www.weather.com.cn/"},
     };
     for (const Case& k : cases) {
         f.launcher.opened.clear();
         k.act();
-        EXPECT_EQ(f.launcher.opened, QStringList{QString::fromStdString(server.base() + k.path)})
-            << k.path;
+        EXPECT_EQ(f.launcher.opened, QStringList{k.address}) << k.address;
     }
     EXPECT_TRUE(w->button("tv_Button")->isEnabled());
+    // No forum or help site exists: their controls are hidden, not dead.
+    EXPECT_TRUE(w->button("myhomeButton")->isHidden());
+    ASSERT_NE(w->menuAction("使用帮助"), nullptr);
+    EXPECT_FALSE(w->menuAction("使用帮助")->isVisible());
     EXPECT_EQ(weather().nationalWeatherLabel()->toolTip(), "点此查询全国天气预报");
     EXPECT_EQ(weather().weatherLabel()->toolTip(), "点击刷新天气数据...");
 }
@@ -500,21 +588,15 @@ TEST_F(OnlineWindowsTest, LinkButtonsOpenTheirTargetsInTheBrowser) {
 // --- workers and the end of the program ---------------------------------------------------
 
 TEST_F(OnlineWindowsTest, AWorkerStillRunningWhenTheWindowGoesDoesNotCrashIt) {
-    server.serve("/wnl.txt", {.body = "ver=7.6.0.0\r\nurl=https://dl.test/a",
-                              .stall = std::chrono::seconds(30)});
-    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1",
-                 {.body = "x", .stall = std::chrono::seconds(30)});
+    server.serve("/wnl.txt", {.body = "ver=7.6.0.0\r\nurl=https://dl.test/a", .held = true});
+    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1", {.body = "x", .held = true});
     f.ctx.settings.weathercity = "北京";
     build();
     c().fire(OnlineTimer::checkUploadTime);
     c().fire(OnlineTimer::tianQiUpdateTime);
     emit w->updateCheckRequested();
     c().updateWindow()->uploadTime().start(0);
-    ASSERT_TRUE(waitFor([this] {
-        int stalled = 0;
-        for (const auto& r : server.requests()) stalled += r.target != "/";
-        return stalled >= 3;
-    }));
+    ASSERT_TRUE(waitFor([this] { return server.held() >= 3; }));
     EXPECT_GE(c().workers().running(), 3);
     QPointer<shell::MainWindow> gone(w.get());
     w->exitProgram();

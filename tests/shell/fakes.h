@@ -103,7 +103,12 @@ struct Context {
         return o;
     }
     static online::OnlineHosts loopbackHosts(const std::string& base) {
-        return {base, base, base, base, base, "/help.html", base, base + "/"};
+        return {.weatherForecast = base + "/v1/forecast",
+                .weatherGeocoding = base + "/v1/search",
+                .ipLocation = base + "/json/",
+                .weatherPage = base,
+                .update = base,
+                .guide = base + "/guide/"};
     }
 };
 
