@@ -54,8 +54,12 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
     setWindowTitle(qs(kMainCaption));
     setWindowIcon(ui::picture("tray", {64, 64}));
     resize(kWindowWidth, kWindowHeight);
-    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this),
-                                             startPositionOf(context_.settings.startwz));
+    const QString platform = QGuiApplication::platformName();
+    const StartPosition mode = dockModeOn(startPositionOf(context_.settings.startwz), platform);
+    // Set before the window first exists: X11 reads it only when the window is mapped.
+    bypassManager_ = shell::bypassesWindowManager(mode, platform);
+    if (bypassManager_) setWindowFlag(Qt::X11BypassWindowManagerHint);
+    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this), mode);
 
     for (size_t i = 0; i < dockTimers_.size(); ++i) {
         connect(&dockTimers_[i], &QTimer::timeout, this,
@@ -394,6 +398,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* e) {
+    // No window manager gives an unmanaged window the keyboard on a click.
+    if (bypassManager_ && !isActiveWindow()) activateWindow();
     if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - pos();
 }
 
@@ -414,6 +420,8 @@ void MainWindow::setTopmost(bool on) {
     topmost_ = on;
     // Changed on the native window: changing the widget's flags would hide and re-create it.
     if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, on);
+    // An unmanaged window is stacked by nobody else: it stays above by raising itself.
+    if (bypassManager_ && on) raise();
 }
 
 void MainWindow::startTimer(DockTimer timer, int ms) { dockTimers_[size_t(timer)].start(ms); }

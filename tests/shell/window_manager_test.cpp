@@ -1,5 +1,6 @@
 // The top-edge panel on a real X server, with a window manager or without one: the script
 // under_x11.sh starts Xvfb (1280 × 800, as the fake screen says) and, when asked, openbox.
+#include <QScreen>
 #include <QTest>
 
 #include "shell/main_window.h"
@@ -9,6 +10,13 @@ namespace {
 
 using shell::DockTimer;
 using shell::MainWindow;
+
+// With QORVEL_SHOTS set, the whole screen is saved there for a look by eye.
+void saveScreen(const char* name) {
+    const QString dir = qEnvironmentVariable("QORVEL_SHOTS");
+    if (dir.isEmpty()) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + u'/' + QLatin1String(name));
+}
 
 // The window's position as the X server has it, which a window manager may have changed.
 int settledTop(MainWindow& w) {
@@ -25,6 +33,7 @@ TEST(TopEdgeOnX11, SlidesBehindTheTopEdgeAndBackExactly) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(w.geometry().topLeft(), QPoint(760, 6));
 
+    f.screen.mouse = QPoint(900, 300);  // over the panel: it stays down once docked
     w.dock().onTimer(DockTimer::Start);
     EXPECT_EQ(settledTop(w), 0);
 
@@ -33,6 +42,7 @@ TEST(TopEdgeOnX11, SlidesBehindTheTopEdgeAndBackExactly) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return w.geometry().top() == shell::kDockedHiddenTop; }, 3000));
     EXPECT_EQ(settledTop(w), shell::kDockedHiddenTop);
+    saveScreen("docked-hidden.png");
     EXPECT_EQ(w.geometry().left(), 760);
     EXPECT_TRUE(w.dock().topBalloonShown());
     EXPECT_TRUE(w.timer(DockTimer::Watch).isActive());
