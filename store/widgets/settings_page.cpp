@@ -34,7 +34,11 @@ QString defaultChooseFile(QWidget* parent) {
 ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
     setFixedSize(42, 20);
     setCursor(Qt::PointingHandCursor);
-    chooser_ = [](const QColor& initial, QWidget* p) { return QColorDialog::getColor(initial, p); };
+    // The dialog belongs to the page's window: a child of the swatch would take the swatch's
+    // style sheet, and black buttons on black for the default note colour.
+    chooser_ = [](const QColor& initial, QWidget* p) {
+        return QColorDialog::getColor(initial, p->window());
+    };
     connect(this, &QPushButton::clicked, this, [this] {
         const QColor c = chooser_ ? chooser_(colour_, this) : QColor();
         if (c.isValid()) pick(c);
@@ -45,7 +49,8 @@ ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
 void ColourPicker::setColour(const QColor& c) {
     colour_ = c;
     setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;border:1px solid #dde3ea;border-radius:3px;}")
+        QStringLiteral("settingspage--ColourPicker{background:%1;border:1px solid #dde3ea;"
+                       "border-radius:3px;}")
             .arg(c.name()));
 }
 
