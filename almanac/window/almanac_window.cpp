@@ -55,7 +55,8 @@ ui::AnimObject palacePattern() {
 AlmanacWindow::AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), context_(context) {
     setObjectName(QStringLiteral("gaownlWindows"));
-    setWindowTitle(QStringLiteral("Qorvel万年历 - 黄历"));
+    // One name in the taskbar and on the window's own title strip.
+    setWindowTitle(QStringLiteral("Qorvel万年历 · 老黄历"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(kAlmanacWidth, kAlmanacHeight);
     move((screen.width() - kAlmanacWidth) / 2, std::max(0, (screen.height() - kAlmanacHeight) / 2));
@@ -63,7 +64,7 @@ AlmanacWindow::AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize scr
     if (screen.width() > 800 && context_.settings.startwz == 1)
         move(mainFrame.left() - kAlmanacWidth - 5, y());
 
-    auto* title = new QLabel(QStringLiteral("Qorvel万年历 · 老黄历"), this);
+    auto* title = new QLabel(windowTitle(), this);
     title->setGeometry(36, 6, 400, 22);
     title->setStyleSheet(
         QStringLiteral("color:#f6f3ea;font-size:14px;font-weight:bold;background:transparent;"));

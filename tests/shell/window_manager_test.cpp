@@ -1,5 +1,6 @@
 // The top-edge panel on a real X server, with a window manager or without one: the script
 // under_x11.sh starts Xvfb (1280 × 800, as the fake screen says) and, when asked, openbox.
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -58,6 +59,20 @@ TEST(TopEdgeOnX11, SlidesBehindTheTopEdgeAndBackExactly) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return w.geometry().top() == shell::kDockedHiddenTop; }, 3000));
     EXPECT_EQ(settledTop(w), shell::kDockedHiddenTop);
+}
+
+// The title the window manager shows: the program's own, without Qt's " — name" suffix.
+TEST(TitlesOnX11, WindowsCarryTheirOwnTitleOnce) {
+    fakes::Context f;
+    MainWindow w(f.ctx, f.options());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()),
+                                          QStringLiteral("_NET_WM_NAME")});
+    ASSERT_TRUE(xprop.waitForFinished(5000));
+    EXPECT_EQ(xprop.readAllStandardOutput().trimmed().toStdString(),
+              "_NET_WM_NAME(UTF8_STRING) = \"Qorvel万年历 V7.5\"");
 }
 
 }  // namespace
