@@ -9,6 +9,7 @@
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/window_keys.h"
 
 namespace shell {
 
@@ -34,6 +35,7 @@ const QString kForumUrl = QStringLiteral("https://forum.qorvel.example/");
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("aboutwindows"));
     setWindowTitle(QStringLiteral("关于Qorvel万年历"));
+    ui::closeOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(380, 350);
     setStyleSheet(

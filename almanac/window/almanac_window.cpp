@@ -15,6 +15,7 @@
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/window_keys.h"
 
 namespace almanac {
 
@@ -58,6 +59,7 @@ AlmanacWindow::AlmanacWindow(ui::AppContext& context, QRect mainFrame, QSize scr
     // One name in the taskbar and on the window's own title strip.
     setWindowTitle(QStringLiteral("Qorvel万年历 · 老黄历"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::closeOnEscape(this);
     resize(kAlmanacWidth, kAlmanacHeight);
     move((screen.width() - kAlmanacWidth) / 2, std::max(0, (screen.height() - kAlmanacHeight) / 2));
     // In tray mode the main window stands at the right edge: open just left of it.

@@ -17,6 +17,7 @@
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
+#include "ui/window_keys.h"
 
 namespace datamanage {
 
@@ -73,6 +74,7 @@ DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* par
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), manager_(context) {
     setObjectName(QStringLiteral("dataBaseWindows"));
     setWindowTitle(QStringLiteral("数据管理"));
+    ui::closeOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(560, 400);
     if (context_.services.screen) {

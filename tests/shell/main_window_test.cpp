@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QTest>
+#include <functional>
 
 #include "quickdesk/desk_page.h"
 #include "shell/about_window.h"
@@ -155,6 +158,33 @@ TEST_F(MainWindowTest, TopEdgeModeDocksExactlyThroughTheRealWindow) {
     w->dock().onTimer(shell::DockTimer::Watch);
     EXPECT_EQ(w->y(), 0);
     EXPECT_FALSE(w->isTopmost());
+}
+
+TEST_F(MainWindowTest, EscapeClosesTheSecondaryWindows) {
+    build();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"gaownlWindows", [&] { w->openAlmanac(cal::makeDateTime(2013, 10, 14, 8, 0, 0)); }},
+        {"dataBaseWindows", [&] { w->openDataManagement(); }},
+        {"aboutwindows", [&] { w->openAbout(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        QWidget* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(c.name) && top->isVisible()) window = top;
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QPointer<QWidget> watched = window;
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(!watched || !watched->isVisible());
+    }
 }
 
 TEST_F(MainWindowTest, MenuButtonPopsTheMenuFromTheWindowsLeftEdge) {
