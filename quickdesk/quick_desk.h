@@ -21,6 +21,7 @@ inline constexpr const char* kAddFailedText = "加入快捷图标失败";
 inline constexpr const char* kAddedText = "加入快捷图标成功";
 inline constexpr const char* kIconSaveFailedText = "更新图标失败";
 inline constexpr const char* kExistsSuffix = ".exe已存在";
+inline constexpr const char* kNamedExistsSuffix = "已存在";  // after a name with no ".exe"
 
 struct AddOutcome {
     bool cancelled = false;  // no file was chosen: nothing to show

@@ -23,6 +23,7 @@
 #include "reminders/widgets/reminder_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
+#include "shell/reporting_launcher.h"
 #include "shell/tools_panel.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
@@ -82,6 +83,15 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
     connect(close, &QAbstractButton::clicked, this, [this] { dock_->onCloseButton(); });
 
     balloon_ = new ui::BalloonTip(this);
+    // Every page opens links and tools through the context: a failure shows here.
+    if (context_.services.launcher) {
+        systemLauncher_ = context_.services.launcher;
+        auto* reporting = new ReportingLauncher(*systemLauncher_);
+        reporting->setParent(this);
+        context_.services.launcher = reporting;
+        connect(reporting, &ReportingLauncher::failed, this,
+                [this](const QString& text) { balloon_->showAt(cursor(), text); });
+    }
     buildMenu();
     buildPages();
     buildBottomBar();
@@ -106,6 +116,7 @@ MainWindow::~MainWindow() {
     for (std::string_view tag : kExitOrder) order << qs(tag);
     context_.windows.destroyInOrder(order);
     delete about_.data();
+    if (systemLauncher_) context_.services.launcher = systemLauncher_;
 }
 
 void MainWindow::buildMenu() {

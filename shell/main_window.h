@@ -51,6 +51,10 @@ namespace almanac {
 class AlmanacWindow;
 }
 
+namespace desktop {
+class Launcher;
+}
+
 namespace shell {
 
 class ToolsPanel;
@@ -178,6 +182,7 @@ private:
     QPointer<AboutWindow> about_;
     bool topmost_ = false;
     bool bypassManager_ = false;
+    desktop::Launcher* systemLauncher_ = nullptr;  // the context's own, wrapped while we live
     bool dying_ = false;
     bool exiting_ = false;
     QPoint dragOffset_;

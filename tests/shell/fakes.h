@@ -42,13 +42,14 @@ struct Screen final : desktop::Screen {
 struct Launcher final : desktop::Launcher {
     QStringList opened;
     QList<desktop::Tool> tools;
+    bool works = true;  // false: as on a system with no browser, file manager or tools
     bool open(const QString& target) override {
         opened << target;
-        return true;
+        return works;
     }
     bool startTool(desktop::Tool tool) override {
         tools << tool;
-        return true;
+        return works;
     }
 };
 

@@ -14,6 +14,7 @@
 #include "quickdesk/desk_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
+#include "shell/reporting_launcher.h"
 #include "shell/tools_panel.h"
 #include "tests/shell/fakes.h"
 #include "ui/animation_box.h"
@@ -326,6 +327,34 @@ TEST_F(MainWindowTest, ToolButtonsStartTheirTools) {
               (QList<desktop::Tool>{desktop::Tool::TextEditor, desktop::Tool::Calculator,
                                     desktop::Tool::FileManager, desktop::Tool::SystemSettings}));
     EXPECT_EQ(w->tools()->button("closeSysButton")->geometry(), QRect(177, 458, 36, 36));
+}
+
+// With nothing installed to open them, the tools, the help and the forum say what is
+// missing instead of doing nothing.
+TEST_F(MainWindowTest, ToolsAndLinksThatNothingCanOpenSaySo) {
+    build();
+    f.launcher.works = false;
+    struct Case {
+        std::function<void()> act;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { w->tools()->button("notepadButton")->click(); },
+         "没有找到记事本（文本编辑器），请先安装一个"},
+        {[&] { w->tools()->button("myPcButton")->click(); },
+         "没有找到我的电脑（文件管理器），请先安装一个"},
+        {[&] { w->tools()->button("mykongZhiButton")->click(); },
+         "没有找到控制面板（系统设置），请先安装一个"},
+        {[&] { emit w->helpRequested(); }, "没有找到可以打开网页的浏览器"},
+        {[&] { w->button("myhomeButton")->click(); }, "没有找到可以打开网页的浏览器"},
+    };
+    for (const Case& c : cases) {
+        const int before = w->balloon()->timesShown();
+        c.act();
+        EXPECT_EQ(w->balloon()->timesShown(), before + 1) << c.message;
+        EXPECT_EQ(w->balloon()->message().toStdString(), c.message);
+    }
+    EXPECT_EQ(shell::openFailureText(f.dir.path()), "没有找到可以打开文件夹的文件管理器");
 }
 
 TEST(ToolCandidates, TheFirstInstalledProgramIsUsedAndNoneMeansNothing) {
