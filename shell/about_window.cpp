@@ -65,6 +65,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
     contact->setAutoFillBackground(true);
     contact->setPalette(forum->palette());
     contact->setStyleSheet(QStringLiteral("font-size:10px;"));
+    // The design's boxes are minimums: the fonts we ship need more room for the addresses.
+    for (QLabel* l : {site, forum, contact}) l->resize(l->size().expandedTo(l->sizeHint()));
 
     auto* notice = new QPlainTextEdit(this);
     ui::place(notice, kAboutLayout, "编辑框1");

@@ -253,7 +253,10 @@ void DataManagementWindow::paintEvent(QPaintEvent*) {
     f.setPixelSize(14);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(12, 8, 300, 22), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    // The frame picture is drawn stretched, its 18-pixel icon at x 8 of 320 with it: the title
+    // starts right of the icon as the main window's caption does.
+    const int iconRight = (8 + 18) * width() / 320;
+    p.drawText(QRect(iconRight + 6, 8, 300, 22), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
 // The window has no frame: it is dragged by its own surface.

@@ -4,7 +4,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "notes/widgets/note_window.h"
 #include "platform/autostart.h"
@@ -114,6 +116,22 @@ SettingsPage::SettingsPage(ui::AppContext& context, QWidget* parent)
     red.colour = QColor(0xFF, 0, 0);
     red.text = qs(startPositionExplanation(0));
     wzts_ = create(red, {165, 410});
+    // The longest explanation ("启动后15秒后隐藏在桌面顶部") must stay on the page: the
+    // size is lowered until all three fit right of the box.
+    const auto allFit = [this] {
+        bool fit = true;
+        for (int i = 0; i < int(kStartPositions.size()); ++i) {
+            setText(wzts_, qs(startPositionExplanation(i)));
+            fit = fit && objectRect(wzts_).right() <= width() - 2;
+        }
+        setText(wzts_, qs(startPositionExplanation(0)));
+        return fit;
+    };
+    QFont small = red.font;
+    for (int px = QFontInfo(small).pixelSize(); !allFit() && px > 9; --px) {
+        small.setPixelSize(px - 1);
+        setFont(wzts_, small);
+    }
     connect(weizhiBox_, &QComboBox::currentIndexChanged, this, &SettingsPage::refreshExplanation);
 
     label("所在城市:", {10, 440});

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,6 +99,19 @@ TEST_F(SettingsPageTest, TheColourDialogKeepsItsOwnButtonColours) {
     swatch->click();
     EXPECT_GT(buttonLightness, 0.5);
     EXPECT_EQ(swatch->colour(), QColor(Qt::black));  // cancelled: unchanged
+}
+
+TEST_F(SettingsPageTest, EveryStartPositionExplanationStaysOnThePage) {
+    SettingsPage page(context_);
+    for (int i = 0; i < page.positionBox()->count(); ++i) {
+        page.positionBox()->setCurrentIndex(i);
+        const QRect r = page.objectRect(page.explanationObject());
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_LE(r.right(), page.width() - 1) << page.explanationText().toStdString();
+        // and wide enough for its text in the font it is drawn with
+        EXPECT_GE(r.width(), QFontMetrics(page.font(page.explanationObject()))
+                                 .horizontalAdvance(page.explanationText()));
+    }
 }
 
 TEST_F(SettingsPageTest, SavingWritesEverythingAppliesItAndReturnsToTheCalendar) {

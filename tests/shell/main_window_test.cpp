@@ -188,6 +188,17 @@ TEST_F(MainWindowTest, EscapeClosesTheSecondaryWindows) {
     }
 }
 
+TEST(AboutWindowTexts, EveryLabelShowsItsWholeTextInsideTheWindow) {
+    shell::AboutWindow about;
+    about.show();
+    for (QLabel* l : about.findChildren<QLabel*>()) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_GE(l->width(), l->sizeHint().width());
+        EXPECT_GE(l->height(), l->sizeHint().height());
+        EXPECT_TRUE(about.rect().contains(l->geometry()));
+    }
+}
+
 TEST_F(MainWindowTest, MenuButtonPopsTheMenuFromTheWindowsLeftEdge) {
     build();
     EXPECT_EQ(w->menuPopupPoint(), QPoint(960, 736));
