@@ -65,8 +65,6 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
     contact->setAutoFillBackground(true);
     contact->setPalette(forum->palette());
     contact->setStyleSheet(QStringLiteral("font-size:10px;"));
-    // The design's boxes are minimums: the fonts we ship need more room for the addresses.
-    for (QLabel* l : {site, forum, contact}) l->resize(l->size().expandedTo(l->sizeHint()));
 
     auto* notice = new QPlainTextEdit(this);
     ui::place(notice, kAboutLayout, "编辑框1");
@@ -78,6 +76,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
         QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;font-size:11px;}")
             .arg(ui::fromWinColour(ui::kPanelGrey).name()));
     label("标签3", QStringLiteral("© Qorvel 开发组 保留所有权利"));
+    // The design's boxes are minimums: the fonts we ship need more room for the addresses.
+    for (QLabel* l : findChildren<QLabel*>()) l->resize(l->size().expandedTo(l->sizeHint()));
 
     ok_ = new ui::PictureButton(this);
     ui::place(ok_, kAboutLayout, "check_Button");
