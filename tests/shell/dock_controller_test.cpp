@@ -139,12 +139,17 @@ TEST(TopEdgeDocking, DraggingDownEndsTheWatch) {
     EXPECT_FALSE(d.view.isRunning(DockTimer::Watch));
 }
 
-TEST(TrayDoubleClick, TopEdgeModeRedocksFifteenSecondsLater) {
-    Dock d(StartPosition::TopEdge);
+// Docks a top-edge window and lets the mouse leave it: it ends hidden behind the edge.
+void dockHidden(Dock& d) {
     d.controller.onTimer(DockTimer::Start);
     d.view.mouse = QPoint(100, 700);
     d.controller.onTimer(DockTimer::Watch);
     ASSERT_EQ(d.view.rect.top(), -598);
+}
+
+TEST(TrayDoubleClick, TopEdgeModeRedocksFifteenSecondsLater) {
+    Dock d(StartPosition::TopEdge);
+    dockHidden(d);
     d.controller.onTrayDoubleClick();
     EXPECT_EQ(d.view.rect.top(), 6);
     EXPECT_EQ(d.view.rect.height(), 600);
@@ -182,10 +187,7 @@ TEST(SecondStart, BringsThePanelForwardInEveryModeEvenWhenClosed) {
 
 TEST(SecondStart, ADockedHiddenPanelComesDownAsFromTheTray) {
     Dock d(StartPosition::TopEdge);
-    d.controller.onTimer(DockTimer::Start);
-    d.view.mouse = QPoint(100, 700);
-    d.controller.onTimer(DockTimer::Watch);
-    ASSERT_EQ(d.view.rect.top(), -598);
+    dockHidden(d);
     d.controller.onSecondStart();
     EXPECT_EQ(d.view.rect.top(), 6);
     EXPECT_EQ(d.view.running[DockTimer::Start], 15000);
