@@ -75,7 +75,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter, caption);
     }
-    if (hasFocus()) {
+    if (hasFocus() && ringShown_) {
         // A ring that shows on light and dark pictures alike.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(0x1e, 0x90, 0xff), 2));
@@ -84,6 +84,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 void PictureButton::focusInEvent(QFocusEvent* e) {
+    // Only a keyboard user needs the ring; a window that opens under the mouse shows none.
+    ringShown_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
     update();
     QAbstractButton::focusInEvent(e);
 }

@@ -43,6 +43,7 @@ protected:
 private:
     StatePictures pictures_;
     StateColours colours_;
+    bool ringShown_ = false;  // focus came from Tab
 };
 
 }  // namespace ui
