@@ -76,6 +76,7 @@ const Command kCommands[] = {
 void printUsage(FILE* to) {
     std::string s =
         "usage: qorvel-cal COMMAND [ARGS] [--json] [--help]\n"
+        "       qorvel-cal --version\n"
         "Chinese calendar for the terminal: lunar dates, solar terms, pillars and the "
         "almanac.\n\ncommands:\n";
     for (const Command& c : kCommands) {
@@ -97,6 +98,10 @@ int run(int argc, char** argv) {
         return cli::kExitUsage;
     }
     const std::string_view name = argv[1];
+    if (name == "--version") {
+        fputs("qorvel-cal " QORVEL_VERSION "\n", stdout);
+        return cli::kExitOk;
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage(stdout);
         return cli::kExitOk;

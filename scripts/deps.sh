@@ -4,7 +4,9 @@ QORVEL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
+  desktop-file-utils appstream dpkg-dev file
+  xvfb openbox xdotool x11-utils
 )
 
 ensure_deps() {

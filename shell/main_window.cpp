@@ -23,6 +23,7 @@
 #include "reminders/widgets/reminder_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
+#include "shell/reporting_launcher.h"
 #include "shell/tools_panel.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
@@ -54,8 +55,12 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
     setWindowTitle(qs(kMainCaption));
     setWindowIcon(ui::picture("tray", {64, 64}));
     resize(kWindowWidth, kWindowHeight);
-    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this),
-                                             startPositionOf(context_.settings.startwz));
+    const QString platform = QGuiApplication::platformName();
+    const StartPosition mode = dockModeOn(startPositionOf(context_.settings.startwz), platform);
+    // Set before the window first exists: X11 reads it only when the window is mapped.
+    bypassManager_ = shell::bypassesWindowManager(mode, platform);
+    if (bypassManager_) setWindowFlag(Qt::X11BypassWindowManagerHint);
+    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this), mode);
 
     for (size_t i = 0; i < dockTimers_.size(); ++i) {
         connect(&dockTimers_[i], &QTimer::timeout, this,
@@ -78,6 +83,15 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
     connect(close, &QAbstractButton::clicked, this, [this] { dock_->onCloseButton(); });
 
     balloon_ = new ui::BalloonTip(this);
+    // Every page opens links and tools through the context: a failure shows here.
+    if (context_.services.launcher) {
+        systemLauncher_ = context_.services.launcher;
+        auto* reporting = new ReportingLauncher(*systemLauncher_);
+        reporting->setParent(this);
+        context_.services.launcher = reporting;
+        connect(reporting, &ReportingLauncher::failed, this,
+                [this](const QString& text) { balloon_->showAt(cursor(), text); });
+    }
     buildMenu();
     buildPages();
     buildBottomBar();
@@ -102,6 +116,7 @@ MainWindow::~MainWindow() {
     for (std::string_view tag : kExitOrder) order << qs(tag);
     context_.windows.destroyInOrder(order);
     delete about_.data();
+    if (systemLauncher_) context_.services.launcher = systemLauncher_;
 }
 
 void MainWindow::buildMenu() {
@@ -406,6 +421,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* e) {
+    // No window manager gives an unmanaged window the keyboard on a click.
+    if (bypassManager_ && !isActiveWindow()) activateWindow();
     if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - pos();
 }
 
@@ -426,6 +443,8 @@ void MainWindow::setTopmost(bool on) {
     topmost_ = on;
     // Changed on the native window: changing the widget's flags would hide and re-create it.
     if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, on);
+    // An unmanaged window is stacked by nobody else: it stays above by raising itself.
+    if (bypassManager_ && on) raise();
 }
 
 void MainWindow::startTimer(DockTimer timer, int ms) { dockTimers_[size_t(timer)].start(ms); }

@@ -51,6 +51,10 @@ namespace almanac {
 class AlmanacWindow;
 }
 
+namespace desktop {
+class Launcher;
+}
+
 namespace shell {
 
 class ToolsPanel;
@@ -100,10 +104,14 @@ public:
     QTimer& timer(DockTimer t) { return dockTimers_[size_t(t)]; }
     QTimer& chimeTimer() { return zhentime_; }
     bool isTopmost() const { return topmost_; }
+    // True for the top-edge panel on X11, which no window manager moves.
+    bool bypassesWindowManager() const { return bypassManager_; }
     // Where the menu button opens the main menu.
     QPoint menuPopupPoint() const;
     // Tray icon events, public so they can be driven where there is no tray.
     void onTrayDoubleClick() { dock_->onTrayDoubleClick(); }
+    // Another start of the program asked for the panel.
+    void onSecondStart() { dock_->onSecondStart(); }
     void onMenuButton();
 
 signals:
@@ -176,6 +184,8 @@ private:
     QTimer zhentime_;
     QPointer<AboutWindow> about_;
     bool topmost_ = false;
+    bool bypassManager_ = false;
+    desktop::Launcher* systemLauncher_ = nullptr;  // the context's own, wrapped while we live
     bool dying_ = false;
     bool exiting_ = false;
     QPoint dragOffset_;

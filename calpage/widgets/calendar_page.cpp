@@ -1,9 +1,12 @@
 #include "calpage/widgets/calendar_page.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
 
 #include "calpage/widgets/calendar_page_layout.h"
 #include "platform/desktop/clock.h"
@@ -103,6 +106,9 @@ CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
     yearEdit_->setStyleSheet(QStringLiteral("QLineEdit{background:#6e686e;color:white;border:1px "
                                             "solid #9fb4cc;padding:0;font-size:11px;}")
                                  .replace("#6e686e", ui::fromWinColour(ui::kPanelGrey).name()));
+    // A year is digits only; letters are refused as they are typed.
+    yearEdit_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), yearEdit_));
     yearEdit_->hide();
     yearEdit_->installEventFilter(this);
 
@@ -144,6 +150,19 @@ CalendarPage::CalendarPage(ui::AppContext& context, QWidget* parent)
     connect(yearLabel_, &ui::TransparentLabel::released, this, [this](Qt::MouseButton b, QPoint) {
         if (b == Qt::LeftButton) openYearEntry();
     });
+
+    // The keys of a desktop calendar; each presses its button, so the range rule holds.
+    const std::pair<QKeySequence, ui::PictureButton*> keys[] = {
+        {QKeySequence(Qt::Key_PageUp), backMonth_},
+        {QKeySequence(Qt::Key_PageDown), nextMonth_},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), backYear_},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), nextYear_},
+        {QKeySequence(Qt::Key_Home), today_},
+    };
+    for (const auto& [key, button] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
 
     const cal::DateTime now = context_.services.clock->now();
     const cal::CivilTime c = cal::civil(now);
@@ -282,30 +301,46 @@ void CalendarPage::onMonthPicked(int month) {
 }
 
 void CalendarPage::openYearEntry() {
-    yearEdit_->setText(qs(navigator_.beginYearEntry()));
+    yearBeforeEntry_ = qs(navigator_.beginYearEntry());
+    yearEdit_->setText(yearBeforeEntry_);
+    // A click anywhere else ends the entry, also on controls that take no focus.
+    qApp->installEventFilter(this);
     yearEdit_->show();
     yearEdit_->raise();
     yearEdit_->selectAll();
     yearEdit_->setFocus(Qt::MouseFocusReason);
 }
 
-void CalendarPage::closeYearEntry() {
+void CalendarPage::closeYearEntry(bool cancel) {
     if (!navigator_.yearEntryOpen()) return;
-    const QByteArray typed = yearEdit_->text().toUtf8();
+    qApp->removeEventFilter(this);
+    const QByteArray typed = (cancel ? yearBeforeEntry_ : yearEdit_->text()).toUtf8();
     yearEdit_->hide();
     if (navigator_.endYearEntry(std::string_view(typed.constData(), size_t(typed.size()))))
         refreshGrid();
 }
 
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == yearEdit_) {
+    auto* clicked = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress && clicked && clicked != yearEdit_ &&
+        !yearEdit_->isAncestorOf(clicked) && navigator_.yearEntryOpen()) {
+        // The click itself goes on to what was clicked.
+        closeYearEntry();
+    } else if (watched == yearEdit_) {
         if (event->type() == QEvent::FocusOut) {
             closeYearEntry();
-        } else if (event->type() == QEvent::KeyPress) {
-            // Enter confirms the year as leaving the box does.
+        } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            // Enter and Tab confirm the year as leaving the box does; Escape keeps the shown
+            // year. The box takes the keys before any shortcut of the window.
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                closeYearEntry();
+            const bool confirm = key == Qt::Key_Return || key == Qt::Key_Enter ||
+                                 key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            if (confirm || key == Qt::Key_Escape) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                    return true;
+                }
+                closeYearEntry(key == Qt::Key_Escape);
                 return true;
             }
         }

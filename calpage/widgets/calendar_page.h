@@ -62,7 +62,8 @@ private:
     void onCellClicked(int index);
     void onMonthPicked(int month);
     void openYearEntry();
-    void closeYearEntry();
+    // Ends the entry with the typed year, or with the year shown before when `cancel`.
+    void closeYearEntry(bool cancel = false);
     TodayPanelColours colours() const;
 
     ui::AppContext& context_;
@@ -76,6 +77,7 @@ private:
     ui::TransparentLabel* yearLabel_ = nullptr;
     ui::TransparentLabel* monthLabel_ = nullptr;
     QLineEdit* yearEdit_ = nullptr;
+    QString yearBeforeEntry_;
     QMenu* monthMenu_ = nullptr;
     QTimer clockTimer_;  // mytime
     MonthNavigator navigator_;

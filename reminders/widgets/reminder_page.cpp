@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
@@ -109,13 +110,16 @@ void ReminderPage::build() {
     hBox_->setObjectName(QStringLiteral("hBox"));
     for (int h = 0; h < 24; ++h) hBox_->addItem(QString::number(h));
     hBox_->setCurrentIndex(c.hour);
-    hBox_->setGeometry(w1 + 95, top1, 38, 20);
-    label("分:", {hBox_->x() + 40, top1 + 5});
+    // As wide as two digits need in the fonts we ship ("17" was cut to "1⁷" at 38 pixels).
+    const auto twoDigitWidth = [](QComboBox* box) { return std::max(38, box->sizeHint().width()); };
+    hBox_->setGeometry(w1 + 95, top1, twoDigitWidth(hBox_), 20);
+    const int minuteLabelX = hBox_->x() + hBox_->width() + 2;
+    label("分:", {minuteLabelX, top1 + 5});
     fBox_ = new QComboBox(this);
     fBox_->setObjectName(QStringLiteral("fBox"));
     for (int m = 0; m < 60; ++m) fBox_->addItem(QString::number(m));
     fBox_->setCurrentIndex(c.minute);
-    fBox_->setGeometry(hBox_->x() + 60, hBox_->y(), 38, 20);
+    fBox_->setGeometry(minuteLabelX + 20, hBox_->y(), twoDigitWidth(fBox_), 20);
 
     label("过期时间:", {10, cBottom + 90});
     riqi2_ = dateBox("202", qdate(cal::addDays(now, 1)), {70, cBottom + 85});

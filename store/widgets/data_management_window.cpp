@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/desktop/screen.h"
 #include "quickdesk/icon_list.h"
@@ -16,6 +17,7 @@
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
+#include "ui/window_keys.h"
 
 namespace datamanage {
 
@@ -37,6 +39,9 @@ QString listStyle(const char* kind) {
         .arg(QLatin1String(kind), ui::fromWinColour(ui::kPanelGrey).name());
 }
 
+const QList<int> kReminderWidths{50, kListWidth - 270, 40, 60, 60, 60};
+const QList<int> kNoteWidths{50, kListWidth - 210, 60, 40, 60};
+
 QTreeWidget* reportList(const QStringList& headers, const QList<int>& widths) {
     auto* t = new QTreeWidget;
     t->setRootIsDecorated(false);
@@ -45,6 +50,17 @@ QTreeWidget* reportList(const QStringList& headers, const QList<int>& widths) {
     for (int i = 0; i < widths.size(); ++i) t->setColumnWidth(i, widths[i]);
     t->setStyleSheet(listStyle("QTreeWidget"));
     return t;
+}
+
+// The designed widths are minimums: a column widens to its header and cells, so the status
+// and the dates are never elided. The text column (1) keeps its width and elides.
+void fitColumns(QTreeWidget* t, const QList<int>& designed) {
+    for (int i = 0; i < designed.size(); ++i) {
+        if (i == 1) continue;
+        t->resizeColumnToContents(i);
+        const int fitted = std::max(t->columnWidth(i), t->header()->sectionSizeHint(i));
+        t->setColumnWidth(i, std::max(designed[i], fitted));
+    }
 }
 
 bool askWithMessageBox(QWidget* parent, const QString& text, const QString& title) {
@@ -58,6 +74,7 @@ DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* par
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), manager_(context) {
     setObjectName(QStringLiteral("dataBaseWindows"));
     setWindowTitle(QStringLiteral("数据管理"));
+    ui::closeOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(560, 400);
     if (context_.services.screen) {
@@ -85,11 +102,10 @@ DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* par
     deskTable_->setResizeMode(QListView::Adjust);
     deskTable_->setWordWrap(true);
     deskTable_->setStyleSheet(listStyle("QListWidget"));
-    txTable_ = reportList({"ID", "内容", "状态", "建立时间", "提醒时间", "过期时间"},
-                          {50, kListWidth - 270, 40, 60, 60, 60});
+    txTable_ =
+        reportList({"ID", "内容", "状态", "建立时间", "提醒时间", "过期时间"}, kReminderWidths);
     txTable_->setObjectName(QStringLiteral("txTable"));
-    bqTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"},
-                          {50, kListWidth - 210, 60, 40, 60});
+    bqTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"}, kNoteWidths);
     bqTable_->setObjectName(QStringLiteral("bqTable"));
     dList_->addTab(deskTable_, QStringLiteral("桌面管理"));
     dList_->addTab(txTable_, QStringLiteral("提醒管理"));
@@ -156,6 +172,7 @@ void DataManagementWindow::fillReminders() {
                         QString::fromStdString(c.status), QString::fromStdString(c.written),
                         QString::fromStdString(c.moment), QString::fromStdString(c.expiry)});
     }
+    fitColumns(txTable_, kReminderWidths);
 }
 
 void DataManagementWindow::fillNotes() {
@@ -166,6 +183,7 @@ void DataManagementWindow::fillNotes() {
             QStringList{QString::fromStdString(row.id), QString::fromStdString(row.text),
                         QString::fromStdString(row.savedAt), QString::fromStdString(row.statusText),
                         QString::fromStdString(row.confirmedAt)});
+    fitColumns(bqTable_, kNoteWidths);
 }
 
 void DataManagementWindow::updateButtons() {
@@ -235,7 +253,10 @@ void DataManagementWindow::paintEvent(QPaintEvent*) {
     f.setPixelSize(14);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(12, 8, 300, 22), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    // The frame picture is drawn stretched, its 18-pixel icon at x 8 of 320 with it: the title
+    // starts right of the icon as the main window's caption does.
+    const int iconRight = (8 + 18) * width() / 320;
+    p.drawText(QRect(iconRight + 6, 8, 300, 22), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
 // The window has no frame: it is dragged by its own surface.

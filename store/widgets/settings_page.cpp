@@ -4,7 +4,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "notes/widgets/note_window.h"
 #include "platform/autostart.h"
@@ -34,7 +36,11 @@ QString defaultChooseFile(QWidget* parent) {
 ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
     setFixedSize(42, 20);
     setCursor(Qt::PointingHandCursor);
-    chooser_ = [](const QColor& initial, QWidget* p) { return QColorDialog::getColor(initial, p); };
+    // The dialog belongs to the page's window: a child of the swatch would take the swatch's
+    // style sheet, and black buttons on black for the default note colour.
+    chooser_ = [](const QColor& initial, QWidget* p) {
+        return QColorDialog::getColor(initial, p->window());
+    };
     connect(this, &QPushButton::clicked, this, [this] {
         const QColor c = chooser_ ? chooser_(colour_, this) : QColor();
         if (c.isValid()) pick(c);
@@ -45,7 +51,8 @@ ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
 void ColourPicker::setColour(const QColor& c) {
     colour_ = c;
     setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;border:1px solid #dde3ea;border-radius:3px;}")
+        QStringLiteral("settingspage--ColourPicker{background:%1;border:1px solid #dde3ea;"
+                       "border-radius:3px;}")
             .arg(c.name()));
 }
 
@@ -109,6 +116,22 @@ SettingsPage::SettingsPage(ui::AppContext& context, QWidget* parent)
     red.colour = QColor(0xFF, 0, 0);
     red.text = qs(startPositionExplanation(0));
     wzts_ = create(red, {165, 410});
+    // The longest explanation ("启动后15秒后隐藏在桌面顶部") must stay on the page: the
+    // size is lowered until all three fit right of the box.
+    const auto allFit = [this] {
+        bool fit = true;
+        for (int i = 0; i < int(kStartPositions.size()); ++i) {
+            setText(wzts_, qs(startPositionExplanation(i)));
+            fit = fit && objectRect(wzts_).right() <= width() - 2;
+        }
+        setText(wzts_, qs(startPositionExplanation(0)));
+        return fit;
+    };
+    QFont small = red.font;
+    for (int px = QFontInfo(small).pixelSize(); !allFit() && px > 9; --px) {
+        small.setPixelSize(px - 1);
+        setFont(wzts_, small);
+    }
     connect(weizhiBox_, &QComboBox::currentIndexChanged, this, &SettingsPage::refreshExplanation);
 
     label("所在城市:", {10, 440});

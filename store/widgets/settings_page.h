@@ -67,6 +67,7 @@ public:
     QLineEdit* cityBox() const { return cityBox_; }
     ui::PictureButton* saveButton() const { return save_; }
     QString explanationText() const;
+    int explanationObject() const { return wzts_; }
     QString statusText() const;
 
 signals:

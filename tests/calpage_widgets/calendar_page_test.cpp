@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "tests/shell/fakes.h"
 #include "ui/picture_button.h"
@@ -174,6 +175,69 @@ TEST(Navigation, YearBoxAcceptsOnlyTheRange) {
     EXPECT_EQ(p.label("月历年"), "2048");
     EXPECT_EQ(p.label("月历月"), "10");
     EXPECT_FALSE(p.button("nextyearButton")->isEnabled());
+}
+
+// How the year box ends: each way, starting from 2013 with "2020" typed.
+TEST(Navigation, YearBoxEndsByEnterTabEscapeOrAClickElsewhere) {
+    struct Case {
+        const char* how;
+        const char* shownYear;
+    };
+    const Case cases[] = {
+        {"Enter", "2020"}, {"Tab", "2020"}, {"Escape", "2013"}, {"click", "2020"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Page p(2013, 10, 14);
+        p.page->show();
+        p.page->activateWindow();
+        p.page->findChild<ui::TransparentLabel*>("月历年")->released(Qt::LeftButton, {});
+        QLineEdit* box = p.page->yearEdit();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "2020");
+        const std::string how = c.how;
+        if (how == "Enter") QTest::keyClick(box, Qt::Key_Return);
+        if (how == "Tab") QTest::keyClick(box, Qt::Key_Tab);
+        if (how == "Escape") QTest::keyClick(box, Qt::Key_Escape);
+        if (how == "click") QTest::mouseClick(p.cell(20), Qt::LeftButton);  // takes no focus
+        EXPECT_FALSE(box->isVisibleTo(p.page.get()));
+        EXPECT_EQ(p.label("月历年"), c.shownYear);
+    }
+}
+
+TEST(Navigation, YearBoxRefusesLetters) {
+    Page p(2013, 10, 14);
+    p.page->findChild<ui::TransparentLabel*>("月历年")->released(Qt::LeftButton, {});
+    QLineEdit* box = p.page->yearEdit();
+    box->clear();
+    QTest::keyClicks(box, "2a0b1x5");
+    EXPECT_EQ(box->text(), "2015");
+}
+
+TEST(Navigation, PageKeysStepMonthsAndYearsAndHomeReturnsToToday) {
+    Page p(2013, 10, 14);
+    p.page->show();
+    p.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.page.get()));
+    struct Step {
+        QKeyCombination key;
+        const char* year;
+        const char* month;
+    };
+    const Step steps[] = {
+        {Qt::Key_PageDown, "2013", "11"},
+        {Qt::Key_PageDown, "2013", "12"},
+        {Qt::Key_PageDown, "2014", "1"},
+        {Qt::ControlModifier | Qt::Key_PageDown, "2015", "1"},
+        {Qt::ControlModifier | Qt::Key_PageUp, "2014", "1"},
+        {Qt::Key_PageUp, "2013", "12"},
+        {Qt::Key_Home, "2013", "10"},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(p.page.get(), s.key.key(), s.key.keyboardModifiers());
+        EXPECT_EQ(p.label("月历年"), s.year);
+        EXPECT_EQ(p.label("月历月"), s.month);
+    }
 }
 
 TEST(Navigation, TodayButtonReturnsToTheCurrentMonth) {

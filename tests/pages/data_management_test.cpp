@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -198,6 +200,47 @@ TEST_F(DataManagementTest, RemindersAreListedDeletedAndCleared) {
     EXPECT_EQ(w.reminderTable()->topLevelItemCount(), 0);
     EXPECT_FALSE(w.deleteButton()->isEnabled());
     EXPECT_FALSE(w.clearButton()->isEnabled());
+}
+
+// "未…" and "2026…" once stood in the status and date columns: every column but the text
+// is at least as wide as its header and its cells need, and never narrower than designed.
+TEST_F(DataManagementTest, StatusAndDateColumnsShowTheirTextWhole) {
+    reminders(2);
+    notes(2);
+    open().markNotePosted({1, "", 0, 1, 20240512110000});
+    DataManagementWindow w(context_);
+    w.show();
+    struct Case {
+        DataTab tab;
+        QTreeWidget* table;
+        int textColumn;
+        QList<int> designed;
+    };
+    const int list = w.reminderTable()->columnWidth(1) + 270;  // the content column takes the rest
+    const Case cases[] = {
+        {DataTab::Reminders, w.reminderTable(), 1, {50, list - 270, 40, 60, 60, 60}},
+        {DataTab::Notes, w.noteTable(), 1, {50, list - 210, 60, 40, 60}},
+    };
+    for (const Case& c : cases) {
+        w.selectTab(c.tab);
+        QApplication::processEvents();
+        ASSERT_GT(c.table->topLevelItemCount(), 0);
+        for (int col = 0; col < c.designed.size(); ++col) {
+            SCOPED_TRACE(c.table->headerItem()->text(col).toStdString());
+            EXPECT_GE(c.table->columnWidth(col), c.designed[col]);
+            if (col == c.textColumn) continue;
+            EXPECT_GE(c.table->columnWidth(col), c.table->header()->sectionSizeHint(col));
+            // The text plus the margins a view draws around it.
+            const int margins =
+                2 * (c.table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            for (int row = 0; row < c.table->topLevelItemCount(); ++row) {
+                const QString text = c.table->topLevelItem(row)->text(col);
+                EXPECT_GE(c.table->columnWidth(col),
+                          c.table->fontMetrics().horizontalAdvance(text) + margins)
+                    << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DataManagementTest, NotesAreListedDeletedAndCleared) {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/program_location.h"
+
 namespace pagetest {
 
 PageTest::PageTest() {
@@ -16,6 +18,8 @@ PageTest::PageTest() {
     env.xdgDataHome = root() + "/home/.local/share";
     QDir().mkpath(QString::fromStdString(env.xdgConfigHome));
     QDir().mkpath(QString::fromStdString(root() + "/program"));
+    QFile(QString::fromStdString(root() + "/program/" + platform::kPortableMarker))
+        .open(QIODevice::WriteOnly);
     EXPECT_TRUE(context_.paths.fillPaths(root() + "/program/qorvel-wnl", env));
     context_.services = {&clock_, &screen_, &launcher_, nullptr};
     store::DataStore db = open();

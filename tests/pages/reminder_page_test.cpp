@@ -49,6 +49,22 @@ TEST_F(ReminderPageTest, ThePageStartsOnTodayAndTheCurrentTime) {
     EXPECT_EQ(page.expiryBox()->objectName(), "202");
 }
 
+// "17" once showed as "1⁷": each box is as wide as its two digits need, the "分:" label keeps
+// its room between them, and the minute box stays on the page.
+TEST_F(ReminderPageTest, HourAndMinuteBoxesShowTwoDigitsWhole) {
+    ReminderPage page(context_);
+    page.show();
+    page.hourBox()->setCurrentIndex(17);
+    page.minuteBox()->setCurrentIndex(46);
+    for (QComboBox* box : {page.hourBox(), page.minuteBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_LE(box->geometry().right(), page.width() - 1);
+    }
+    const int labelWidth = page.fontMetrics().horizontalAdvance(QStringLiteral("分:"));
+    EXPECT_GE(page.minuteBox()->x() - page.hourBox()->geometry().right() - 1, labelWidth + 2);
+}
+
 TEST_F(ReminderPageTest, SavedFiveSecondsAheadItPopsUpCanBeDeferredAndConfirmed) {
     clock_.set(cal::makeDateTime(2024, 5, 12, 9, 29, 55));
     ReminderPage page(context_);
