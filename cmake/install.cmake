@@ -42,7 +42,6 @@ qorvel-cal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # qorvel-wnl_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.qorvel.example/)
 # The library packages come from what the binaries link (dpkg-shlibdeps); the fonts the
 # windows are drawn for and Qt's Chinese texts are not libraries, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
