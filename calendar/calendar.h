@@ -5,3 +5,5 @@
 #include "calendar/lunar.h"
 #include "calendar/solarterms.h"
 #include "calendar/texts.h"
+#include "calendar/holidays.h"
+#include "calendar/anniversary.h"

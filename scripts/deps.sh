@@ -4,7 +4,9 @@ QORVEL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libical-dev
   fonts-noto-cjk
+  python3-icalendar
 )
 
 ensure_deps() {
