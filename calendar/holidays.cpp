@@ -74,6 +74,14 @@ RestDay HolidayCalendar::restDay(int year, int month, int day) const {
     return {it->kind, names_[it->name]};
 }
 
+std::span<const RestEntry> HolidayCalendar::entriesBetween(std::int32_t first,
+                                                           std::int32_t last) const {
+    const auto byKey = [](const Entry& e, std::int32_t k) { return e.key < k; };
+    auto lo = std::lower_bound(entries_.begin(), entries_.end(), first, byKey);
+    auto hi = std::lower_bound(lo, entries_.end(), last + 1, byKey);
+    return {lo, hi};
+}
+
 bool HolidayCalendar::covers(int year) const {
     return std::binary_search(years_.begin(), years_.end(), year);
 }

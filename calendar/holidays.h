@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,13 @@ struct ListedRestDay {
     std::string name;
 };
 
+// A row of the table, for callers that walk a run of days in date order.
+struct RestEntry {
+    std::int32_t key = 0;  // YYYYMMDD
+    RestKind kind = RestKind::None;
+    std::uint16_t name = 0;  // for HolidayCalendar::nameOf
+};
+
 class HolidayCalendar {
 public:
     // The shipped table alone.
@@ -38,6 +46,9 @@ public:
 
     // The day's kind; views stay valid until the calendar is next changed.
     RestDay restDay(int year, int month, int day) const;
+    // The rows of first ... last (YYYYMMDD keys), ascending.
+    std::span<const RestEntry> entriesBetween(std::int32_t first, std::int32_t last) const;
+    std::string_view nameOf(const RestEntry& e) const { return names_[e.name]; }
     // Whether the table knows the arrangements of `year`.
     bool covers(int year) const;
     // Covered years, ascending.
@@ -52,11 +63,7 @@ public:
     std::optional<std::string> mergeFile(const std::string& path);
 
 private:
-    struct Entry {
-        std::int32_t key = 0;  // YYYYMMDD
-        RestKind kind = RestKind::None;
-        std::uint16_t name = 0;  // index into names_
-    };
+    using Entry = RestEntry;
     std::uint16_t nameIndex(std::string_view name);
 
     std::vector<Entry> entries_;  // ascending by key
