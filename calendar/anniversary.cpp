@@ -31,8 +31,8 @@ std::optional<CalendarDay> occurrenceIn(const AnnualDate& a, int year) {
     return out;
 }
 
-std::vector<CalendarDay> nextOccurrences(const AnnualDate& a, CalendarDay from, int count) {
-    std::vector<CalendarDay> out;
+std::vector<Occurrence> nextOccurrences(const AnnualDate& a, CalendarDay from, int count) {
+    std::vector<Occurrence> out;
     if (count <= 0 || !isValidAnnualDate(a)) return out;
     // A lunar year runs into the next Gregorian year, so start one year early.
     int year = a.lunar ? std::max(from.year - 1, kFirstLunarYear) : from.year;
@@ -43,7 +43,7 @@ std::vector<CalendarDay> nextOccurrences(const AnnualDate& a, CalendarDay from, 
             if (a.lunar && year > from.year) break;  // the table has ended
             continue;
         }
-        if (*d >= from) out.push_back(*d);
+        if (*d >= from) out.push_back({year, *d});
     }
     return out;
 }

@@ -35,8 +35,16 @@ bool isValidAnnualDate(const AnnualDate& a);
 // None for an invalid date and for lunar years the engine does not cover.
 std::optional<CalendarDay> occurrenceIn(const AnnualDate& a, int year);
 
-// The next `count` Gregorian days on or after `from` on which `a` falls; fewer when the
-// lunar table ends first.
-std::vector<CalendarDay> nextOccurrences(const AnnualDate& a, CalendarDay from, int count);
+// One yearly return: the year of the date's own calendar (the lunar year for a lunar date)
+// and the Gregorian day it falls on.
+struct Occurrence {
+    int year = 0;
+    CalendarDay day;
+
+    friend constexpr bool operator==(const Occurrence&, const Occurrence&) = default;
+};
+
+// The next `count` returns on or after `from`; fewer when the lunar table ends first.
+std::vector<Occurrence> nextOccurrences(const AnnualDate& a, CalendarDay from, int count);
 
 }  // namespace cal

@@ -224,6 +224,7 @@ int runMonth(const Args& a) {
                 << ",\"today\":"
                 << (!blank && today == calpage::TodayDate{c.year, c.month, c.day} ? "true"
                                                                                   : "false")
+                << ",\"rest\":\"" << cal::restKindWord(c.rest) << '"'
                 << ",\"tooltip\":" << jsonString(c.tooltip) << "}\n";
         }
         return kExitOk;

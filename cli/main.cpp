@@ -49,6 +49,21 @@ const Command kCommands[] = {
      "  day name; * marks a lunar festival, + a Gregorian festival, [ ] today. --json prints\n"
      "  one object per cell with its tooltip text.\n",
      cli::runMonth},
+    {"holidays", "statutory days off (休) and make-up workdays (班) of a year",
+     "usage: qorvel-cal holidays YEAR [--json]\n"
+     "  One line per day off or adjusted workday of YEAR as the State Council arranged it.\n"
+     "  --json keys: date, kind (\"off\" or \"work\"), name (the festival). Exit status 1\n"
+     "  for a year the table does not cover; the message names the covered years.\n",
+     cli::runHolidays},
+    {"anniversary", "the next Gregorian dates of a yearly lunar or Gregorian date",
+     "usage: qorvel-cal anniversary MONTH DAY [--lunar] [--leap] [--from DATE] [--count N]\n"
+     "                               [--json]\n"
+     "  The next N (default 1) days on or after DATE (default today) on which the date\n"
+     "  falls. A lunar day 30 falls on the 29th in a short month; a leap-month date falls in\n"
+     "  the ordinary month in years without that leap month; Gregorian 2-29 falls on 2-28 in\n"
+     "  common years. --json keys: date, year (the lunar year for a lunar date).\n"
+     "example: qorvel-cal anniversary 8 15 --lunar --from 2025-01-01 --count 3\n",
+     cli::runAnniversary},
 };
 
 void printUsage(FILE* to) {
@@ -59,7 +74,7 @@ void printUsage(FILE* to) {
     for (const Command& c : kCommands) {
         s += "  ";
         s += c.name;
-        s.append(10 - std::strlen(c.name), ' ');
+        s.append(12 - std::strlen(c.name), ' ');
         s += c.summary;
         s += '\n';
     }

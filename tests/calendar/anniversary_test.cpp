@@ -38,14 +38,20 @@ TEST(Anniversary, OccurrenceInAYear) {
     for (const Case& c : cases) EXPECT_EQ(cal::occurrenceIn(c.date, c.year), c.expected) << c.rule;
 }
 
+std::vector<CalendarDay> daysOf(const std::vector<cal::Occurrence>& list) {
+    std::vector<CalendarDay> out;
+    for (const cal::Occurrence& o : list) out.push_back(o.day);
+    return out;
+}
+
 TEST(Anniversary, NextOccurrences) {
-    EXPECT_EQ(cal::nextOccurrences({true, 8, 15, false}, {2025, 1, 1}, 3),
+    EXPECT_EQ(daysOf(cal::nextOccurrences({true, 8, 15, false}, {2025, 1, 1}, 3)),
               (std::vector<CalendarDay>{{2025, 10, 6}, {2026, 9, 25}, {2027, 9, 15}}));
     // A lunar date of last lunar year may still lie ahead in January.
     EXPECT_EQ(cal::nextOccurrences({true, 12, 30, false}, {2025, 1, 1}, 2),
-              (std::vector<CalendarDay>{{2025, 1, 28}, {2026, 2, 16}}));
+              (std::vector<cal::Occurrence>{{2024, {2025, 1, 28}}, {2025, {2026, 2, 16}}}));
     // `from` itself counts.
-    EXPECT_EQ(cal::nextOccurrences({false, 2, 29, false}, {2023, 2, 28}, 3),
+    EXPECT_EQ(daysOf(cal::nextOccurrences({false, 2, 29, false}, {2023, 2, 28}, 3)),
               (std::vector<CalendarDay>{{2023, 2, 28}, {2024, 2, 29}, {2025, 2, 28}}));
     // The lunar table ends: fewer than asked.
     EXPECT_EQ(cal::nextOccurrences({true, 8, 15, false}, {2047, 1, 1}, 5).size(), 2u);

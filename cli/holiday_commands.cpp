@@ -1,0 +1,115 @@
+// Subcommands over the rest-day table and yearly dates: holidays, anniversary.
+#include <ctime>
+#include <string>
+
+#include "calendar/calendar.h"
+#include "cli/commands.h"
+
+namespace cli {
+namespace {
+
+std::string coveredYears(const cal::HolidayCalendar& table) {
+    const std::vector<int>& years = table.years();
+    if (years.empty()) return "none";
+    return std::to_string(years.front()) + "-" + std::to_string(years.back());
+}
+
+// The value of a flag that takes one (--from DATE): values follow their flags, after the
+// `fixed` leading positional arguments, in the order the flags came.
+bool flagValue(const Args& a, std::size_t fixed, std::initializer_list<std::string_view> valued,
+               std::string_view flag, std::string& out) {
+    std::size_t next = fixed;
+    for (const std::string& f : a.flags) {
+        bool takesValue = false;
+        for (std::string_view v : valued) takesValue = takesValue || f == v;
+        if (!takesValue) continue;
+        if (next >= a.positional.size()) return false;
+        if (f == flag) {
+            out = a.positional[next];
+            return true;
+        }
+        ++next;
+    }
+    return false;
+}
+
+}  // namespace
+
+int runHolidays(const Args& a) {
+    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
+        return fail(kExitUsage, "holidays: unknown option " + f);
+    int year = 0;
+    if (a.positional.size() != 1 || !parseInt(a.positional[0], year))
+        return fail(kExitUsage, "holidays: expected YEAR");
+    const cal::HolidayCalendar& table = cal::HolidayCalendar::shipped();
+    if (!table.covers(year))
+        return fail(kExitOutOfRange, "holidays: no arrangements for " + std::to_string(year) +
+                                         "; the table covers " + coveredYears(table));
+    const bool json = a.has("--json");
+    Out out;
+    for (const cal::ListedRestDay& d : table.daysOf(year)) {
+        const std::string date = dateText(d.year, d.month, d.day);
+        if (json)
+            out << "{\"date\":\"" << date << "\",\"kind\":\"" << cal::restKindWord(d.kind)
+                << "\",\"name\":" << jsonString(d.name) << "}\n";
+        else
+            out << date << "  " << (d.kind == cal::RestKind::Off ? "休" : "班") << "  " << d.name
+                << '\n';
+    }
+    return kExitOk;
+}
+
+int runAnniversary(const Args& a) {
+    if (const std::string f = unknownFlag(a, {"--json", "--lunar", "--leap", "--from", "--count"});
+        !f.empty())
+        return fail(kExitUsage, "anniversary: unknown option " + f);
+    const auto valued = {std::string_view("--from"), std::string_view("--count")};
+    const std::size_t expected = 2 + a.has("--from") + a.has("--count");
+    if (a.positional.size() != expected)
+        return fail(kExitUsage,
+                    "anniversary: expected MONTH DAY [--lunar] [--leap] [--from DATE] "
+                    "[--count N]");
+    cal::AnnualDate date;
+    date.lunar = a.has("--lunar");
+    date.leap = a.has("--leap");
+    if (!parseInt(a.positional[0], date.month) || !parseInt(a.positional[1], date.day))
+        return fail(kExitUsage, "anniversary: MONTH and DAY must be whole numbers");
+    if (date.leap && !date.lunar) return fail(kExitUsage, "anniversary: --leap needs --lunar");
+    if (!cal::isValidAnnualDate(date))
+        return fail(kExitUsage, date.lunar ? "anniversary: a lunar month is 1-12 and a day 1-30"
+                                           : "anniversary: no such day in any year");
+
+    Date from;
+    std::string text;
+    if (a.has("--from")) {
+        if (!flagValue(a, 2, valued, "--from", text) || !parseDate(text, from))
+            return fail(kExitUsage, "anniversary: --from expects YYYY-MM-DD");
+    } else {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        from = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+    }
+    int count = 1;
+    if (a.has("--count") && (!flagValue(a, 2, valued, "--count", text) || !parseInt(text, count) ||
+                             count < 1 || count > 10000))
+        return fail(kExitUsage, "anniversary: --count expects a number of 1-10000");
+
+    const std::vector<cal::Occurrence> days =
+        cal::nextOccurrences(date, {from.year, from.month, from.day}, count);
+    if (days.empty())
+        return fail(kExitOutOfRange,
+                    "anniversary: no date ahead; lunar dates are known up to 2048-12-31");
+    const bool json = a.has("--json");
+    Out out;
+    for (const cal::Occurrence& o : days) {
+        const std::string when = dateText(o.day.year, o.day.month, o.day.day);
+        if (json)
+            out << "{\"date\":\"" << when << "\",\"year\":" << o.year << "}\n";
+        else
+            out << when << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace cli
