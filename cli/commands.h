@@ -21,6 +21,7 @@ int runAlmanac(const Args& args);
 int runMonth(const Args& args);
 int runHolidays(const Args& args);
 int runAnniversary(const Args& args);
+int runIcs(const Args& args);
 
 // The almanac sheet's HTML as terminal text, with ANSI colours when `ansi`.
 std::string sheetText(std::string_view html, bool ansi);

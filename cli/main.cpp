@@ -64,6 +64,15 @@ const Command kCommands[] = {
      "  common years. --json keys: date, year (the lunar year for a lunar date).\n"
      "example: qorvel-cal anniversary 8 15 --lunar --from 2025-01-01 --count 3\n",
      cli::runAnniversary},
+    {"ics", "an iCalendar file of festivals, solar terms and rest days",
+     "usage: qorvel-cal ics FROM_YEAR [TO_YEAR] [--lunar-days] [--no-holidays]\n"
+     "  Writes an iCalendar (RFC 5545) file for the years FROM_YEAR to TO_YEAR (1901-2048)\n"
+     "  to standard output: all-day events for the traditional and Gregorian festivals, the\n"
+     "  24 solar terms at their instants (UTC), the statutory days off and make-up workdays\n"
+     "  (unless --no-holidays) and with --lunar-days the lunar date of every day. UIDs are\n"
+     "  stable, so importing a newer file replaces the events of an older one.\n"
+     "example: qorvel-cal ics 2025 2026 > calendar.ics\n",
+     cli::runIcs},
 };
 
 void printUsage(FILE* to) {
