@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,7 +39,8 @@ public:
     bool openDatabase();
     bool isOpen() const { return db_ != nullptr; }
 
-    // Creates each of the five tables that is missing; true when all exist afterwards.
+    // Creates each of the five tables that is missing, and the anniversary table beside
+    // them; true when all exist afterwards.
     bool createTables();
     int addSeenMessage(std::string_view digest);
     int countSeenMessage(std::string_view digest);
@@ -57,6 +59,12 @@ public:
     int listReminders(std::vector<ReminderListRow>& list);
     int setReminderStatus(int32_t id, int status);
     int deleteReminders(int32_t id, bool single);
+    // The anniversaries (jinianritable); an id of 0 in a result means no such row.
+    int insertAnniversary(const AnniversaryRecord& a);
+    int updateAnniversary(const AnniversaryRecord& a);
+    int deleteAnniversary(int32_t id);
+    // Every anniversary in id order; none when the query failed (not the same as no rows).
+    std::optional<std::vector<AnniversaryRecord>> listAnniversaries();
     int insertDeskItem(const DeskItem& item);
     int updateDeskItem(const DeskItem& item);
     DeskItem getDeskItemById(const DeskItem& item);
