@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "calendar/datetime.h"
+#include "calendar/holidays.h"
 #include "online/links.h"
 #include "shell/dock_controller.h"
 #include "shell/main_window_layout.h"
@@ -124,6 +125,8 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
 
 private:
+    // Reads the anniversaries again: grid marks, today panel, and the pop-up of the day's.
+    void refreshAnniversaries();
     // DockView
     QRect frame() const override { return geometry(); }
     void setFrame(const QRect& frame) override;
@@ -156,6 +159,7 @@ private:
     QStackedWidget* myList_ = nullptr;
     std::array<QWidget*, kPageCount> pages_{};
     calpage::CalendarPage* calendar_ = nullptr;
+    cal::HolidayCalendar holidays_;  // shipped table with data/holidays.json over it
     quickdesk::DeskPage* desk_ = nullptr;
     reminders::ReminderPage* reminders_ = nullptr;
     settingspage::SettingsPage* settings_ = nullptr;
