@@ -92,7 +92,7 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
     selectPage(kCalendarPage);
     if (auto error = holidays_.mergeFile(context_.paths.dataDir() + "holidays.json"))
         qWarning("%s", error->c_str());
-    refreshAnniversaries();
+    refreshAnniversaries(true);
     reminders_->scheduleNextReminder();
     scheduleChime();
     if (options_.startOnline) online_->start();
@@ -193,7 +193,10 @@ QWidget* MainWindow::placeholderPage(int page) {
 
 void MainWindow::wirePages() {
     connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
-    connect(calendar_, &calpage::CalendarPage::dayChanged, this, &MainWindow::refreshAnniversaries);
+    connect(calendar_, &calpage::CalendarPage::dayChanged, this,
+            [this] { refreshAnniversaries(true); });
+    connect(reminders_, &reminders::ReminderPage::anniversariesChanged, this,
+            [this] { refreshAnniversaries(false); });
     // The page buttons switch the page; these handlers fill the page they show.
     connect(button("desk_Button"), &QAbstractButton::clicked, desk_,
             &quickdesk::DeskPage::showDesk);
@@ -229,7 +232,7 @@ void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget ta
     b->setEnabled(true);
 }
 
-void MainWindow::refreshAnniversaries() {
+void MainWindow::refreshAnniversaries(bool alert) {
     std::vector<store::AnniversaryRecord> list;
     store::DataStore db(context_.paths);
     if (db.openDatabase() && db.createTables()) {
@@ -240,7 +243,7 @@ void MainWindow::refreshAnniversaries() {
     const cal::CalendarDay today{context_.today.year, context_.today.month, context_.today.day};
     const std::vector<reminders::AnniversaryAlert> alerts =
         reminders::anniversaryAlerts(list, today);
-    if (alerts.empty()) return;
+    if (!alert || alerts.empty()) return;
     // One pop-up for all of the day's; a birthday among them shows the birthday picture.
     store::ReminderRecord shown;
     shown.txtype = 4;

@@ -125,8 +125,9 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
 
 private:
-    // Reads the anniversaries again: grid marks, today panel, and the pop-up of the day's.
-    void refreshAnniversaries();
+    // Reads the anniversaries again for the grid marks and the today panel; with `alert`,
+    // the day's (and those within their days ahead) pop up.
+    void refreshAnniversaries(bool alert);
     // DockView
     QRect frame() const override { return geometry(); }
     void setFrame(const QRect& frame) override;
