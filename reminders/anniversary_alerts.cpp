@@ -6,24 +6,12 @@
 
 #include "calendar/calendar.h"
 #include "ics/event_mapping.h"
+#include "reminders/anniversary_form.h"
 
 namespace reminders {
 namespace {
 
 constexpr int kMaxAhead = 366;
-
-std::string dateWords(const store::AnniversaryRecord& a) {
-    std::string s;
-    if (a.jnlunar) {
-        s = "农历";
-        if (a.jnleap) s += "闰";
-        s += cal::lunarMonthName(a.jnmonth);
-        s += cal::lunarDayName(a.jnday);
-    } else {
-        s = std::to_string(a.jnmonth) + "月" + std::to_string(a.jnday) + "日";
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -40,10 +28,11 @@ std::vector<AnniversaryAlert> anniversaryAlerts(const std::vector<store::Anniver
         if (left < 0 || left > std::clamp<int>(a.jnahead, 0, kMaxAhead)) continue;
         AnniversaryAlert alert{a, d, left, {}};
         if (left == 0) {
-            alert.text = "今天是" + a.jntitle + "（" + dateWords(a) + "）";
+            alert.text = "今天是" + a.jntitle + "（" + anniversaryDateText(a) + "）";
         } else {
-            alert.text = "还有" + std::to_string(left) + "天：" + a.jntitle + "（" + dateWords(a) +
-                         "，" + std::to_string(d.month) + "月" + std::to_string(d.day) + "日）";
+            alert.text = "还有" + std::to_string(left) + "天：" + a.jntitle + "（" +
+                         anniversaryDateText(a) + "，" + std::to_string(d.month) + "月" +
+                         std::to_string(d.day) + "日）";
         }
         out.push_back(std::move(alert));
     }

@@ -42,7 +42,7 @@ AnniversarySaveOutcome saveAnniversary(const AnniversaryForm& form, const store:
     return out;
 }
 
-std::string anniversaryLine(const store::AnniversaryRecord& a) {
+std::string anniversaryDateText(const store::AnniversaryRecord& a) {
     std::string s;
     if (a.jnlunar) {
         s = "农历";
@@ -52,6 +52,11 @@ std::string anniversaryLine(const store::AnniversaryRecord& a) {
     } else {
         s = std::to_string(a.jnmonth) + "月" + std::to_string(a.jnday) + "日";
     }
+    return s;
+}
+
+std::string anniversaryLine(const store::AnniversaryRecord& a) {
+    std::string s = anniversaryDateText(a);
     s += "  ";
     s += a.jntitle;
     s += "（";

@@ -34,6 +34,9 @@ struct AnniversarySaveOutcome {
 // date, in that order; otherwise stores the row.
 AnniversarySaveOutcome saveAnniversary(const AnniversaryForm& form, const store::AppPaths& paths);
 
+// The date as the user entered it: "农历闰四月初一", "2月29日".
+std::string anniversaryDateText(const store::AnniversaryRecord& a);
+
 // "农历闰四月初一  奶奶生日（生日，提前3天）", "2月29日  结婚纪念日（纪念日）".
 std::string anniversaryLine(const store::AnniversaryRecord& a);
 
