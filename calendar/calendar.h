@@ -1,9 +1,9 @@
 // The calendar engine in one include: moments, lunar dates, solar terms, pillars and names.
 #pragma once
 
+#include "calendar/anniversary.h"
 #include "calendar/datetime.h"
+#include "calendar/holidays.h"
 #include "calendar/lunar.h"
 #include "calendar/solarterms.h"
 #include "calendar/texts.h"
-#include "calendar/holidays.h"
-#include "calendar/anniversary.h"
