@@ -1,4 +1,5 @@
-// The calendar engine in one include: moments, lunar dates, solar terms, pillars and names.
+// The calendar engine in one include: moments, lunar dates, solar terms, pillars, names, rest
+// days and yearly dates.
 #pragma once
 
 #include "calendar/anniversary.h"
