@@ -1,9 +1,13 @@
 // Subcommands over the rest-day table and yearly dates: holidays, anniversary.
+#include <unistd.h>
+
+#include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "calendar/calendar.h"
 #include "cli/commands.h"
+#include "platform/program_location.h"
 
 namespace cli {
 namespace {
@@ -35,13 +39,32 @@ bool flagValue(const Args& a, std::size_t fixed, std::initializer_list<std::stri
 
 }  // namespace
 
+// The desktop program's data folder, found the same way but never created: the program's
+// own folder when writable, else the user's data folder.
+const cal::HolidayCalendar& userHolidays() {
+    static const cal::HolidayCalendar table = [] {
+        cal::HolidayCalendar t;
+        const std::string program = platform::runningProgramFile();
+        const auto slash = program.find_last_of('/');
+        std::string base =
+            slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+        if (base.empty() || access(base.c_str(), W_OK) != 0)
+            base = platform::userDataDir(platform::Environment::fromProcess());
+        if (base.empty()) return t;
+        if (auto error = t.mergeFile(base + "data/holidays.json"))
+            std::fprintf(stderr, "qorvel-cal: %s; using the shipped table\n", error->c_str());
+        return t;
+    }();
+    return table;
+}
+
 int runHolidays(const Args& a) {
     if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
         return fail(kExitUsage, "holidays: unknown option " + f);
     int year = 0;
     if (a.positional.size() != 1 || !parseInt(a.positional[0], year))
         return fail(kExitUsage, "holidays: expected YEAR");
-    const cal::HolidayCalendar& table = cal::HolidayCalendar::shipped();
+    const cal::HolidayCalendar& table = userHolidays();
     if (!table.covers(year))
         return fail(kExitOutOfRange, "holidays: no arrangements for " + std::to_string(year) +
                                          "; the table covers " + coveredYears(table));

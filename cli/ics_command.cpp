@@ -24,6 +24,7 @@ int runIcs(const Args& a) {
                                          std::to_string(ics::kLastFeedYear));
     o.lunarDays = a.has("--lunar-days");
     o.holidays = !a.has("--no-holidays");
+    o.holidayTable = &userHolidays();
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);

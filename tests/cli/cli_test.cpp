@@ -304,4 +304,41 @@ TEST(Cli, HolidaysAndAnniversaries) {
     }
 }
 
+TEST(Cli, HolidaysJsonBesideTheProgramAddsAYear) {
+    char dir[] = "/tmp/qorvel-cli-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string root = dir;
+    const std::string copy = root + "/qorvel-cal";
+    ASSERT_EQ(
+        std::system(
+            ("cp " + std::string(QORVEL_CAL) + " " + copy + " && mkdir " + root + "/data").c_str()),
+        0);
+    const auto runCopy = [&](const std::string& args) {
+        Result r;
+        FILE* p = popen((copy + " " + args + " 2>&1").c_str(), "r");
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+        const int raw = pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    };
+    std::ofstream(root + "/data/holidays.json")
+        << R"({"2027": [{"date": "2027-10-01", "kind": "off", "name": "国庆节"}]})";
+    Result r = runCopy("holidays 2027 --json");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "{\"date\":\"2027-10-01\",\"kind\":\"off\",\"name\":\"国庆节\"}\n");
+    r = runCopy("month 2027-10 --today 2027-10-01 --json");
+    EXPECT_EQ(countOf(r.out, "\"rest\":\"off\""), 1u);
+    r = runCopy("ics 2027");
+    EXPECT_NE(r.out.find("SUMMARY:国庆节 放假\r\n"), std::string::npos);
+
+    // A broken file is named on stderr and the shipped table answers.
+    std::ofstream(root + "/data/holidays.json") << "{broken";
+    r = runCopy("holidays 2027");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("not valid JSON"), std::string::npos);
+    EXPECT_NE(r.out.find("covers 2004-2026"), std::string::npos);
+    std::system(("rm -rf " + root).c_str());
+}
+
 }  // namespace
