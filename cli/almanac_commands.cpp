@@ -97,17 +97,13 @@ std::string padded(std::string_view s, int width) {
 }  // namespace
 
 int runAlmanac(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json", "--html"}); !f.empty())
-        return fail(kExitUsage, "almanac: unknown option " + f);
-    Moment m;
-    if (a.positional.size() != 1 || !parseMoment(a.positional[0], m))
+    if (a.positional.size() != 1)
         return fail(kExitUsage, "almanac: expected \"YYYY-MM-DD hh:mm[:ss]\"");
     if (a.has("--json") && a.has("--html"))
         return fail(kExitUsage, "almanac: choose one of --json and --html");
-    if (!inEngineRange(m.date))
-        return fail(kExitOutOfRange,
-                    "almanac: moment out of range; the almanac covers 1901-02-19 to "
-                    "2048-12-31");
+    Moment m;
+    if (const int status = momentArgument("almanac", &a.positional[0], m); status != kExitOk)
+        return status;
     const cal::DateTime t =
         cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
     const almanac::DaySheetResult result = almanac::composeDaySheet(t);
@@ -175,20 +171,16 @@ int runAlmanac(const Args& a) {
 }
 
 int runMonth(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json", "--today"}); !f.empty())
-        return fail(kExitUsage, "month: unknown option " + f);
-    const size_t wanted = a.has("--today") ? 2 : 1;
-    if (a.positional.size() != wanted)
+    if (a.positional.size() != 1)
         return fail(kExitUsage, "month: expected YYYY-MM [--today YYYY-MM-DD]");
     const std::string& ym = a.positional[0];
     Date first;
     if (ym.size() != 7 || !parseDate(ym + "-01", first))
         return fail(kExitUsage, "month: not a month (YYYY-MM): " + ym);
     calpage::TodayDate today;
-    if (a.has("--today")) {
+    if (const std::string* given = a.value("--today")) {
         Date d;
-        if (!parseDate(a.positional[1], d))
-            return fail(kExitUsage, "month: --today expects YYYY-MM-DD");
+        if (!parseDate(*given, d)) return fail(kExitUsage, "month: --today expects YYYY-MM-DD");
         today = {d.year, d.month, d.day};
     } else {
         const std::time_t now = std::time(nullptr);

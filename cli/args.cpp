@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <ctime>
 
 #include "calendar/datetime.h"
 
@@ -53,8 +54,12 @@ bool parseMoment(std::string_view t, Moment& out) {
 }
 
 bool parseInt(std::string_view s, int& out) {
+    // One sign at most: after a '+', from_chars would still read the '-' of "+-2012".
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (s.empty() || s.front() == '-') return false;
+    }
     if (s.empty()) return false;
-    if (s.front() == '+') s.remove_prefix(1);
     int v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return false;
@@ -62,35 +67,82 @@ bool parseInt(std::string_view s, int& out) {
     return true;
 }
 
-bool Args::has(std::string_view flag) const {
-    for (const std::string& f : flags)
-        if (f == flag) return true;
-    return false;
+bool Args::has(std::string_view name) const { return value(name) != nullptr; }
+
+const std::string* Args::value(std::string_view name) const {
+    for (const auto& [option, bound] : options)
+        if (option == name) return &bound;
+    return nullptr;
 }
 
-Args splitArgs(int argc, char** argv, int first) {
+std::string parseArgs(int argc, char** argv, int first, std::span<const Option> known, Args& out) {
     Args a;
+    bool optionsEnded = false;
     for (int i = first; i < argc; ++i) {
         const std::string_view s = argv[i];
-        if (s == "-h")
-            a.flags.emplace_back("--help");
-        else if (s.size() > 2 && s.substr(0, 2) == "--")
-            a.flags.emplace_back(s);
-        else
+        const bool number = s.size() > 1 && s[0] == '-' && s[1] >= '0' && s[1] <= '9';
+        if (optionsEnded || s.empty() || s[0] != '-' || s == "-" || number) {
             a.positional.emplace_back(s);
+            continue;
+        }
+        if (s == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (s == "-h" || s == "--help") {
+            a.help = true;
+            continue;
+        }
+        const size_t eq = s.find('=');
+        const std::string_view name = s.substr(0, eq);
+        const Option* option = nullptr;
+        for (const Option& o : known)
+            if (name == o.name) option = &o;
+        if (!option || name.size() < 3 || name.substr(0, 2) != "--")
+            return "unknown option " + std::string(name);
+        if (!option->takesValue) {
+            if (eq != std::string_view::npos)
+                return "option " + std::string(name) + " takes no value";
+            if (!a.has(name)) a.options.emplace_back(name, "");
+            continue;
+        }
+        std::string_view bound;
+        if (eq != std::string_view::npos) {
+            bound = s.substr(eq + 1);
+        } else {
+            // An option's value is never taken from a following option.
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--")
+                return "option " + std::string(name) + " needs a value";
+            bound = argv[++i];
+        }
+        if (a.has(name)) return "option " + std::string(name) + " given twice";
+        a.options.emplace_back(name, bound);
     }
-    return a;
-}
-
-std::string unknownFlag(const Args& args, std::initializer_list<std::string_view> known) {
-    for (const std::string& f : args.flags) {
-        bool ok = f == "--help";
-        for (std::string_view k : known) ok = ok || f == k;
-        if (!ok) return f;
-    }
+    out = std::move(a);
     return {};
 }
 
+int momentArgument(std::string_view command, const std::string* text, Moment& out) {
+    Moment m;
+    if (!text) {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        m = Moment{
+            {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    } else if (!parseMoment(*text, m)) {
+        return fail(kExitUsage,
+                    std::string(command) + ": not a moment (\"YYYY-MM-DD hh:mm[:ss]\"): " + *text);
+    }
+    if (!inEngineRange(m.date))
+        return fail(kExitOutOfRange, std::string(command) +
+                                         ": moment out of range; the calendar covers 1901-02-19 "
+                                         "to 2048-12-31");
+    out = m;
+    return kExitOk;
+}
+
+// A failed write leaves stdout's error flag set; main turns it into the exit status.
 Out::Out() { buffer_.reserve(1 << 16); }
 Out::~Out() {
     if (!buffer_.empty()) fwrite(buffer_.data(), 1, buffer_.size(), stdout);
@@ -120,10 +172,53 @@ Out& Out::operator<<(char c) {
 
 int fail(int status, std::string_view message) {
     std::string line = "qorvel-cal: ";
-    line += message;
+    line += printable(message);
     line += '\n';
     fwrite(line.data(), 1, line.size(), stderr);
     return status;
+}
+
+std::string printable(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    const auto escape = [&out](unsigned char c) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f)
+                escape(c);
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A well-formed UTF-8 sequence (no overlong forms, surrogates or values past U+10FFFF)
+        // passes whole unless it encodes a C1 control (U+0080-U+009F).
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        bool ok = length != 0 && c <= 0xF4 && i + length <= s.size();
+        char32_t code = c & (0xFF >> (length + 1));
+        for (size_t k = 1; ok && k < length; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            ok = (t & 0xC0) == 0x80;
+            code = (code << 6) | (t & 0x3F);
+        }
+        ok = ok && code >= 0xA0 && !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF &&
+             !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000);
+        if (!ok) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        out.append(s.substr(i, length));
+        i += length;
+    }
+    return out;
 }
 
 std::string jsonString(std::string_view s) {

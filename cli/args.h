@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -12,6 +14,7 @@ namespace cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitOutOfRange = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitOutput = 3;  // the output could not be written
 
 struct Date {
     int year = 0, month = 0, day = 0;
@@ -32,15 +35,29 @@ bool parseMoment(std::string_view text, Moment& out);
 // A plain decimal integer, optionally signed, without trailing characters.
 bool parseInt(std::string_view text, int& out);
 
-// The arguments of one subcommand, with --json/--help/other flags picked out.
+// An option a subcommand accepts; one that takes a value is bound to it as "--at VALUE" or
+// "--at=VALUE".
+struct Option {
+    std::string_view name;  // with its "--"
+    bool takesValue = false;
+};
+
+// The arguments of one subcommand: options bound to their values, the rest positional.
 struct Args {
     std::vector<std::string> positional;
-    std::vector<std::string> flags;  // every "--x" seen, in order
-    bool has(std::string_view flag) const;
+    std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for a flag)
+    bool help = false;                                         // --help or -h
+    bool has(std::string_view name) const;
+    // The value bound to `name`, or nullptr when the option was not given.
+    const std::string* value(std::string_view name) const;
 };
-Args splitArgs(int argc, char** argv, int first);
-// The first flag not in `known`, or "" when all are known.
-std::string unknownFlag(const Args& args, std::initializer_list<std::string_view> known);
+// Reads argv[first...] against `known`. Returns "" and fills `out`, or the reason the
+// arguments are unusable. "--" ends the options; "-5" is a (negative) number, not an option.
+std::string parseArgs(int argc, char** argv, int first, std::span<const Option> known, Args& out);
+
+// The moment a subcommand works on, from `text` ("YYYY-MM-DD hh:mm[:ss]") or, when `text` is
+// null, the local time now. On failure prints the reason and returns the exit status.
+int momentArgument(std::string_view command, const std::string* text, Moment& out);
 
 // Buffered stdout: whole ranges of days print in one write.
 class Out {
@@ -56,8 +73,12 @@ private:
     void flushIfLarge();
 };
 
-// An error line on stderr, prefixed with the program's name; returns `status`.
+// An error line on stderr, prefixed with the program's name; returns `status`. Arguments echoed
+// in `message` may hold anything, so control bytes and broken UTF-8 print as \xNN.
 int fail(int status, std::string_view message);
+// `s` with every byte a terminal could act on written as \xNN: C0 and C1 controls, DEL and
+// bytes that are not well-formed UTF-8.
+std::string printable(std::string_view s);
 
 std::string jsonString(std::string_view s);
 std::string dateText(int y, int m, int d);                          // YYYY-MM-DD

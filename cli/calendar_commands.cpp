@@ -1,5 +1,4 @@
-// Subcommands over the calendar engine: lunar, solar, terms, pillars, today.
-#include <ctime>
+// Subcommands over the calendar engine: lunar, solar, terms, moons, pillars, today.
 #include <string>
 
 #include "calendar/calendar.h"
@@ -34,8 +33,6 @@ std::string lunarText(int year, int month, int day, bool leap) {
 }
 
 int runLunar(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
-        return fail(kExitUsage, "lunar: unknown option " + f);
     if (a.positional.empty() || a.positional.size() > 2)
         return fail(kExitUsage, "lunar: expected DATE [DATE2] (YYYY-MM-DD)");
     Date from, to;
@@ -69,8 +66,6 @@ int runLunar(const Args& a) {
 }
 
 int runSolar(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json", "--leap"}); !f.empty())
-        return fail(kExitUsage, "solar: unknown option " + f);
     if (a.positional.size() != 3)
         return fail(kExitUsage, "solar: expected YEAR MONTH DAY [--leap]");
     int y = 0, m = 0, d = 0;
@@ -102,8 +97,6 @@ int runSolar(const Args& a) {
 }
 
 int runTerms(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
-        return fail(kExitUsage, "terms: unknown option " + f);
     int y = 0;
     if (a.positional.size() != 1 || !parseInt(a.positional[0], y))
         return fail(kExitUsage, "terms: expected YEAR");
@@ -124,16 +117,31 @@ int runTerms(const Args& a) {
     return kExitOk;
 }
 
+int runMoons(const Args& a) {
+    int y = 0;
+    if (a.positional.size() != 1 || !parseInt(a.positional[0], y))
+        return fail(kExitUsage, "moons: expected YEAR");
+    if (y < cal::kFirstMoonPhaseYear || y > cal::kLastMoonPhaseYear)
+        return fail(kExitOutOfRange, "moons: year out of range; moon phases cover 1901-2048");
+    const bool json = a.has("--json");
+    Out out;
+    for (const cal::MoonPhaseRecord& r : cal::moonPhaseRecords(y)) {
+        const std::string_view phase = cal::phaseOf(r) == cal::MoonPhase::New ? "朔" : "望";
+        const std::string when = momentText(y, r.month, r.day, r.hour, r.minute, r.second);
+        if (json)
+            out << "{\"phase\":\"" << phase << "\",\"time\":\"" << when << "\"}\n";
+        else
+            out << phase << "  " << when << '\n';
+    }
+    return kExitOk;
+}
+
 int runPillars(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
-        return fail(kExitUsage, "pillars: unknown option " + f);
-    Moment m;
-    if (a.positional.size() != 1 || !parseMoment(a.positional[0], m))
+    if (a.positional.size() != 1)
         return fail(kExitUsage, "pillars: expected \"YYYY-MM-DD hh:mm[:ss]\"");
-    if (!inEngineRange(m.date))
-        return fail(kExitOutOfRange,
-                    "pillars: moment out of range; the pillars cover 1901-02-19 "
-                    "00:00:00 to 2048-12-31 23:59:59");
+    Moment m;
+    if (const int status = momentArgument("pillars", &a.positional[0], m); status != kExitOk)
+        return status;
     const cal::DateTime t =
         cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
     int p[4] = {};
@@ -152,22 +160,11 @@ int runPillars(const Args& a) {
 }
 
 int runToday(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json", "--at"}); !f.empty())
-        return fail(kExitUsage, "today: unknown option " + f);
+    if (!a.positional.empty())
+        return fail(kExitUsage, "today: takes no arguments; the moment goes after --at");
     Moment m;
-    if (a.has("--at")) {
-        if (a.positional.size() != 1 || !parseMoment(a.positional[0], m))
-            return fail(kExitUsage, "today: --at expects \"YYYY-MM-DD hh:mm[:ss]\"");
-    } else {
-        if (!a.positional.empty()) return fail(kExitUsage, "today: takes no arguments");
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        m = Moment{
-            {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, tm.tm_hour, tm.tm_min, tm.tm_sec};
-    }
-    if (!inEngineRange(m.date))
-        return fail(kExitOutOfRange, std::string("today: date out of range; ") + kLunarRange);
+    if (const int status = momentArgument("today", a.value("--at"), m); status != kExitOk)
+        return status;
     const cal::DateTime t =
         cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
     cal::LunarDate l;

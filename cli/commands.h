@@ -10,12 +10,14 @@ struct Command {
     const char* name;
     const char* summary;
     const char* usage;  // full --help text
+    std::span<const Option> options;
     int (*run)(const Args& args);
 };
 
 int runLunar(const Args& args);
 int runSolar(const Args& args);
 int runTerms(const Args& args);
+int runMoons(const Args& args);
 int runPillars(const Args& args);
 int runToday(const Args& args);
 int runAlmanac(const Args& args);

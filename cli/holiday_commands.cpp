@@ -18,25 +18,6 @@ std::string coveredYears(const cal::HolidayCalendar& table) {
     return std::to_string(years.front()) + "-" + std::to_string(years.back());
 }
 
-// The value of a flag that takes one (--from DATE): values follow their flags, after the
-// `fixed` leading positional arguments, in the order the flags came.
-bool flagValue(const Args& a, std::size_t fixed, std::initializer_list<std::string_view> valued,
-               std::string_view flag, std::string& out) {
-    std::size_t next = fixed;
-    for (const std::string& f : a.flags) {
-        bool takesValue = false;
-        for (std::string_view v : valued) takesValue = takesValue || f == v;
-        if (!takesValue) continue;
-        if (next >= a.positional.size()) return false;
-        if (f == flag) {
-            out = a.positional[next];
-            return true;
-        }
-        ++next;
-    }
-    return false;
-}
-
 }  // namespace
 
 // The desktop program's data folder, found the same way but never created: the program's
@@ -59,8 +40,6 @@ const cal::HolidayCalendar& userHolidays() {
 }
 
 int runHolidays(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
-        return fail(kExitUsage, "holidays: unknown option " + f);
     int year = 0;
     if (a.positional.size() != 1 || !parseInt(a.positional[0], year))
         return fail(kExitUsage, "holidays: expected YEAR");
@@ -83,12 +62,7 @@ int runHolidays(const Args& a) {
 }
 
 int runAnniversary(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--json", "--lunar", "--leap", "--from", "--count"});
-        !f.empty())
-        return fail(kExitUsage, "anniversary: unknown option " + f);
-    const auto valued = {std::string_view("--from"), std::string_view("--count")};
-    const std::size_t expected = 2 + a.has("--from") + a.has("--count");
-    if (a.positional.size() != expected)
+    if (a.positional.size() != 2)
         return fail(kExitUsage,
                     "anniversary: expected MONTH DAY [--lunar] [--leap] [--from DATE] "
                     "[--count N]");
@@ -103,9 +77,8 @@ int runAnniversary(const Args& a) {
                                            : "anniversary: no such day in any year");
 
     Date from;
-    std::string text;
-    if (a.has("--from")) {
-        if (!flagValue(a, 2, valued, "--from", text) || !parseDate(text, from))
+    if (const std::string* given = a.value("--from")) {
+        if (!parseDate(*given, from))
             return fail(kExitUsage, "anniversary: --from expects YYYY-MM-DD");
     } else {
         const std::time_t now = std::time(nullptr);
@@ -114,8 +87,8 @@ int runAnniversary(const Args& a) {
         from = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
     }
     int count = 1;
-    if (a.has("--count") && (!flagValue(a, 2, valued, "--count", text) || !parseInt(text, count) ||
-                             count < 1 || count > 10000))
+    if (const std::string* given = a.value("--count");
+        given && (!parseInt(*given, count) || count < 1 || count > 10000))
         return fail(kExitUsage, "anniversary: --count expects a number of 1-10000");
 
     const std::vector<cal::Occurrence> days =

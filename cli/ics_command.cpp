@@ -9,8 +9,6 @@
 namespace cli {
 
 int runIcs(const Args& a) {
-    if (const std::string f = unknownFlag(a, {"--lunar-days", "--no-holidays"}); !f.empty())
-        return fail(kExitUsage, "ics: unknown option " + f);
     ics::FeedOptions o;
     if (a.positional.empty() || a.positional.size() > 2 || !parseInt(a.positional[0], o.fromYear))
         return fail(kExitUsage, "ics: expected FROM_YEAR [TO_YEAR]");

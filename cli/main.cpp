@@ -1,4 +1,5 @@
 // qorvel-cal: the calendar engine for terminals and scripts.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,16 @@
 namespace {
 
 using cli::Command;
+using cli::Option;
+
+constexpr Option kJson[] = {{"--json"}};
+constexpr Option kSolarOptions[] = {{"--json"}, {"--leap"}};
+constexpr Option kTodayOptions[] = {{"--json"}, {"--at", true}};
+constexpr Option kAlmanacOptions[] = {{"--json"}, {"--html"}};
+constexpr Option kMonthOptions[] = {{"--json"}, {"--today", true}};
+constexpr Option kAnniversaryOptions[] = {
+    {"--json"}, {"--lunar"}, {"--leap"}, {"--from", true}, {"--count", true}};
+constexpr Option kIcsOptions[] = {{"--lunar-days"}, {"--no-holidays"}};
 
 const Command kCommands[] = {
     {"lunar", "Gregorian to lunar for one day or a range",
@@ -15,46 +26,51 @@ const Command kCommands[] = {
      "  1901-02-19 to 2048-12-31). --json prints one object per line with the keys\n"
      "  date, year, month, day, leap and text.\n"
      "example: qorvel-cal lunar 2012-05-21   ->  2012-05-21  二○一二年闰四月初一\n",
-     cli::runLunar},
+     kJson, cli::runLunar},
     {"solar", "lunar to Gregorian",
      "usage: qorvel-cal solar YEAR MONTH DAY [--leap] [--json]\n"
      "  The Gregorian date of a lunar date; --leap asks for the leap month of that number.\n"
      "  --json prints {\"date\": ...}.\n"
      "example: qorvel-cal solar 2012 4 1 --leap   ->  2012-05-21\n",
-     cli::runSolar},
+     kSolarOptions, cli::runSolar},
     {"terms", "the 24 solar terms of a year",
      "usage: qorvel-cal terms YEAR [--json]\n"
      "  The 24 solar terms of a Gregorian year (1880-2079) in calendar order, to the second,\n"
      "  China Standard Time. --json keys: name, term (1 = 立春 ... 24 = 大寒), time.\n",
-     cli::runTerms},
+     kJson, cli::runTerms},
+    {"moons", "the new and full moons of a year",
+     "usage: qorvel-cal moons YEAR [--json]\n"
+     "  The new moons (朔) and full moons (望) of a Gregorian year (1901-2048) in time order,\n"
+     "  to the second, China Standard Time. --json keys: phase (\"朔\" or \"望\"), time.\n",
+     kJson, cli::runMoons},
     {"pillars", "the four pillars of a moment",
      "usage: qorvel-cal pillars \"YYYY-MM-DD hh:mm[:ss]\" [--json]\n"
      "  Year, month, day and hour pillars (1901-02-19 to 2048-12-31). --json keys: year,\n"
      "  month, day, hour and yearIndex, monthIndex, dayIndex, hourIndex (1-60, 1 = 甲子).\n",
-     cli::runPillars},
+     kJson, cli::runPillars},
     {"today", "today's lunar date, term, pillars, zodiac and nayin",
      "usage: qorvel-cal today [--at \"YYYY-MM-DD hh:mm[:ss]\"] [--json]\n"
      "  Today (or the given moment) in a few lines.\n",
-     cli::runToday},
+     kTodayOptions, cli::runToday},
     {"almanac", "the almanac sheet of a day and double-hour",
      "usage: qorvel-cal almanac \"YYYY-MM-DD hh:mm[:ss]\" [--json | --html]\n"
      "  The day sheet (宜忌, spirits, stars, mansions, taboos, seasonal periods), the Qimen\n"
      "  chart and the omen readings of a moment (1901-02-19 to 2048-12-31). Colours show as\n"
      "  ANSI colours on a terminal. --html prints the sheet's HTML fragment; --json one\n"
      "  object with a key per section, \"qimen\" and \"omens\".\n",
-     cli::runAlmanac},
+     kAlmanacOptions, cli::runAlmanac},
     {"month", "the month grid with lunar days and festival marks",
      "usage: qorvel-cal month YYYY-MM [--today YYYY-MM-DD] [--json]\n"
      "  The 42-cell month grid (1901-01 to 2048-12), Sunday first: each day with its lunar\n"
      "  day name; * marks a lunar festival, + a Gregorian festival, [ ] today. --json prints\n"
      "  one object per cell with its tooltip text.\n",
-     cli::runMonth},
+     kMonthOptions, cli::runMonth},
     {"holidays", "statutory days off (休) and make-up workdays (班) of a year",
      "usage: qorvel-cal holidays YEAR [--json]\n"
      "  One line per day off or adjusted workday of YEAR as the State Council arranged it.\n"
      "  --json keys: date, kind (\"off\" or \"work\"), name (the festival). Exit status 1\n"
      "  for a year the table does not cover; the message names the covered years.\n",
-     cli::runHolidays},
+     kJson, cli::runHolidays},
     {"anniversary", "the next Gregorian dates of a yearly lunar or Gregorian date",
      "usage: qorvel-cal anniversary MONTH DAY [--lunar] [--leap] [--from DATE] [--count N]\n"
      "                               [--json]\n"
@@ -63,7 +79,7 @@ const Command kCommands[] = {
      "  the ordinary month in years without that leap month; Gregorian 2-29 falls on 2-28 in\n"
      "  common years. --json keys: date, year (the lunar year for a lunar date).\n"
      "example: qorvel-cal anniversary 8 15 --lunar --from 2025-01-01 --count 3\n",
-     cli::runAnniversary},
+     kAnniversaryOptions, cli::runAnniversary},
     {"ics", "an iCalendar file of festivals, solar terms and rest days",
      "usage: qorvel-cal ics FROM_YEAR [TO_YEAR] [--lunar-days] [--no-holidays]\n"
      "  Writes an iCalendar (RFC 5545) file for the years FROM_YEAR to TO_YEAR (1901-2048)\n"
@@ -72,7 +88,7 @@ const Command kCommands[] = {
      "  (unless --no-holidays) and with --lunar-days the lunar date of every day. UIDs are\n"
      "  stable, so importing a newer file replaces the events of an older one.\n"
      "example: qorvel-cal ics 2025 2026 > calendar.ics\n",
-     cli::runIcs},
+     kIcsOptions, cli::runIcs},
 };
 
 void printUsage(FILE* to) {
@@ -88,13 +104,11 @@ void printUsage(FILE* to) {
         s += '\n';
     }
     s += "\nDates are YYYY-MM-DD, times hh:mm[:ss]. Exit status: 0 ok, 1 date out of range,\n"
-         "2 unusable arguments. 'qorvel-cal COMMAND --help' tells more.\n";
+         "2 unusable arguments, 3 output not written. 'qorvel-cal COMMAND --help' tells more.\n";
     fputs(s.c_str(), to);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc < 2) {
         printUsage(stderr);
         return cli::kExitUsage;
@@ -106,8 +120,11 @@ int main(int argc, char** argv) {
     }
     for (const Command& c : kCommands) {
         if (name != c.name) continue;
-        const cli::Args args = cli::splitArgs(argc, argv, 2);
-        if (args.has("--help")) {
+        cli::Args args;
+        if (const std::string error = cli::parseArgs(argc, argv, 2, c.options, args);
+            !error.empty())
+            return cli::fail(cli::kExitUsage, std::string(c.name) + ": " + error);
+        if (args.help) {
             fputs(c.usage, stdout);
             return cli::kExitOk;
         }
@@ -115,4 +132,17 @@ int main(int argc, char** argv) {
     }
     return cli::fail(cli::kExitUsage,
                      "unknown command '" + std::string(name) + "'; try 'qorvel-cal --help'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // An answer that never reached its reader is not a success: a full disk, a closed stdout.
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        const int error = errno;
+        return cli::fail(cli::kExitOutput, std::string("cannot write the output: ") +
+                                               (error ? std::strerror(error) : "write error"));
+    }
+    return status;
 }

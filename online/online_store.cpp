@@ -22,7 +22,7 @@ private:
 
 std::unique_ptr<SeenMessages> openSeenMessages(const store::AppPaths& paths) {
     store::DataStore db(paths);
-    if (!db.openDatabase()) return nullptr;
+    if (!db.openDatabase(store::DataStore::kWorkerBusyTimeoutMs)) return nullptr;
     return std::make_unique<StoreSeenMessages>(std::move(db));
 }
 
@@ -30,7 +30,7 @@ bool saveLocatedCity(const store::AppPaths& paths, store::SettingsRecord& settin
                      const std::string& city) {
     settings.weathercity = city;
     store::DataStore db(paths);
-    return db.openDatabase() && db.saveWeatherCity(city) == 1;
+    return db.openDatabase(store::DataStore::kWorkerBusyTimeoutMs) && db.saveWeatherCity(city) == 1;
 }
 
 }  // namespace online

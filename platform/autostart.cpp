@@ -68,10 +68,12 @@ std::string desktopExecValue(const std::string& path) {
 
 bool ensureStartupShortcut(const std::string& targetPath, const Environment& env) {
     const std::string base = configHome(env);
-    if (base.empty() || !isDirectory(base)) return false;
+    if (base.empty()) return false;
     if (startupShortcutExists(env)) return true;
     const std::string exec = desktopExecValue(targetPath);
     if (targetPath.empty() || exec.empty()) return false;
+    // A fresh account may have no ~/.config yet; the home folder itself must exist.
+    if (env.xdgConfigHome != base && !isDirectory(env.home)) return false;
     const std::string dir = autostartDir(env);
     if (!ensureDirectory(dir)) return false;
 

@@ -19,8 +19,8 @@ std::string startupShortcutPath(const Environment& env);
 bool startupShortcutExists(const Environment& env);
 
 // Writes the entry that starts `targetPath` when it is missing; an existing entry is left
-// as it is. The autostart folder is created when only it is missing (desktops create it
-// lazily); nothing happens when the configuration folder itself does not exist.
+// as it is. Missing folders on the way (the configuration folder, its autostart folder) are
+// created; nothing happens when the home folder itself does not exist.
 // True when the entry exists afterwards. A target with control characters is refused:
 // it could not be written into the entry without changing the entry's meaning.
 bool ensureStartupShortcut(const std::string& targetPath, const Environment& env);

@@ -6,6 +6,12 @@
 
 namespace platform {
 
+enum class LockResult {
+    Acquired,       // this process holds the lock
+    HeldElsewhere,  // another copy holds it
+    Unusable,       // the file cannot serve as a lock; error() tells why
+};
+
 class InstanceLock {
 public:
     InstanceLock() = default;
@@ -15,14 +21,18 @@ public:
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;
 
-    // Opens (creating) the file at `path` and takes the lock without waiting. False when
-    // another holder has it or the file cannot be opened. The file is emptied once held.
-    bool tryAcquire(const std::string& path);
+    // Opens (creating) the regular file at `path` and takes the lock without waiting. A
+    // symbolic link, a directory or any other kind of file is Unusable, never followed or
+    // emptied. The file is emptied once held.
+    [[nodiscard]] LockResult tryAcquire(const std::string& path);
     bool held() const { return fd_ >= 0; }
     void release();
+    // Why the last tryAcquire was Unusable, as a short sentence ("" otherwise).
+    const std::string& error() const { return error_; }
 
 private:
     int fd_ = -1;
+    std::string error_;
 };
 
 }  // namespace platform

@@ -133,9 +133,14 @@ void DeskPage::hideLoading() {
 }
 
 void DeskPage::loadQuickDesktop(bool rescan) {
+    // Asked for again from inside the running scan's event pump: that scan shows the result.
+    if (desk_.scanning()) return;
     showLoading();
-    // The scan lets window events run between launchers so the panel stays responsive.
+    // The scan lets window events run between launchers so the panel stays responsive; an
+    // add meanwhile would work from the icon list the scan is changing.
+    jia_->setEnabled(false);
     const bool saved = desk_.load(rescan, [] { QCoreApplication::processEvents(); });
+    jia_->setEnabled(true);
     if (!saved) return;  // the loading text stays: the icons could not be kept
     hideLoading();
     layoutDesktopPage(desk_.currentPage() == 0 ? 1 : desk_.currentPage());
@@ -193,6 +198,8 @@ void DeskPage::mouseMoveEvent(QMouseEvent* e) {
 
 void DeskPage::startTarget(const QString& target) {
     const LaunchPlan plan = planLaunch(target);
+    // Stored earlier, its program since removed: say so rather than do nothing.
+    if (plan.kind == LaunchPlan::Nothing) showMessage(QString::fromUtf8(kCannotStartText));
     if (plan.kind == LaunchPlan::RunProgram)
         runProgram_(plan.program, plan.arguments);
     else if (plan.kind == LaunchPlan::OpenWithDefault && context_.services.launcher)

@@ -6,11 +6,16 @@
 #include <QStandardPaths>
 
 #include "quickdesk/icon_list.h"
+#include "quickdesk/launch_plan.h"
 #include "quickdesk/launcher_entry.h"
+#include "quickdesk/regular_file.h"
 
 namespace quickdesk {
 
 namespace {
+
+// Icon pictures are small; anything larger is not one.
+constexpr qint64 kMaxIconBytes = 4 << 20;
 
 QImage fromIcon(const QIcon& icon) {
     if (icon.isNull()) return {};
@@ -36,17 +41,24 @@ QString programOfTarget(const QString& target) {
 QImage SystemIconSource::iconFor(const QString& iconKey, const QString& target) const {
     if (!iconKey.isEmpty()) {
         if (QFileInfo(iconKey).isAbsolute()) {
-            QImage img(iconKey);
-            if (img.isNull()) img = fromIcon(QIcon(iconKey));
-            if (!img.isNull()) return img;
+            // Read here, as a regular file only: QImage(path) would wait forever on a FIFO.
+            if (const std::optional<QByteArray> bytes = readRegularFile(iconKey, kMaxIconBytes)) {
+                const QImage img = QImage::fromData(*bytes);
+                if (!img.isNull()) return img;
+            }
         } else if (QIcon::hasThemeIcon(iconKey)) {
             const QImage img = fromIcon(QIcon::fromTheme(iconKey));
             if (!img.isNull()) return img;
         }
     }
     const QString program = programOfTarget(target);
-    if (program.isEmpty()) return {};
+    // The file-type guess may read the file; only a regular file is asked about.
+    if (program.isEmpty() || !QFileInfo(program).isFile()) return {};
     return fromIcon(QFileIconProvider().icon(QFileInfo(program)));
+}
+
+bool IconSource::canStart(const QString& target) const {
+    return planLaunch(target).kind != LaunchPlan::Nothing;
 }
 
 }  // namespace quickdesk

@@ -1,5 +1,6 @@
 // Where an item's 32 x 32 icon comes from: the launcher's Icon (a picture file or a name in
-// the icon theme), else the target program's own icon. An interface so tests need no theme.
+// the icon theme), else the target program's own icon; and whether its target can start. An
+// interface so tests need no theme and no installed programs.
 #pragma once
 
 #include <QImage>
@@ -13,6 +14,9 @@ public:
     // `iconKey` is a launcher's Icon value ("" for none), `target` the item's target. A null
     // image when no icon can be taken.
     virtual QImage iconFor(const QString& iconKey, const QString& target) const = 0;
+    // Whether the target can be started at all (it has a launch plan); an item that cannot
+    // is never stored, since double-clicking it would do nothing.
+    virtual bool canStart(const QString& target) const;
 };
 
 class SystemIconSource final : public IconSource {

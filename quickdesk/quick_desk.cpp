@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <optional>
 
 #include "quickdesk/desk_layout.h"
 #include "quickdesk/launcher_entry.h"
+#include "quickdesk/regular_file.h"
 #include "store/data_store.h"
 #include "ui/app_context.h"
 
@@ -21,10 +24,15 @@ struct LauncherFile {
     QString iconKey;
 };
 
+// Rows found by a scan go to the database this many at a time: few transactions, and a
+// crash loses at most one batch (the scan runs once more on a rescan).
+constexpr size_t kScanBatch = 500;
+
 bool readLauncher(const QString& path, LauncherFile& out) {
-    QFile f(path);
-    if (f.size() > kMaxLauncherBytes || !f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray text = f.read(kMaxLauncherBytes);
+    // A FIFO or a device named *.desktop (or linked to as one) is not read: it could block.
+    const std::optional<QByteArray> read = readRegularFile(path, kMaxLauncherBytes);
+    if (!read) return false;
+    const QByteArray& text = *read;
     const LauncherEntry e = parseLauncher(std::string_view(text.constData(), size_t(text.size())));
     if (!e.isApplication()) return false;
     out.target = QString::fromStdString(targetOfExec(e.exec));
@@ -68,13 +76,32 @@ QString programName(const QString& target) {
 QuickDesk::QuickDesk(ui::AppContext& context, const IconSource& icons, QStringList folders)
     : context_(context), iconSource_(icons), folders_(std::move(folders)) {}
 
+struct QuickDesk::Found {
+    struct Row {
+        store::DeskItem item;
+        IconList icon;  // its one icon
+    };
+    std::vector<Row> rows;  // not yet stored
+    QSet<QString> targets;  // stored or found, so each target comes once
+};
+
+bool QuickDesk::scanning() const { return context_.deskScanRunning; }
+
 bool QuickDesk::load(bool rescan, const std::function<void()>& pump) {
+    // A load asked for from inside a scan's pump (the page shown again, a refresh) would
+    // work from the same rows and icons the scan is changing.
+    if (scanning()) return false;
     // The icons already stored: a never-written or unreadable list counts as empty.
     icons_ = IconList::fromBytesOrEmpty(context_.settings.deskpic);
     if (context_.settings.opcount == 0 || rescan) {
+        context_.deskScanRunning = true;
         context_.settings.opcount = 1;
         openStore(context_).markDesktopLoaded();
         if (pump) pump();
+        Found found;
+        const store::DeskItemLists stored = openStore(context_).loadDeskItems();
+        for (const std::string& f : stored.files)
+            if (!f.empty()) found.targets.insert(QString::fromStdString(f));
         for (const QString& folder : folders_) {
             const QStringList launchers = QDir(folder).entryList(
                 {QStringLiteral("*") +
@@ -82,9 +109,12 @@ bool QuickDesk::load(bool rescan, const std::function<void()>& pump) {
                 QDir::Files | QDir::Readable, QDir::Name);
             for (const QString& file : launchers) {
                 if (pump) pump();
-                takeLauncher(QDir(folder).filePath(file));
+                takeLauncher(QDir(folder).filePath(file), found);
+                if (found.rows.size() >= kScanBatch) storeFound(found);
             }
         }
+        storeFound(found);
+        context_.deskScanRunning = false;
     }
     reloadItems();
     context_.settings.deskpic = icons_.toBytes();
@@ -93,18 +123,33 @@ bool QuickDesk::load(bool rescan, const std::function<void()>& pump) {
     return true;
 }
 
-void QuickDesk::takeLauncher(const QString& filePath) {
+void QuickDesk::takeLauncher(const QString& filePath, Found& found) {
     LauncherFile launcher;
     if (!readLauncher(filePath, launcher) || launcher.target.isEmpty()) return;
+    if (found.targets.contains(launcher.target) || !iconSource_.canStart(launcher.target)) return;
+    Found::Row row;
+    if (!row.icon.append(iconSource_.iconFor(launcher.iconKey, launcher.target))) return;
+    row.item.deskname = launcherName(QFileInfo(filePath).fileName().toStdString());
+    row.item.filename = launcher.target.toStdString();
+    found.rows.push_back(std::move(row));
+    found.targets.insert(launcher.target);
+}
+
+void QuickDesk::storeFound(Found& found) {
+    if (found.rows.empty()) return;
     store::DataStore db = openStore(context_);
-    if (db.countDeskItemsByFile(launcher.target.toStdString()) != 0) return;
-    IconList withIcon = icons_;
-    if (!withIcon.append(iconSource_.iconFor(launcher.iconKey, launcher.target))) return;
-    store::DeskItem item;
-    item.deskname = launcherName(QFileInfo(filePath).fileName().toStdString());
-    item.filename = launcher.target.toStdString();
-    bool inserted = false;
-    if (storeItemWithIcons(db, item, withIcon, inserted) == 1) icons_ = std::move(withIcon);
+    IconList withIcons;
+    const int stored = db.runInTransaction([&] {
+        withIcons = icons_;
+        for (const Found::Row& row : found.rows) {
+            // A row the database refuses (its own savepoint rolls back) is left out with its
+            // icon; the others go on.
+            if (db.insertDeskItem(row.item) == 1) withIcons.appendAll(row.icon);
+        }
+        return db.saveDeskIcons(withIcons.toBytes()) == 1;
+    });
+    if (stored == 1) icons_ = std::move(withIcons);
+    found.rows.clear();
 }
 
 void QuickDesk::reloadItems() {
@@ -122,6 +167,11 @@ AddOutcome QuickDesk::addProgram(const QString& chosenPath) {
     AddOutcome out;
     if (chosenPath.isEmpty()) {
         out.cancelled = true;
+        return out;
+    }
+    // The scan owns the rows and icons until it ends; an add now would pair them wrongly.
+    if (scanning()) {
+        out.message = QString::fromUtf8(ui::kDeskScanRunningText);
         return out;
     }
     QString target = chosenPath;
@@ -147,6 +197,11 @@ AddOutcome QuickDesk::addProgram(const QString& chosenPath) {
     // Nothing can be shown for an item without an icon, so nothing is stored.
     if (!iconTaken) {
         out.message = QString::fromUtf8(kAddFailedText);
+        return out;
+    }
+    // Double-clicking an item that has nothing to start would do nothing at all.
+    if (!iconSource_.canStart(target)) {
+        out.message = QString::fromUtf8(kCannotStartText);
         return out;
     }
     store::DeskItem item;

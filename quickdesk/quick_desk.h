@@ -21,6 +21,7 @@ inline constexpr const char* kAddFailedText = "加入快捷图标失败";
 inline constexpr const char* kAddedText = "加入快捷图标成功";
 inline constexpr const char* kIconSaveFailedText = "更新图标失败";
 inline constexpr const char* kExistsSuffix = ".exe已存在";
+inline constexpr const char* kCannotStartText = "找不到要启动的程序或文件";
 
 struct AddOutcome {
     bool cancelled = false;  // no file was chosen: nothing to show
@@ -37,11 +38,15 @@ public:
 
     // The data steps of loading the page: on the first visit (opcount 0) or a rescan the
     // folders are scanned for launchers that are not yet items; then the items are read
-    // and the icon list saved. `pump` lets pending window events run between launchers.
-    // True when the icon list was saved (the page may show the icons).
+    // and the icon list saved. `pump` lets pending window events run between launchers;
+    // meanwhile scanning() is true and the other desk changes are refused. True when the
+    // icon list was saved (the page may show the icons); false for a load asked for while
+    // a scan runs.
     bool load(bool rescan, const std::function<void()>& pump = {});
+    bool scanning() const;
 
     // The add-program action for a chosen file (an executable or a launcher); "" cancels.
+    // Refused while a scan runs, and for a target that could not be started.
     AddOutcome addProgram(const QString& chosenPath);
 
     int itemCount() const { return int(files_.size()); }
@@ -58,9 +63,14 @@ public:
     QString targetAt(int selected) const;
 
 private:
-    // One launcher of a scan: skipped without a target, when its target is already an item
-    // or when no icon can be taken; otherwise stored with its icon.
-    void takeLauncher(const QString& filePath);
+    struct Found;
+    // One launcher of a scan: skipped without a target that can start, when its target is
+    // already an item or found earlier, or when no icon can be taken; otherwise its row
+    // joins `found` and its icon `icons`, in step.
+    void takeLauncher(const QString& filePath, Found& found);
+    // Stores the rows found so far with the icon list that holds their icons, in one
+    // transaction; kept only when it commits.
+    void storeFound(Found& found);
     void reloadItems();
 
     ui::AppContext& context_;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <cstdio>
+#include <optional>
 
 #include "platform/autostart.h"
 #include "shell/main_window.h"
@@ -9,6 +11,11 @@
 #include "ui/pictures.h"
 
 namespace shell {
+
+namespace {
+// How often the settings are read again while another process locks the database.
+constexpr int kSettingsRetryMs = 1000;
+}  // namespace
 
 void prepareEnvironment() {
     // Docking and the corner pop-up need absolute window positions and the global cursor,
@@ -47,17 +54,42 @@ StartResult Application::start() {
     if (context_.paths.loginTxtPath().empty() && !context_.paths.fillPaths())
         return StartResult::NoPaths;
 
-    store::DataStore db(context_.paths);
-    db.openDatabase();
-    if (!lock_.tryAcquire(context_.paths.loginTxtPath())) return StartResult::AlreadyRunning;
-    db.createTables();
-    context_.settings = db.loadSettings();
-
-    const platform::Environment& env = context_.paths.environment();
-    if (context_.settings.isstart == 1)
-        platform::ensureStartupShortcut(context_.paths.programPath(), env);
-    else
-        platform::removeStartupShortcut(env);
+    switch (lock_.tryAcquire(context_.paths.loginTxtPath())) {
+        case platform::LockResult::Acquired:
+            break;
+        case platform::LockResult::HeldElsewhere:
+            return StartResult::AlreadyRunning;
+        case platform::LockResult::Unusable:
+            failure_ =
+                "cannot use the lock file " + context_.paths.loginTxtPath() + ": " + lock_.error();
+            return StartResult::LockUnusable;
+    }
+    {
+        store::DataStore db(context_.paths);
+        if (!db.openDatabase()) {
+            failure_ =
+                "cannot open the database " + context_.paths.databasePath() + ": " + db.lastError();
+            return StartResult::DatabaseUnusable;
+        }
+    }
+    if (loadStoredSettings()) {
+        syncStartupEntry();
+    } else {
+        // Locked by another process: start on the defaults, kept in memory and never written
+        // over the stored row, and read the real settings as soon as the lock is gone.
+        context_.settings =
+            store::defaultSettings(platform::startupShortcutExists(context_.paths.environment()));
+        context_.settingsPending = true;
+        settingsRetry_.setInterval(kSettingsRetryMs);
+        QObject::connect(&settingsRetry_, &QTimer::timeout, [this] {
+            if (!loadStoredSettings()) return;
+            settingsRetry_.stop();
+            context_.settingsPending = false;
+            syncStartupEntry();
+            if (window_) window_->applyStoredSettings();
+        });
+        settingsRetry_.start();
+    }
 
     window_ = new MainWindow(context_, options_);
     QObject::connect(window_, &QObject::destroyed, [this] {
@@ -66,6 +98,33 @@ StartResult Application::start() {
     });
     window_->show();
     return StartResult::Started;
+}
+
+bool Application::loadStoredSettings() {
+    store::DataStore db(context_.paths);
+    if (!db.openDatabase()) return false;
+    if (!db.createTables()) {
+        if (db.lastFailureWasBusy()) return false;
+        // A damaged or read-only file: the program still runs, every store operation
+        // failing on its own as it would for a missing file.
+        std::fprintf(stderr, "qorvel-wnl: the database %s cannot be prepared: %s\n",
+                     context_.paths.databasePath().c_str(), db.lastError().c_str());
+    }
+    std::optional<store::SettingsRecord> stored = db.readSettingsRow();
+    if (!stored) {
+        if (db.lastFailureWasBusy()) return false;
+        stored = db.loadSettings();
+    }
+    context_.settings = *std::move(stored);
+    return true;
+}
+
+void Application::syncStartupEntry() {
+    const platform::Environment& env = context_.paths.environment();
+    if (context_.settings.isstart == 1)
+        platform::ensureStartupShortcut(context_.paths.programPath(), env);
+    else
+        platform::removeStartupShortcut(env);
 }
 
 }  // namespace shell

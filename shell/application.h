@@ -2,7 +2,9 @@
 // start-up entry, and the main window.
 #pragma once
 
+#include <QTimer>
 #include <memory>
+#include <string>
 
 #include "platform/desktop/clock.h"
 #include "platform/desktop/launcher.h"
@@ -22,9 +24,11 @@ void prepareEnvironment();
 void prepareApplication();
 
 enum class StartResult {
-    Started,         // the main window is open
-    AlreadyRunning,  // another copy holds the lock: end quietly
-    NoPaths,         // no usable program or data folder
+    Started,           // the main window is open
+    AlreadyRunning,    // another copy holds the lock: end quietly
+    NoPaths,           // no usable program or data folder
+    LockUnusable,      // login.txt cannot serve as the lock; failureText() says why
+    DatabaseUnusable,  // wnl.sdb cannot be opened; failureText() says why
 };
 
 class Application {
@@ -41,6 +45,10 @@ public:
 
     ui::AppContext& context() { return context_; }
     MainWindow* mainWindow() const { return window_; }
+    // One line for stderr after a failed start: the file and the reason.
+    const std::string& failureText() const { return failure_; }
+    // Whether the stored settings are still to be read (the database was locked at start).
+    bool settingsPending() const { return context_.settingsPending; }
 
 private:
     desktop::SystemClock clock_;
@@ -51,6 +59,14 @@ private:
     ShellOptions options_;
     platform::InstanceLock lock_;
     MainWindow* window_ = nullptr;  // deletes itself on "退出"
+    std::string failure_;
+    // While another process locks the database the program runs on defaults held in memory
+    // only; this reads the stored settings once the lock is gone.
+    QTimer settingsRetry_;
+
+    // Creates missing tables and reads the settings; false when the file was locked.
+    bool loadStoredSettings();
+    void syncStartupEntry();
 };
 
 }  // namespace shell

@@ -191,6 +191,12 @@ QWidget* MainWindow::placeholderPage(int page) {
     return box;
 }
 
+void MainWindow::applyStoredSettings() {
+    calendar_->applySettingsColours();
+    // The lock that kept the settings from being read kept today's reminder from it too.
+    reminders_->scheduleNextReminder();
+}
+
 void MainWindow::wirePages() {
     connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
     connect(calendar_, &calpage::CalendarPage::dayChanged, this,

@@ -65,6 +65,9 @@ public:
 
     QWidget* pageContainer(int page) const;
     void selectPage(int page);
+    // The database was locked at start and is readable now: show the stored settings' colours
+    // and look up today's reminder again.
+    void applyStoredSettings();
     int currentPage() const;
 
     // Opens (or reuses) the almanac window on `moment`, clamped into the almanac's range.

@@ -7,7 +7,7 @@
 
 namespace store {
 
-bool DataStore::openDatabase() {
+bool DataStore::openDatabase(int busyTimeoutMs) {
     db_.reset();
     const std::string path = databasePath();
     // An empty name would make SQLite open a private temporary database.
@@ -20,7 +20,7 @@ bool DataStore::openDatabase() {
         return false;
     }
     // A worker's write and the interface's write meeting on the file wait for each other.
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
     db_.reset(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
     return true;
 }
@@ -33,7 +33,10 @@ bool DataStore::createTables() {
             db_.get(),
             "Select count(*) From sqlite_master Where type In ('table','view') And name Like ?");
         probe.bind(1, table.name);
-        const bool present = probe.step() == Statement::Step::Row && probe.int64At(0) > 0;
+        const Statement::Step step = probe.step();
+        // Locked elsewhere: every further table would wait out its own timeout.
+        if (step == Statement::Step::Error && lastFailureWasBusy()) return false;
+        const bool present = step == Statement::Step::Row && probe.int64At(0) > 0;
         if (present) continue;
         // One table failing does not stop the others.
         if (!execute(db_.get(), createTableSql(table))) all = false;
@@ -41,6 +44,16 @@ bool DataStore::createTables() {
     // Newer than the five: IF NOT EXISTS leaves older files as they are but for the addition.
     if (!execute(db_.get(), anniversaryTableSql())) all = false;
     return all;
+}
+
+std::string DataStore::lastError() const {
+    return db_ ? sqlite3_errmsg(db_.get()) : "the database is not open";
+}
+
+bool DataStore::lastFailureWasBusy() const {
+    if (!db_) return false;
+    const int code = sqlite3_errcode(db_.get()) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 int DataStore::runInTransaction(const std::function<bool()>& body) {

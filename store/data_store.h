@@ -34,13 +34,20 @@ public:
     DataStore(const DataStore&) = default;  // copies the paths, shares the connection
     DataStore& operator=(const DataStore&) = default;
 
-    // Opens databasePath, creating the file when missing; waits up to kBusyTimeoutMs for
-    // another connection's write instead of failing at once.
-    bool openDatabase();
+    // Opens databasePath, creating the file when missing; waits up to `busyTimeoutMs` for
+    // another connection's lock instead of failing at once. The interface thread keeps the
+    // short default so that a lock held elsewhere (a backup, the sqlite3 shell) costs it a
+    // failed operation, never a frozen window; workers may wait longer.
+    bool openDatabase(int busyTimeoutMs = kBusyTimeoutMs);
     bool isOpen() const { return db_ != nullptr; }
+    // SQLite's text for the last failure on this connection.
+    std::string lastError() const;
+    // Whether the last failure was another connection's lock (worth a later retry).
+    bool lastFailureWasBusy() const;
 
     // Creates each of the five tables that is missing, and the anniversary table beside
-    // them; true when all exist afterwards.
+    // them; true when all exist afterwards. Stops at a lock held elsewhere, which
+    // lastFailureWasBusy() then tells.
     bool createTables();
     int addSeenMessage(std::string_view digest);
     int countSeenMessage(std::string_view digest);
@@ -49,6 +56,10 @@ public:
     int updateSettings(const SettingsRecord& s);
     int markDesktopLoaded();
     SettingsRecord loadSettings();
+    // The settings row as loadSettings reads it, or nothing when the read itself failed (a
+    // lock held elsewhere, a damaged file): then no default row is written either, so a
+    // refused read never turns into stored defaults.
+    [[nodiscard]] std::optional<SettingsRecord> readSettingsRow();
     int saveDeskIcons(std::span<const uint8_t> bytes);
     int saveWeatherCity(std::string_view city);
     int insertReminder(const ReminderRecord& r);
@@ -93,7 +104,8 @@ public:
     // The raw connection, for diagnostics and tests; null when not open.
     sqlite3* connection() const { return db_.get(); }
 
-    static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr int kBusyTimeoutMs = 200;
+    static constexpr int kWorkerBusyTimeoutMs = 5000;
 
 private:
     // Runs one statement with its parameters bound under the write convention.

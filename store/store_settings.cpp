@@ -64,17 +64,28 @@ int DataStore::markDesktopLoaded() {
 }
 
 SettingsRecord DataStore::loadSettings() {
+    if (std::optional<SettingsRecord> row = readSettingsRow()) return *std::move(row);
+    // The read failed: the program runs on the defaults, and the stored row stays as it is.
+    return defaultSettings(platform::startupShortcutExists(environment()));
+}
+
+std::optional<SettingsRecord> DataStore::readSettingsRow() {
     Statement st(
         db_.get(),
         "Select [ymcolour],[daycolour],[weekdaycolour],[timecolour],[nlrqcolour],[sizhucolour],"
         "[taisuicolour],[richongcolour],[jiericolour],[weathercolour],[bqcolour],[bqbackdrop],"
         "[isstart],[startwz],[weathercity],[opcount],[deskpic] From [systable]");
+    // A statement that prepared and then failed to step was refused (locked, damaged): no
+    // row count is known, so no default row may be added. A statement that did not prepare
+    // at all (no table yet) counts as no rows.
+    if (!st.ok() && (!db_ || lastFailureWasBusy())) return std::nullopt;
     int rows = 0;
     SettingsRecord found;
     Statement::Step step = st.step();
     for (; step == Statement::Step::Row; step = st.step()) {
         if (++rows == 1) found = readSettings(st);
     }
+    if (st.ok() && step == Statement::Step::Error) return std::nullopt;
     if (step == Statement::Step::Done && rows == 1) return found;
 
     // Not exactly one row (a new file): the defaults, written as the new row. The write is

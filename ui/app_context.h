@@ -32,6 +32,9 @@ struct Services {
 // weather's, 2-13 the today panel's.
 using PageObjects = std::array<int, 14>;
 
+// Shown when a quick-desktop change is refused because the scan is running.
+inline constexpr const char* kDeskScanRunningText = "正在加载快捷桌面，请稍后再试";
+
 struct AppContext {
     store::AppPaths paths;
     store::SettingsRecord settings;
@@ -43,6 +46,12 @@ struct AppContext {
     PageObjects pageObjects = emptyPageObjects();
     cal::DateTime almanacMoment{};  // the moment the almanac window shows
     WindowRegistry windows;         // the other top-level windows, by tag
+    // The quick-desktop scan lets window events run between launchers; while it does, the
+    // desk rows and icon list are in its hands and every other change to them is refused.
+    bool deskScanRunning = false;
+    // The stored settings could not be read yet (another process locks the database): the
+    // ones in `settings` are defaults and must not be written over the stored row.
+    bool settingsPending = false;
 
     static constexpr PageObjects emptyPageObjects() {
         PageObjects p{};

@@ -88,6 +88,11 @@ ActionResult DataManager::deleteDeskItem(int position, int32_t id) {
         r.status = kNothingSelectedText;
         return r;
     }
+    // The scan is changing the rows and the icon list; a delete now would pair them wrongly.
+    if (context_.deskScanRunning) {
+        r.status = ui::kDeskScanRunningText;
+        return r;
+    }
     quickdesk::IconList icons;
     // An icon list that cannot be read, or without an icon at this position: stop quietly.
     if (!quickdesk::IconList::fromBytes(context_.settings.deskpic, icons) ||
@@ -141,6 +146,10 @@ ActionResult DataManager::clear(DataTab tab) {
     store::DataStore db = openStore(context_);
     switch (tab) {
         case DataTab::Desk:
+            if (context_.deskScanRunning) {
+                r.status = ui::kDeskScanRunningText;
+                break;
+            }
             r.changed = db.clearDeskItemsWithIcons({}) == 1;
             if (r.changed) context_.settings.deskpic.clear();
             r.deskChanged = r.changed;

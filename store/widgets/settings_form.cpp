@@ -65,7 +65,11 @@ void applyForm(const SettingsForm& form, store::SettingsRecord& settings) {
 bool writeSettings(const store::SettingsRecord& settings, const store::AppPaths& paths) {
     store::DataStore db(paths);
     db.openDatabase();
-    if (db.countSettingsRows() != 0) return db.updateSettings(settings) == 1;
+    const int rows = db.countSettingsRows();
+    if (rows != 0) return db.updateSettings(settings) == 1;
+    // A count refused by another process's lock is not "no row": inserting once the lock is
+    // gone would add a second row, and every later start would read defaults.
+    if (db.lastFailureWasBusy()) return false;
     return db.insertSettings(settings) == 1;
 }
 

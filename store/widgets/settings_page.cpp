@@ -170,6 +170,12 @@ void SettingsPage::chooseBackdrop() {
 }
 
 void SettingsPage::save() {
+    // The page shows defaults until the stored settings could be read; saving them now would
+    // write defaults over everything the user did not touch.
+    if (context_.settingsPending) {
+        setText(ts_, qs(kSettingsSaveFailedText));
+        return;
+    }
     SettingsForm form;
     for (size_t i = 0; i < pickers_.size(); ++i)
         form.colours[i] = ui::toWinColour(pickers_[i]->colour());
@@ -182,14 +188,15 @@ void SettingsPage::save() {
     emit todayColoursChanged();
 
     const platform::Environment& env = context_.paths.environment();
-    if (form.startWithSystem)
-        platform::ensureStartupShortcut(context_.paths.programPath(), env);
-    else
-        platform::removeStartupShortcut(env);
+    const bool entryFollowed =
+        form.startWithSystem ? platform::ensureStartupShortcut(context_.paths.programPath(), env)
+                             : platform::removeStartupShortcut(env);
 
     cityBox_->setText(QString::fromStdString(context_.settings.weathercity));
     const bool written = writeSettings(context_.settings, context_.paths);
-    setText(ts_, qs(written ? kSettingsSavedText : kSettingsSaveFailedText));
+    // A start-up entry that could not be written or removed is a failed save too: the
+    // check box would otherwise claim what the next login does not do.
+    setText(ts_, qs(written && entryFollowed ? kSettingsSavedText : kSettingsSaveFailedText));
 
     for (QWidget* w : context_.windows.windows(QStringLiteral("bianqianWin")))
         if (auto* note = qobject_cast<notes::NoteWindow*>(w)) note->applyNoteAppearance();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,12 @@ Result run(const std::string& args) {
     r.err = ss.str();
     std::remove(errPath);
     return r;
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
 }
 
 TEST(Cli, Outputs) {
@@ -86,6 +93,27 @@ TEST(Cli, TermsOfAYearInCalendarOrder) {
     EXPECT_EQ(count, 24);
 }
 
+TEST(Cli, MoonsOfAYearInTimeOrder) {
+    const Result r = run("moons 1978 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) all.push_back(line);
+    ASSERT_EQ(all.size(), 25u);
+    EXPECT_EQ(all.front(), "{\"phase\":\"朔\",\"time\":\"1978-01-09 11:59:43\"}");
+    // The new moon that begins 八月 just after midnight, and 中秋's full moon.
+    EXPECT_EQ(all[16], "{\"phase\":\"朔\",\"time\":\"1978-09-03 00:08:53\"}");
+    EXPECT_EQ(all[17], "{\"phase\":\"望\",\"time\":\"1978-09-17 03:01:05\"}");
+    for (std::size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(all[i - 1].substr(22), all[i].substr(22));
+
+    const Result text = run("moons 2048");
+    ASSERT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind("望  2048-01-01 ", 0), 0u) << text.out.substr(0, 40);
+    EXPECT_EQ(text.err, "");
+}
+
 TEST(Cli, ErrorsAndExitStatus) {
     struct Case {
         const char* args;
@@ -110,10 +138,30 @@ TEST(Cli, ErrorsAndExitStatus) {
         {"solar 2013 x 1", 2, "whole numbers"},
         {"terms 2080", 1, "1880-2079"},
         {"terms twenty", 2, "expected YEAR"},
+        {"moons 1900", 1, "1901-2048"},
+        {"moons 2049", 1, "1901-2048"},
+        {"moons", 2, "expected YEAR"},
+        {"moons 2013 2014", 2, "expected YEAR"},
+        {"moons 2013 --yaml", 2, "unknown option --yaml"},
         {"pillars 2013-10-14", 2, "hh:mm"},
         {"pillars '2013-10-14 24:00'", 2, "hh:mm"},
         {"pillars '1901-02-18 12:00'", 1, "out of range"},
         {"today --at '2049-01-01 00:00'", 1, "out of range"},
+        // Values belong to their option; nothing is taken by position.
+        {"month --today 2013-10 2013-10-14", 2, "not a month"},
+        {"month 2013-10 --today", 2, "--today needs a value"},
+        {"month 2013-10 --today --json", 2, "--today needs a value"},
+        {"month 2013-10 --today 2013-10-01 --today 2013-10-02", 2, "given twice"},
+        {"today --at", 2, "--at needs a value"},
+        {"today '2013-10-14 08:00' --at", 2, "--at needs a value"},
+        {"today '2013-10-14 08:00'", 2, "takes no arguments"},
+        {"lunar 2013-01-01 --json=yes", 2, "takes no value"},
+        {"lunar 2013-01-01 -x", 2, "unknown option -x"},
+        {"terms --at 2013", 2, "unknown option --at"},
+        // One sign at most.
+        {"solar +-2012 4 1", 2, "whole numbers"},
+        {"solar 2012 ++4 1", 2, "whole numbers"},
+        {"solar 2012 + 1", 2, "whole numbers"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
@@ -125,10 +173,51 @@ TEST(Cli, ErrorsAndExitStatus) {
     }
 }
 
-size_t countOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
+TEST(Cli, OptionValuesBoundByNameOrEquals) {
+    const Result spaced = run("month --today 2013-10-14 2013-10 --json");
+    const Result joined = run("month 2013-10 --today=2013-10-14 --json");
+    EXPECT_EQ(spaced.status, 0) << spaced.err;
+    EXPECT_EQ(joined.out, spaced.out);
+    EXPECT_EQ(countOf(joined.out, "\"today\":true"), 1u);
+    const Result at = run("today --json --at='2013-10-14 08:00'");
+    EXPECT_EQ(at.status, 0) << at.err;
+    EXPECT_NE(at.out.find("\"lunar\":\"二○一三年九月初十\""), std::string::npos);
+}
+
+TEST(Cli, UnwrittenOutputIsAFailure) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+        for (const char* args : {"lunar 2013-10-14", "lunar 1901-02-19 2048-12-31 --json",
+                                 "almanac '2013-10-14 08:00'", "--help"}) {
+            const Result r = run(std::string(args) + " " + redirect);
+            EXPECT_EQ(r.status, 3) << args << " " << redirect;
+            EXPECT_NE(r.err.find("cannot write the output"), std::string::npos)
+                << args << " " << redirect << ": " << r.err;
+        }
+    }
+}
+
+// Error lines echo what was typed; a terminal must not act on any of it.
+TEST(Cli, EchoedArgumentsCannotDriveTheTerminal) {
+    struct Case {
+        const char* typed;  // the argument, as printf(1) octal escapes
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\\033]0;owned\\007", "\\x1b]0;owned\\x07"},  // retitle the window
+        {"\\033[2J\\033[H", "\\x1b[2J\\x1b[H"},        // clear the screen
+        {"a\\rb\\177", "a\\x0db\\x7f"},
+        {"\\302\\233", "\\xc2\\x9b"},            // C1 CSI encoded as UTF-8
+        {"\\233", "\\x9b"},                      // C1 CSI as a raw byte
+        {"\\340\\200\\200", "\\xe0\\x80\\x80"},  // overlong form
+        {"农历", "农历"},                        // well-formed text stays
+    };
+    for (const Case& c : cases) {
+        const Result r = run(std::string("lunar \"$(printf '") + c.typed + "')\"");
+        EXPECT_EQ(r.status, 2) << c.typed;
+        EXPECT_EQ(r.err,
+                  std::string("qorvel-cal: lunar: not a date (YYYY-MM-DD): ") + c.shown + "\n")
+            << c.typed;
+    }
 }
 
 TEST(Cli, AlmanacSheetInThreeForms) {
@@ -224,7 +313,8 @@ TEST(Cli, AlmanacAndMonthErrors) {
 }
 
 TEST(Cli, HelpOnEveryCommand) {
-    for (const char* cmd : {"lunar", "solar", "terms", "pillars", "today", "almanac", "month"}) {
+    for (const char* cmd :
+         {"lunar", "solar", "terms", "moons", "pillars", "today", "almanac", "month"}) {
         const Result r = run(std::string(cmd) + " --help");
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_EQ(r.out.rfind(std::string("usage: qorvel-cal ") + cmd, 0), 0u) << cmd;

@@ -129,6 +129,32 @@ TEST_F(SettingsPageTest, AFailedWriteSaysSoButTheValuesHoldForThisRun) {
     EXPECT_EQ(storedSettings().weathercity, "");
 }
 
+TEST_F(SettingsPageTest, AStartupEntryThatCannotBeWrittenIsAFailedSave) {
+    const platform::Environment& env = context_.paths.environment();
+    // A plain file where the autostart folder belongs: the entry cannot go in.
+    {
+        QFile blocker(QString::fromStdString(platform::autostartDir(env)));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    SettingsPage page(context_);
+    page.startCheck()->setChecked(true);
+    page.save();
+    EXPECT_FALSE(platform::startupShortcutExists(env));
+    EXPECT_EQ(page.statusText(), "更新系统数据失败!");
+    EXPECT_EQ(storedSettings().isstart, 1);  // the row itself was written
+}
+
+// The database was locked at start: the page shows defaults, and saving them is refused.
+TEST_F(SettingsPageTest, NothingIsSavedWhileTheStoredSettingsAreUnread) {
+    const store::SettingsRecord before = storedSettings();
+    context_.settingsPending = true;
+    SettingsPage page(context_);
+    page.cityBox()->setText("合肥市");
+    page.save();
+    EXPECT_EQ(page.statusText(), "更新系统数据失败!");
+    EXPECT_EQ(storedSettings(), before);
+}
+
 TEST_F(SettingsPageTest, SavingRefreshesAnOpenNoteWindow) {
     notes::NotePage notes(context_);
     notes.textBox()->setPlainText("便签");

@@ -27,6 +27,8 @@ public:
         img.fill(QColor::fromHsv(int(qHash(target) % 360), 200, 200));
         return img;
     }
+    // The launchers' programs are not installed here; the wiring is what is tested.
+    bool canStart(const QString&) const override { return true; }
 };
 
 class ShellWiringTest : public pagetest::PageTest {};

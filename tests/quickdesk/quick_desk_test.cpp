@@ -1,14 +1,22 @@
 #include "quickdesk/quick_desk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "quickdesk/desk_page.h"
+#include "store/widgets/data_manager.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/picture_button.h"
 
@@ -30,7 +38,54 @@ public:
         img.fill(colourOf(target));
         return img;
     }
+    // Programs named "nostart" are missing: nothing would start them.
+    bool canStart(const QString& target) const override {
+        return !target.contains(QStringLiteral("nostart"));
+    }
     mutable QStringList asked;
+};
+
+// Opens every FIFO given for writing once a reader waits on it, after a grace time: a scan
+// that wrongly blocks on one then fails its test instead of hanging the whole run.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(std::vector<std::string> fifos) : fifos_(std::move(fifos)) {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (stop_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) return;
+            while (!done_) {
+                for (const std::string& f : fifos_) {
+                    const int fd = ::open(f.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) {
+                        fired_ = true;
+                        ::close(fd);
+                    }
+                }
+                stop_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; });
+            }
+        });
+    }
+    // Whether a reader had to be released.
+    bool finish() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        stop_.notify_all();
+        thread_.join();
+        return fired_;
+    }
+    ~FifoWatchdog() {
+        if (thread_.joinable()) finish();
+    }
+
+private:
+    std::vector<std::string> fifos_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool done_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
 };
 
 class QuickDeskTest : public pagetest::PageTest {
@@ -139,6 +194,90 @@ TEST_F(QuickDeskTest, ARowTheDatabaseRefusesLeavesNoIconBehind) {
     expectAligned({"/usr/bin/a", "/usr/bin/c"});
 }
 
+TEST_F(QuickDeskTest, LaunchersWhoseTargetCannotStartAreSkipped) {
+    launcher(userDesk(), "a缺程序", "/usr/bin/nostart --x");
+    launcher(userDesk(), "b好的", "/usr/bin/good");
+    QuickDesk desk(context_, icons_, {userDesk()});
+    ASSERT_TRUE(desk.load(false));
+    EXPECT_EQ(desk.files(), QStringList{"/usr/bin/good"});
+    expectAligned({"/usr/bin/good"});
+}
+
+// Named pipes where the scan reads: as a launcher, as a link to one, as a launcher's icon.
+// None may be opened (it would wait for a writer forever, on the interface thread).
+TEST_F(QuickDeskTest, NamedPipesAreNeverRead) {
+    const std::string pipes = root() + "/pipes";
+    QDir().mkpath(QString::fromStdString(pipes));
+    QDir().mkpath(userDesk());
+    const std::vector<std::string> fifos = {pipes + "/target", pipes + "/icon",
+                                            userDesk().toStdString() + "/b管道.desktop"};
+    for (const std::string& f : fifos) ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0) << f;
+    ASSERT_EQ(::symlink(fifos[0].c_str(), (userDesk().toStdString() + "/a链接.desktop").c_str()),
+              0);
+    launcher(userDesk(), "c图标是管道", "/usr/bin/c", QString::fromStdString("Icon=" + fifos[1]));
+    launcher(userDesk(), "d好的", "/usr/bin/good");
+
+    FifoWatchdog watchdog(fifos);
+    const SystemIconSource system;
+    EXPECT_TRUE(system.iconFor(QString::fromStdString(fifos[1]), {}).isNull());
+    QuickDesk desk(context_, icons_, {userDesk()});
+    ASSERT_TRUE(desk.load(false));
+    EXPECT_FALSE(watchdog.finish()) << "a read waited on a named pipe";
+    EXPECT_EQ(desk.files(), (QStringList{"/usr/bin/c", "/usr/bin/good"}));
+    expectAligned(desk.files());
+}
+
+// While the scan pumps window events, the other ways to change the desk are refused, and
+// every stored row keeps its own icon.
+TEST_F(QuickDeskTest, DeskChangesDuringAScanAreRefused) {
+    fiveLaunchers();
+    const QString tool = QString::fromStdString(root() + "/bin/tool");
+    pagetest::writeFile(tool, "#!/bin/sh\n", true);
+    struct Case {
+        const char* name;
+        std::function<QString(QuickDesk&, ui::AppContext&)> act;  // the refusal text
+    };
+    const Case cases[] = {
+        {"add", [&](QuickDesk& d, ui::AppContext&) { return d.addProgram(tool).message; }},
+        {"delete in data management",
+         [](QuickDesk&, ui::AppContext& c) {
+             return QString::fromStdString(datamanage::DataManager(c).deleteDeskItem(0, 1).status);
+         }},
+        {"clear in data management",
+         [](QuickDesk&, ui::AppContext& c) {
+             return QString::fromStdString(
+                 datamanage::DataManager(c).clear(datamanage::DataTab::Desk).status);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM desktable");
+        exec("UPDATE systable SET deskpic=NULL, opcount=0");
+        context_.settings.deskpic.clear();
+        context_.settings.opcount = 0;
+        QuickDesk desk(context_, icons_, {userDesk(), sharedDesk()});
+        int pumps = 0;
+        QStringList refusals;
+        ASSERT_TRUE(desk.load(false, [&] {
+            // One launcher taken, more to come: the scan is half way.
+            if (++pumps == 3) {
+                EXPECT_TRUE(desk.scanning());
+                refusals << c.act(desk, context_);
+                EXPECT_FALSE(desk.load(true));  // nor a scan inside the scan
+            }
+        }));
+        EXPECT_FALSE(desk.scanning());
+        EXPECT_EQ(refusals, QStringList{"正在加载快捷桌面，请稍后再试"});
+        const QStringList targets = {"browser", "/usr/bin/editor", "/usr/bin/calc",
+                                     "\"/opt/my term/term\" --login"};
+        EXPECT_EQ(desk.files(), targets);
+        expectAligned(targets);
+        // After the scan the same actions work again.
+        EXPECT_TRUE(desk.addProgram(tool).added);
+        expectAligned(targets + QStringList{tool});
+    }
+}
+
 TEST_F(QuickDeskTest, AddingProgramsAndLaunchers) {
     const QString tool = QString::fromStdString(root() + "/bin/my-tool.exe");
     pagetest::writeFile(tool, "#!/bin/sh\n", true);
@@ -167,6 +306,11 @@ TEST_F(QuickDeskTest, AddingProgramsAndLaunchers) {
     AddOutcome noIcon = desk.addProgram("/usr/bin/noicon");
     EXPECT_FALSE(noIcon.added);
     EXPECT_EQ(noIcon.message, "加入快捷图标失败");
+
+    // A program that is not there would not start from the item either.
+    AddOutcome missing = desk.addProgram("/usr/bin/nostart");
+    EXPECT_FALSE(missing.added);
+    EXPECT_EQ(missing.message, "找不到要启动的程序或文件");
     expectAligned({tool, "/usr/local/bin/gedit"});
 }
 
@@ -225,8 +369,10 @@ TEST_F(DeskPageTest, FortyOneItemsMakeThreeDotsAndHoveringTheThirdShowsItsOneIco
     });
     page.iconView()->setCurrentRow(0);
     page.startSelected();
-    // /usr/bin/p40 does not exist, so there is nothing to run.
+    // /usr/bin/p40 does not exist, so there is nothing to run, and the page says so.
     EXPECT_TRUE(ran.isEmpty());
+    ASSERT_GE(page.messageObject(), 0);
+    EXPECT_EQ(page.text(page.messageObject()), "找不到要启动的程序或文件");
 }
 
 TEST_F(DeskPageTest, AnEmptyDesktopHasNoDotsAndTheButtonsInTheMiddle) {

@@ -2,12 +2,14 @@
 // step with the setting.
 #include "shell/application.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 
 #include "platform/autostart.h"
 #include "platform/instance_lock.h"
@@ -28,6 +30,23 @@ struct Folders {
         QDir().mkpath(dir.path() + "/app");
         program = dir.path().toStdString() + "/app/qorvel-wnl";
         QFile(QString::fromStdString(program)).open(QIODevice::WriteOnly);
+    }
+    // The real program, copied into the app folder so that its lock and data live here.
+    QString installProgram() const {
+        const QString copy = QString::fromStdString(program);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QORVEL_PROGRAM), copy));
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner);
+        return copy;
+    }
+    // The environment that points the program at these folders, with no display.
+    QProcessEnvironment processEnvironment() const {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("HOME", QString::fromStdString(env.home));
+        e.insert("XDG_CONFIG_HOME", QString::fromStdString(env.xdgConfigHome));
+        e.insert("XDG_DATA_HOME", dir.path() + "/data-home");
+        return e;
     }
     void fill(shell::Application& app) const {
         ASSERT_TRUE(app.context().paths.fillPaths(program, env));
@@ -92,19 +111,86 @@ TEST(ApplicationStart, ExistingEntryIsLeftUntouched) {
     EXPECT_EQ(entry.readAll(), before);
 }
 
+// login.txt that cannot be the lock is told apart from a second copy, and nothing behind a
+// link to it is emptied.
+TEST(ApplicationStart, AnUnusableLockFileIsReportedNotTakenForASecondCopy) {
+    struct Case {
+        const char* name;
+        void (*make)(const QString& login, const QString& other);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"directory", [](const QString& login, const QString&) { QDir().mkpath(login); },
+         "Is a directory"},
+        {"link to another file",
+         [](const QString& login, const QString& other) { QFile::link(other, login); },
+         "symbolic link"},
+    };
+    for (const Case& c : cases) {
+        Folders folders;
+        fakes::Context f;
+        shell::Application app(fakeServices(f), f.options());
+        folders.fill(app);
+        const QString login = QString::fromStdString(app.context().paths.loginTxtPath());
+        const QString other = folders.dir.path() + "/precious.txt";
+        QFile keep(other);
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("keep me");
+        keep.close();
+        c.make(login, other);
+        EXPECT_EQ(app.start(), shell::StartResult::LockUnusable) << c.name;
+        EXPECT_EQ(app.mainWindow(), nullptr) << c.name;
+        EXPECT_NE(app.failureText().find(login.toStdString()), std::string::npos) << c.name;
+        EXPECT_NE(app.failureText().find(c.reason), std::string::npos)
+            << c.name << ": " << app.failureText();
+        ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keep.readAll(), "keep me") << c.name;
+        keep.close();
+    }
+}
+
+// Another process (a backup, the sqlite3 shell) holds the database: the window comes up on
+// defaults kept in memory, and the stored settings arrive once the lock is gone.
+TEST(ApplicationStart, ADatabaseLockedElsewhereDelaysOnlyTheSettings) {
+    Folders folders;
+    folders.writeIsStart(0);
+    store::AppPaths paths;
+    ASSERT_TRUE(paths.fillPaths(folders.program, folders.env));
+    {
+        store::DataStore db(paths);
+        ASSERT_TRUE(db.openDatabase());
+        store::SettingsRecord s = db.loadSettings();
+        s.weathercity = "合肥";
+        ASSERT_EQ(db.updateSettings(s), 1);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(paths.databasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    fakes::Context f;
+    shell::Application app(fakeServices(f), f.options());
+    folders.fill(app);
+    ASSERT_EQ(app.start(), shell::StartResult::Started);
+    ASSERT_NE(app.mainWindow(), nullptr);
+    EXPECT_TRUE(app.mainWindow()->isVisible());
+    EXPECT_TRUE(app.settingsPending());
+    EXPECT_EQ(app.context().settings.weathercity, "");
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.settingsPending(); }, 10000));
+    EXPECT_EQ(app.context().settings.weathercity, "合肥");
+    store::DataStore db(paths);
+    ASSERT_TRUE(db.openDatabase());
+    EXPECT_EQ(db.countSettingsRows(), 1);  // no row of defaults was added meanwhile
+}
+
 // The real program, copied into a folder of its own: the second copy exits with status 0
 // while the first keeps running.
 TEST(ProgramProcess, SecondCopyExitsWithStatusZero) {
     Folders folders;
-    const QString program = folders.dir.path() + "/app/qorvel-wnl";
-    QFile::remove(program);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QORVEL_PROGRAM), program));
-    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(folders.env.home));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folders.env.xdgConfigHome));
-    env.insert("XDG_DATA_HOME", folders.dir.path() + "/data-home");
+    const QString program = folders.installProgram();
+    const QProcessEnvironment env = folders.processEnvironment();
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -139,6 +225,23 @@ TEST(ProgramProcess, SecondCopyExitsWithStatusZero) {
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);
+}
+
+// A lock file the program cannot use ends it with a line on stderr and status 1, never the
+// silent status 0 of a second copy.
+TEST(ProgramProcess, AnUnusableLockFileIsNamedOnStderr) {
+    Folders folders;
+    const QString program = folders.installProgram();
+    ASSERT_TRUE(QDir().mkpath(folders.dir.path() + "/app/login.txt"));
+    QProcess run;
+    run.setProcessEnvironment(folders.processEnvironment());
+    run.start(program, {});
+    ASSERT_TRUE(run.waitForFinished(20000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(err.contains(folders.dir.path() + "/app/login.txt")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Is a directory")) << err.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A worker thread's store and the interface's store writing the same file at once: both
-// wait for each other on the busy timeout instead of failing.
+// Two worker threads' stores writing the same file at once: both wait for each other on the
+// workers' busy timeout instead of failing. (The interface thread waits only briefly, so a
+// lock held elsewhere fails its operation instead of freezing the window: locked_file_test.)
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,7 +24,7 @@ TEST_F(StoreTest, TwoStoresInTwoThreadsWritingAtOnceBothSucceed) {
         for (int i = 0; i < kWrites; ++i) {
             // A store per write, as every handler opens one.
             store::DataStore db(paths);
-            if (!db.openDatabase()) {
+            if (!db.openDatabase(store::DataStore::kWorkerBusyTimeoutMs)) {
                 ++failures;
                 continue;
             }

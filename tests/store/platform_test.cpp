@@ -59,7 +59,25 @@ TEST(Autostart, EnsureCreatesOnceAndRemoveDeletes) {
     EXPECT_TRUE(platform::removeStartupShortcut(env));  // nothing left to remove
 }
 
-TEST(Autostart, NothingHappensWithoutAConfigurationFolder) {
+TEST(Autostart, MissingConfigurationFoldersAreCreated) {
+    struct Case {
+        const char* name;
+        std::string xdgConfigHome;  // under the temporary folder; "" for $HOME/.config
+    };
+    const Case cases[] = {
+        {"fresh home without .config", ""},
+        {"XDG_CONFIG_HOME not created yet", "/xdg/config"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const platform::Environment env{
+            tmp.path(), "", c.xdgConfigHome.empty() ? "" : tmp.path() + c.xdgConfigHome};
+        EXPECT_TRUE(platform::ensureStartupShortcut("/opt/qorvel/qorvel-wnl", env)) << c.name;
+        EXPECT_TRUE(platform::startupShortcutExists(env)) << c.name;
+    }
+}
+
+TEST(Autostart, NothingHappensWithoutAHomeFolder) {
     TempDir tmp;
     const platform::Environment env{tmp.path() + "/no-such-home", "", ""};
     EXPECT_FALSE(platform::ensureStartupShortcut("/opt/qorvel/qorvel-wnl", env));
@@ -97,15 +115,16 @@ TEST(InstanceLock, SecondHolderFailsUntilTheFirstLetsGo) {
     TempDir tmp;
     const std::string login = tmp.path() + "/login.txt";
     platform::InstanceLock first;
-    ASSERT_TRUE(first.tryAcquire(login));
+    ASSERT_EQ(first.tryAcquire(login), platform::LockResult::Acquired);
     EXPECT_TRUE(std::filesystem::exists(login));
 
     platform::InstanceLock second;
-    EXPECT_FALSE(second.tryAcquire(login));
+    EXPECT_EQ(second.tryAcquire(login), platform::LockResult::HeldElsewhere);
     EXPECT_FALSE(second.held());
+    EXPECT_EQ(second.error(), "");
 
     first.release();
-    EXPECT_TRUE(second.tryAcquire(login));
+    EXPECT_EQ(second.tryAcquire(login), platform::LockResult::Acquired);
 }
 
 TEST(InstanceLock, LockIsHeldForTheObjectsLifetime) {
@@ -113,19 +132,63 @@ TEST(InstanceLock, LockIsHeldForTheObjectsLifetime) {
     const std::string login = tmp.path() + "/login.txt";
     {
         platform::InstanceLock scoped;
-        ASSERT_TRUE(scoped.tryAcquire(login));
+        ASSERT_EQ(scoped.tryAcquire(login), platform::LockResult::Acquired);
         platform::InstanceLock moved = std::move(scoped);
         platform::InstanceLock probe;
-        EXPECT_FALSE(probe.tryAcquire(login));
+        EXPECT_EQ(probe.tryAcquire(login), platform::LockResult::HeldElsewhere);
     }
     platform::InstanceLock after;
-    EXPECT_TRUE(after.tryAcquire(login));
+    EXPECT_EQ(after.tryAcquire(login), platform::LockResult::Acquired);
 }
 
-TEST(InstanceLock, UnopenableFileFails) {
-    TempDir tmp;
-    platform::InstanceLock lock;
-    EXPECT_FALSE(lock.tryAcquire(tmp.path() + "/missing-folder/login.txt"));
+// Anything but a regular file (or a missing one) is unusable, never "already running", and
+// is neither followed nor emptied.
+TEST(InstanceLock, OnlyARegularFileServes) {
+    struct Case {
+        const char* name;
+        const char* at;  // the lock file, under the temporary folder
+        void (*make)(const std::string& login, const std::string& other);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing folder", "/missing-folder/login.txt",
+         [](const std::string&, const std::string&) {}, "No such file"},
+        {"symbolic link to a file", "/login.txt",
+         [](const std::string& login, const std::string& other) {
+             std::filesystem::create_symlink(other, login);
+         },
+         "symbolic link"},
+        {"dangling symbolic link", "/login.txt",
+         [](const std::string& login, const std::string& other) {
+             std::filesystem::create_symlink(other + ".absent", login);
+         },
+         "symbolic link"},
+        {"directory", "/login.txt",
+         [](const std::string& login, const std::string&) {
+             std::filesystem::create_directory(login);
+         },
+         "Is a directory"},
+        {"named pipe", "/login.txt",
+         [](const std::string& login, const std::string&) {
+             ASSERT_EQ(::mkfifo(login.c_str(), 0600), 0);
+         },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const std::string other = tmp.path() + "/precious.txt";
+        {
+            std::ofstream keep(other);
+            keep << "keep me";
+        }
+        const std::string login = tmp.path() + c.at;
+        c.make(login, other);
+        platform::InstanceLock lock;
+        EXPECT_EQ(lock.tryAcquire(login), platform::LockResult::Unusable) << c.name;
+        EXPECT_FALSE(lock.held()) << c.name;
+        EXPECT_NE(lock.error().find(c.reason), std::string::npos) << c.name << ": " << lock.error();
+        EXPECT_EQ(readAll(other), "keep me") << c.name;
+    }
 }
 
 TEST(ProgramLocation, UserDataFolderFollowsXdgDataHomeElseHome) {
