@@ -192,8 +192,10 @@ int runMonth(const Args& a) {
         return fail(kExitOutOfRange,
                     "month: month out of range; the calendar covers 1901-01 to 2048-12");
 
-    const calpage::MonthGrid grid =
-        calpage::buildMonthGrid(cal::makeDateTime(first.year, first.month, 1), today);
+    calpage::GridMarks marks;
+    marks.holidays = &userHolidays();
+    calpage::MonthGrid grid;
+    calpage::buildMonthGrid(cal::makeDateTime(first.year, first.month, 1), today, marks, grid);
     Out out;
     if (a.has("--json")) {
         static constexpr const char* kKinds[] = {"previous", "current", "next", "blank"};
@@ -216,6 +218,7 @@ int runMonth(const Args& a) {
                 << ",\"today\":"
                 << (!blank && today == calpage::TodayDate{c.year, c.month, c.day} ? "true"
                                                                                   : "false")
+                << ",\"rest\":\"" << cal::restKindWord(c.rest) << '"'
                 << ",\"tooltip\":" << jsonString(c.tooltip) << "}\n";
         }
         return kExitOk;

@@ -7,6 +7,7 @@ QORVEL_PACKAGES=(
   fonts-noto-cjk qt6-translations-l10n
   desktop-file-utils appstream dpkg-dev file
   xvfb openbox xdotool x11-utils
+  libical-dev python3-icalendar
 )
 
 ensure_deps() {

@@ -20,11 +20,15 @@
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
 #include "quickdesk/desk_page.h"
+#include "reminders/anniversary_alerts.h"
 #include "reminders/widgets/reminder_page.h"
+#include "reminders/widgets/reminder_popup.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
 #include "shell/reporting_launcher.h"
 #include "shell/tools_panel.h"
+#include "store/data_store.h"
+#include "store/stored_text.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
 #include "ui/animation_box.h"
@@ -100,6 +104,9 @@ MainWindow::MainWindow(ui::AppContext& context, ShellOptions options)
     registerTooltips();
     buildTray();
     selectPage(kCalendarPage);
+    if (auto error = holidays_.mergeFile(context_.paths.dataDir() + "holidays.json"))
+        qWarning("%s", error->c_str());
+    refreshAnniversaries(true);
     reminders_->scheduleNextReminder();
     scheduleChime();
     if (options_.startOnline) online_->start();
@@ -207,6 +214,10 @@ void MainWindow::applyStoredSettings() {
 
 void MainWindow::wirePages() {
     connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
+    connect(calendar_, &calpage::CalendarPage::dayChanged, this,
+            [this] { refreshAnniversaries(true); });
+    connect(reminders_, &reminders::ReminderPage::anniversariesChanged, this,
+            [this] { refreshAnniversaries(false); });
     // The page buttons switch the page; these handlers fill the page they show.
     connect(button("desk_Button"), &QAbstractButton::clicked, desk_,
             &quickdesk::DeskPage::showDesk);
@@ -246,6 +257,32 @@ void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget ta
     b->setEnabled(false);
     online_->openLink(target);
     b->setEnabled(true);
+}
+
+void MainWindow::refreshAnniversaries(bool alert) {
+    std::vector<store::AnniversaryRecord> list;
+    store::DataStore db(context_.paths);
+    if (db.openDatabase() && db.createTables()) {
+        if (auto rows = db.listAnniversaries()) list = std::move(*rows);
+    }
+    calendar_->setMarks({&holidays_, reminders::gridAnniversaries(list)});
+
+    const cal::CalendarDay today{context_.today.year, context_.today.month, context_.today.day};
+    const std::vector<reminders::AnniversaryAlert> alerts =
+        reminders::anniversaryAlerts(list, today);
+    if (!alert || alerts.empty()) return;
+    // One pop-up for all of the day's; a birthday among them shows the birthday picture.
+    store::ReminderRecord shown;
+    shown.txtype = 4;
+    for (const reminders::AnniversaryAlert& a : alerts) {
+        if (a.record.jntype == 1) shown.txtype = 1;
+        if (!shown.txcontent.empty()) shown.txcontent += '\n';
+        shown.txcontent += store::toStoredText(a.text);
+    }
+    auto* popup = new reminders::ReminderPopup(shown, screenSize());
+    popup->setObjectName(QStringLiteral("anniversaryWindows"));
+    context_.windows.add(QStringLiteral("anniversaryWindows"), popup);
+    popup->show();
 }
 
 void MainWindow::openDataManagement() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "calendar/datetime.h"
+#include "calendar/holidays.h"
 #include "online/links.h"
 #include "shell/dock_controller.h"
 #include "shell/main_window_layout.h"
@@ -135,6 +136,9 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
 
 private:
+    // Reads the anniversaries again for the grid marks and the today panel; with `alert`,
+    // the day's (and those within their days ahead) pop up.
+    void refreshAnniversaries(bool alert);
     // DockView
     QRect frame() const override { return geometry(); }
     void setFrame(const QRect& frame) override;
@@ -167,6 +171,7 @@ private:
     QStackedWidget* myList_ = nullptr;
     std::array<QWidget*, kPageCount> pages_{};
     calpage::CalendarPage* calendar_ = nullptr;
+    cal::HolidayCalendar holidays_;  // shipped table with data/holidays.json over it
     quickdesk::DeskPage* desk_ = nullptr;
     reminders::ReminderPage* reminders_ = nullptr;
     settingspage::SettingsPage* settings_ = nullptr;

@@ -41,6 +41,8 @@ bool DataStore::createTables() {
         // One table failing does not stop the others.
         if (!execute(db_.get(), createTableSql(table))) all = false;
     }
+    // Newer than the five: IF NOT EXISTS leaves older files as they are but for the addition.
+    if (!execute(db_.get(), anniversaryTableSql())) all = false;
     return all;
 }
 

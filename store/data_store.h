@@ -45,8 +45,9 @@ public:
     // Whether the last failure was another connection's lock (worth a later retry).
     bool lastFailureWasBusy() const;
 
-    // Creates each of the five tables that is missing; true when all exist afterwards. Stops
-    // at a lock held elsewhere, which lastFailureWasBusy() then tells.
+    // Creates each of the five tables that is missing, and the anniversary table beside
+    // them; true when all exist afterwards. Stops at a lock held elsewhere, which
+    // lastFailureWasBusy() then tells.
     bool createTables();
     int addSeenMessage(std::string_view digest);
     int countSeenMessage(std::string_view digest);
@@ -69,6 +70,12 @@ public:
     int listReminders(std::vector<ReminderListRow>& list);
     int setReminderStatus(int32_t id, int status);
     int deleteReminders(int32_t id, bool single);
+    // The anniversaries (jinianritable); an id of 0 in a result means no such row.
+    int insertAnniversary(const AnniversaryRecord& a);
+    int updateAnniversary(const AnniversaryRecord& a);
+    int deleteAnniversary(int32_t id);
+    // Every anniversary in id order; none when the query failed (not the same as no rows).
+    std::optional<std::vector<AnniversaryRecord>> listAnniversaries();
     int insertDeskItem(const DeskItem& item);
     int updateDeskItem(const DeskItem& item);
     DeskItem getDeskItemById(const DeskItem& item);

@@ -92,6 +92,10 @@ void composeSections(cal::DateTime m, const MomentValues& v,
     put(at(SheetSection::moment), "<br> 所测时间：公历", dateTimeText(m), "  ",
         weekdayName(cal::weekday(m) + 1), "  ", constellationOf(v.civil.month, v.civil.day), "  ",
         periodsOfDay.dayPeriodText(true));
+    if (const std::string rest = cal::restDayText(
+            cal::HolidayCalendar::shipped().restDay(v.civil.year, v.civil.month, v.civil.day));
+        !rest.empty())
+        put(at(SheetSection::moment), "  ", rest);
 
     put(at(SheetSection::lunar), "<br><br>", " 所得农历：", lunarText(v));
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpressionValidator>
@@ -214,12 +215,20 @@ void CalendarPage::buildTodayPanel() {
     const cal::DateTime now = context_.services.clock->now();
     context_.today = todayDateOf(now);
     navigator_.setToday(context_.today);
-    for (const PanelObject& o : todayPanelObjects(now, colours())) showPanelObject(o);
+    for (const PanelObject& o : todayPanelObjects(now, colours(), navigator_.marks()))
+        showPanelObject(o);
     ticker_.emplace(now);
 }
 
+void CalendarPage::setMarks(GridMarks marks) {
+    navigator_.setMarks(std::move(marks));
+    refreshGrid();
+    applySettingsColours();
+}
+
 void CalendarPage::applySettingsColours() {
-    for (const PanelObject& o : todayPanelObjects(context_.services.clock->now(), colours()))
+    for (const PanelObject& o :
+         todayPanelObjects(context_.services.clock->now(), colours(), navigator_.marks()))
         if (!o.picture) showPanelObject(o);
 }
 
@@ -230,7 +239,7 @@ void CalendarPage::onClockTick() {
     if (plan.newDay) {
         context_.today = ticker_->today();
         navigator_.setToday(context_.today);
-        for (const PanelObject& o : todayPanelObjects(now, colours()))
+        for (const PanelObject& o : todayPanelObjects(now, colours(), navigator_.marks()))
             if (!o.picture && o.entry != kClockEntry) showPanelObject(o);
         const cal::CivilTime c = cal::civil(now);
         context_.panelDay = c.day;
@@ -238,6 +247,7 @@ void CalendarPage::onClockTick() {
         // The grid returns to the current month; the step buttons are left as they are.
         navigator_.showMonthOf(now);
         refreshGrid();
+        emit dayChanged();
     } else if (plan.newHour) {
         box_->setText(context_.pageObjects[kPillarsEntry], qs(pillarsText(now)));
         box_->setColour(context_.pageObjects[kPillarsEntry],
@@ -261,6 +271,23 @@ void CalendarPage::createCells() {
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QAbstractButton::clicked, this, [this, i] { onCellClicked(i); });
         cells_[size_t(i - 1)] = b;
+
+        // Small marks in corners the cell pictures leave free; clicks go through to the cell.
+        QFont markFont = f;
+        markFont.setPixelSize(9);
+        auto mark = [&](const QString& name, int x, int y) {
+            auto* l = new QLabel(b);
+            l->setObjectName(name.arg(i));
+            l->setFont(markFont);
+            l->setGeometry(x, y, 11, 11);
+            l->setAlignment(Qt::AlignCenter);
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->hide();
+            return l;
+        };
+        restMarks_[size_t(i - 1)] = mark(QStringLiteral("restMark%1"), r.width - 11, 0);
+        anniversaryMarks_[size_t(i - 1)] =
+            mark(QStringLiteral("anniversaryMark%1"), r.width - 11, r.height - 11);
     }
 }
 
@@ -273,6 +300,20 @@ void CalendarPage::refreshGrid() {
         b->setTextColour(ui::fromWinColour(cell.textColour));
         b->setText(qs(cell.caption));
         b->setToolTip(qs(cell.tooltip));
+        QLabel* rest = restMarks_[size_t(i)];
+        if (cell.rest == cal::RestKind::None) {
+            rest->hide();
+        } else {
+            const bool off = cell.rest == cal::RestKind::Off;
+            rest->setText(off ? QStringLiteral("休") : QStringLiteral("班"));
+            rest->setStyleSheet(off ? QStringLiteral("color:#ffffff;background:#d83b3b;")
+                                    : QStringLiteral("color:#ffffff;background:#4a6fb5;"));
+            rest->show();
+        }
+        QLabel* anniversary = anniversaryMarks_[size_t(i)];
+        anniversary->setText(QStringLiteral("♥"));
+        anniversary->setStyleSheet(QStringLiteral("color:#ff7fb0;background:transparent;"));
+        anniversary->setVisible(cell.anniversary);
     }
     yearLabel_->setText(qs(navigator_.yearLabel()));
     monthLabel_->setText(qs(navigator_.monthLabel()));

@@ -12,6 +12,7 @@
 #include "calpage/today_panel.h"
 #include "ui/animation_box.h"
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 
@@ -46,9 +47,17 @@ public:
     // The pattern the panel's text objects are copied from (tqTi).
     static ui::AnimObject textTemplate();
 
+    // Rest days (the user's table) and anniversaries for the grid and the today panel.
+    void setMarks(GridMarks marks);
+    // The 休/班 mark and the anniversary mark of cell 1-42; hidden when the day has none.
+    QLabel* restMark(int index) const { return restMarks_[size_t(index - 1)]; }
+    QLabel* anniversaryMark(int index) const { return anniversaryMarks_[size_t(index - 1)]; }
+
 signals:
     // A day cell was clicked: its day at the current time of day.
     void dayClicked(cal::DateTime moment);
+    // The clock passed midnight; the panel and the grid show the new day.
+    void dayChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +78,8 @@ private:
     ui::AppContext& context_;
     ui::AnimationBox* box_ = nullptr;
     std::array<ui::PictureButton*, kCellCount> cells_{};
+    std::array<QLabel*, kCellCount> restMarks_{};         // top right corner: 休 / 班
+    std::array<QLabel*, kCellCount> anniversaryMarks_{};  // bottom right corner
     ui::PictureButton* backYear_ = nullptr;
     ui::PictureButton* backMonth_ = nullptr;
     ui::PictureButton* nextMonth_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
+#include "reminders/widgets/anniversary_editor.h"
 #include "reminders/widgets/reminder_popup.h"
 #include "ui/app_context.h"
 #include "ui/colours.h"
@@ -133,6 +134,27 @@ void ReminderPage::build() {
     save_->setText(QStringLiteral("保存提醒"));
     save_->setToolTip(QStringLiteral("保存当前提醒内容"));
     connect(save_, &QAbstractButton::clicked, this, &ReminderPage::save);
+
+    anniversaries_ = new ui::PictureButton(this);
+    anniversaries_->setObjectName(QStringLiteral("jinianriButton"));
+    anniversaries_->setGeometry(save_->x() + 96, save_->y(), 88, 25);
+    anniversaries_->setPictures(ui::statePictures(QStringLiteral("button_wide"), save_->size()));
+    anniversaries_->setText(QStringLiteral("纪念日"));
+    anniversaries_->setToolTip(QStringLiteral("按农历或公历每年重复的生日和纪念日"));
+    connect(anniversaries_, &QAbstractButton::clicked, this, &ReminderPage::openAnniversaries);
+}
+
+void ReminderPage::openAnniversaries() {
+    auto* editor =
+        qobject_cast<AnniversaryEditor*>(context_.windows.first(QStringLiteral("jinianriWindows")));
+    if (!editor) {
+        editor = new AnniversaryEditor(context_);
+        connect(editor, &AnniversaryEditor::anniversariesChanged, this,
+                &ReminderPage::anniversariesChanged);
+        context_.windows.add(QStringLiteral("jinianriWindows"), editor);
+    }
+    editor->show();
+    editor->raise();
 }
 
 void ReminderPage::setStatus(ReminderStatus status, const QString& text) {

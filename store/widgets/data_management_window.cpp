@@ -1,5 +1,6 @@
 #include "store/widgets/data_management_window.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
@@ -23,12 +24,14 @@ namespace datamanage {
 
 namespace {
 
-constexpr std::array<ui::Placement, 5> kDataLayout{{
+constexpr std::array<ui::Placement, 7> kDataLayout{{
     {"closedatawinButton", 515, 5, 35, 25},
     {"dList", 4, 40, 552, 328},
     {"delete_data_Button", 185, 370, 88, 25},
     {"clear_data_Button", 297, 370, 88, 25},
     {"tsbqtext", 404, 376, 144, 14},
+    {"export_ics_Button", 4, 370, 88, 25},
+    {"import_ics_Button", 94, 370, 88, 25},
 }};
 constexpr int kListWidth = 552;
 
@@ -122,6 +125,19 @@ DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* par
     clear_ = wide("clear_data_Button", QStringLiteral("清空"));
     connect(delete_, &QAbstractButton::clicked, this, &DataManagementWindow::deleteSelected);
     connect(clear_, &QAbstractButton::clicked, this, &DataManagementWindow::clearAll);
+    export_ = wide("export_ics_Button", QStringLiteral("导出日历"));
+    import_ = wide("import_ics_Button", QStringLiteral("导入日历"));
+    export_->setToolTip(QStringLiteral("把提醒和纪念日导出为 iCalendar (.ics) 文件"));
+    import_->setToolTip(QStringLiteral("把 iCalendar (.ics) 文件中的事件导入为提醒"));
+    connect(export_, &QAbstractButton::clicked, this, &DataManagementWindow::exportCalendar);
+    connect(import_, &QAbstractButton::clicked, this, &DataManagementWindow::importCalendar);
+    pickFile_ = [this](bool save) {
+        const QString filter = QStringLiteral("iCalendar (*.ics)");
+        return save ? QFileDialog::getSaveFileName(this, QStringLiteral("导出日历"),
+                                                   QStringLiteral("qorvel.ics"), filter)
+                    : QFileDialog::getOpenFileName(this, QStringLiteral("导入日历"), QString(),
+                                                   filter);
+    };
 
     tsbqtext_ = new ui::TransparentLabel(this);
     ui::place(tsbqtext_, kDataLayout, "tsbqtext");
@@ -130,6 +146,25 @@ DataManagementWindow::DataManagementWindow(ui::AppContext& context, QWidget* par
     connect(dList_, &QTabWidget::currentChanged, this, [this](int index) { fill(DataTab(index)); });
     dList_->setCurrentIndex(0);
     fill(DataTab::Desk);
+}
+
+void DataManagementWindow::exportCalendar() {
+    const QString path = pickFile_(true);
+    if (path.isEmpty()) return;
+    tsbqtext_->setText(qs(manager_.exportCalendar(path.toStdString()).status));
+}
+
+void DataManagementWindow::importCalendar() {
+    const QString path = pickFile_(false);
+    if (path.isEmpty()) return;
+    const CalendarFileResult r = manager_.importCalendar(path.toStdString());
+    importDetails_ = qs(r.details);
+    tsbqtext_->setText(qs(r.status));
+    tsbqtext_->setToolTip(importDetails_);
+    if (r.changed) {
+        selectTab(DataTab::Reminders);
+        fill(DataTab::Reminders);
+    }
 }
 
 QString DataManagementWindow::statusText() const { return tsbqtext_->text(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QStyle>
@@ -284,6 +285,67 @@ TEST_F(DataManagementTest, ClearingTheDeskEmptiesRowsAndIconsTogether) {
     EXPECT_EQ(w.deskTable()->count(), 0);
     EXPECT_EQ(deskChanged, 1);
     EXPECT_EQ(context_.settings.opcount, 1);
+}
+
+TEST_F(DataManagementTest, CalendarFileExportThenImportTakesEverythingBack) {
+    reminders(3);
+    ASSERT_EQ(open().insertAnniversary({0, 1, "奶奶生日", 1, 8, 15, 0, 3}), 1);
+    context_.today = {2025, 6, 1};
+    const QString file = dir_.path() + "/out.ics";
+    DataManagementWindow w(context_);
+    w.setFilePicker([&](bool save) {
+        EXPECT_TRUE(save);
+        return file;
+    });
+    w.exportButton()->click();
+    EXPECT_EQ(w.statusText(), "已导出 3 个提醒、1 个纪念日");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + ".part"));
+
+    // Into an empty database: the same rows come back.
+    exec("delete from tixingtable");
+    exec("delete from jinianritable");
+    w.setFilePicker([&](bool save) {
+        EXPECT_FALSE(save);
+        return file;
+    });
+    w.importButton()->click();
+    EXPECT_EQ(w.statusText(), "导入 3 个提醒、1 个纪念日，跳过 0 个事件");
+    EXPECT_EQ(w.currentTab(), DataTab::Reminders);
+    EXPECT_EQ(w.reminderTable()->topLevelItemCount(), 3);
+    EXPECT_EQ(count("tixingtable"), 3);
+    EXPECT_EQ(scalar("select count(*) from tixingtable where txcontent='提醒＇1' and "
+                     "txtodate=20240512100000 and txenddate=20240520 and txwdate=20240512"),
+              1);
+    EXPECT_EQ(scalar("select count(*) from jinianritable where jntitle='奶奶生日' and jnlunar=1 "
+                     "and jnmonth=8 and jnday=15 and jnahead=3"),
+              1);
+}
+
+TEST_F(DataManagementTest, ABrokenCalendarFileImportsNothing) {
+    reminders(1);
+    DataManagementWindow w(context_);
+    const QString file = dir_.path() + "/bad.ics";
+    struct Case {
+        QByteArray bytes;
+        const char* status;
+    } cases[] = {
+        {"not a calendar", "没有导入：这不是 iCalendar 日历文件"},
+        {QByteArray(9 << 20, 'A'), "没有导入：文件太大，不像是日历文件"},
+        {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n", "文件中没有可导入的事件"},
+    };
+    for (const Case& c : cases) {
+        pagetest::writeFile(file, c.bytes);
+        w.setFilePicker([&](bool) { return file; });
+        w.importButton()->click();
+        EXPECT_EQ(w.statusText(), QString::fromUtf8(c.status));
+        EXPECT_EQ(count("tixingtable"), 1);
+    }
+    // Cancelled dialogs do nothing.
+    w.setFilePicker([](bool) { return QString(); });
+    w.importButton()->click();
+    w.exportButton()->click();
+    EXPECT_EQ(count("tixingtable"), 1);
 }
 
 }  // namespace

@@ -66,13 +66,15 @@ TEST_F(StoreTest, HostileTextsRoundTripThroughEveryTextColumn) {
         EXPECT_EQ(db.loadSettings(), s);
         ASSERT_EQ(db.saveWeatherCity(text), 1);
         EXPECT_EQ(db.loadSettings().weathercity, text);
+        ASSERT_EQ(db.insertAnniversary({0, 1, text, 1, 1, 1, 0, 0}), 1);
+        EXPECT_EQ(db.listAnniversaries()->back().jntitle, text);
     }
 
     // Nothing was dropped or cleared along the way.
     store::Statement tables(db.connection(),
                             "Select count(*) From sqlite_master Where type='table'");
     ASSERT_EQ(tables.step(), store::Statement::Step::Row);
-    EXPECT_EQ(tables.int64At(0), 5);
+    EXPECT_EQ(tables.int64At(0), 6);  // the five and jinianritable
     std::vector<store::ReminderListRow> reminders;
     EXPECT_EQ(db.listReminders(reminders), static_cast<int>(texts.size()));
     EXPECT_EQ(db.countUnpostedNotes(), static_cast<int>(texts.size()));

@@ -32,7 +32,7 @@ TEST_F(StoreTest, FirstRunCreatesTheFileFiveTablesAndTheDefaultRow) {
     EXPECT_EQ(
         column(db.connection(), "Select name From sqlite_master Where type='table' Order By rowid"),
         (std::vector<std::string>{"systable", "tixingtable", "desktable", "bianqiantable",
-                                  "infotable"}));
+                                  "infotable", "jinianritable"}));
     EXPECT_EQ(db.countSettingsRows(), 1);
     EXPECT_EQ(loaded, store::defaultSettings(false));
     EXPECT_EQ(open().loadSettings(), store::defaultSettings(false));
@@ -59,6 +59,8 @@ TEST_F(StoreTest, TablesAreCreatedExactlyAsTheStoredFilesHaveThem) {
         "INTEGER, "
         "bqstatime INTEGER)",
         "CREATE TABLE infotable (id INTEGER PRIMARY KEY, myzw TEXT(32))",
+        "CREATE TABLE jinianritable (id INTEGER PRIMARY KEY, jntype INTEGER, jntitle TEXT, "
+        "jnlunar INTEGER, jnmonth INTEGER, jnday INTEGER, jnleap INTEGER, jnahead INTEGER)",
     };
     EXPECT_EQ(
         column(db.connection(), "Select sql From sqlite_master Where type='table' Order By rowid"),
