@@ -340,8 +340,8 @@ TEST_F(MainWindowTest, ToolButtonsStartTheirTools) {
     EXPECT_EQ(w->tools()->button("closeSysButton")->geometry(), QRect(177, 458, 36, 36));
 }
 
-// With nothing installed to open them, the tools, the help and the forum say what is
-// missing instead of doing nothing.
+// With nothing installed to open them, the tools and the links say what is missing instead
+// of doing nothing.
 TEST_F(MainWindowTest, ToolsAndLinksThatNothingCanOpenSaySo) {
     build();
     f.launcher.works = false;
@@ -356,8 +356,8 @@ TEST_F(MainWindowTest, ToolsAndLinksThatNothingCanOpenSaySo) {
          "没有找到我的电脑（文件管理器），请先安装一个"},
         {[&] { w->tools()->button("mykongZhiButton")->click(); },
          "没有找到控制面板（系统设置），请先安装一个"},
-        {[&] { emit w->helpRequested(); }, "没有找到可以打开网页的浏览器"},
-        {[&] { w->button("myhomeButton")->click(); }, "没有找到可以打开网页的浏览器"},
+        // Help and the forum have no page and are hidden; the television link has one.
+        {[&] { w->button("tv_Button")->click(); }, "没有找到可以打开网页的浏览器"},
     };
     for (const Case& c : cases) {
         const int before = w->balloon()->timesShown();
