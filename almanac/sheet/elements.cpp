@@ -28,8 +28,6 @@ int groupOf(const Groups& groups, std::string_view branch) {
     return -1;
 }
 
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
-
 }  // namespace
 
 std::string_view weekdayName(int weekday) { return entryAt(weekdayNames, weekday); }
