@@ -34,7 +34,8 @@ bool readLauncher(const QString& path, LauncherFile& out) {
 
 store::DataStore openStore(const ui::AppContext& context) {
     store::DataStore db(context.paths);
-    db.openDatabase();
+    // A store that did not open fails every operation, and each caller reports that failure.
+    (void)db.openDatabase();
     return db;
 }
 
@@ -97,7 +98,7 @@ void QuickDesk::takeLauncher(const QString& filePath) {
     LauncherFile launcher;
     if (!readLauncher(filePath, launcher) || launcher.target.isEmpty()) return;
     store::DataStore db = openStore(context_);
-    if (db.countDeskItemsByFile(launcher.target.toStdString()) != 0) return;
+    if (db.countDeskItemsByFile(launcher.target.toStdString()).value_or(0) != 0) return;
     IconList withIcon = icons_;
     if (!withIcon.append(iconSource_.iconFor(launcher.iconKey, launcher.target))) return;
     store::DeskItem item;
@@ -140,7 +141,7 @@ AddOutcome QuickDesk::addProgram(const QString& chosenPath) {
     IconList withIcon = IconList::fromBytesOrEmpty(context_.settings.deskpic);
     const bool iconTaken = withIcon.append(iconSource_.iconFor(iconKey, target));
     store::DataStore db = openStore(context_);
-    if (db.countDeskItemsByFile(target.toStdString()) != 0) {
+    if (db.countDeskItemsByFile(target.toStdString()).value_or(0) != 0) {
         out.message = name + QString::fromUtf8(kExistsSuffix);
         return out;
     }

@@ -48,10 +48,12 @@ StartResult Application::start() {
         return StartResult::NoPaths;
 
     store::DataStore db(context_.paths);
-    db.openDatabase();
+    (void)db.openDatabase();
     if (!lock_.tryAcquire(context_.paths.loginTxtPath())) return StartResult::AlreadyRunning;
-    db.createTables();
-    context_.settings = db.loadSettings();
+    (void)db.createTables();
+    // The store does not look at the desktop; the shell tells it whether autostart is on.
+    context_.settings =
+        db.loadSettings(platform::startupShortcutExists(context_.paths.environment()));
 
     const platform::Environment& env = context_.paths.environment();
     if (context_.settings.isstart == 1)

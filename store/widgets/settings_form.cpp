@@ -64,8 +64,8 @@ void applyForm(const SettingsForm& form, store::SettingsRecord& settings) {
 
 bool writeSettings(const store::SettingsRecord& settings, const store::AppPaths& paths) {
     store::DataStore db(paths);
-    db.openDatabase();
-    if (db.countSettingsRows() != 0) return db.updateSettings(settings) == 1;
+    if (!db.openDatabase()) return false;
+    if (db.countSettingsRows().value_or(0) != 0) return db.updateSettings(settings) == 1;
     return db.insertSettings(settings) == 1;
 }
 

@@ -38,7 +38,7 @@ struct Folders {
         store::DataStore db(paths);
         ASSERT_TRUE(db.openDatabase());
         ASSERT_TRUE(db.createTables());
-        store::SettingsRecord s = db.loadSettings();
+        store::SettingsRecord s = db.loadSettings(false);
         s.isstart = isstart;
         ASSERT_EQ(db.updateSettings(s), 1);
     }
