@@ -3,5 +3,6 @@
 
 #include "calendar/datetime.h"
 #include "calendar/lunar.h"
+#include "calendar/range.h"
 #include "calendar/solarterms.h"
 #include "calendar/texts.h"

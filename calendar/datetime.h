@@ -2,6 +2,7 @@
 // Every date that crosses subsystems is one of these.
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <cstdint>
 
@@ -29,7 +30,7 @@ inline constexpr DateTime kNeutralDateTime{-657434.0};
 // 9999-12-31 23:59:59 is the last moment a DateTime may name.
 inline constexpr double kLastDay = 2958465.0;
 
-constexpr bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+constexpr bool isLeapYear(int y) { return std::chrono::year{y}.is_leap(); }
 int daysInMonth(int year, int month);  // 0 for a month outside 1-12
 
 // Whether y-m-d names a real day of the proleptic Gregorian calendar in years 100-9999.

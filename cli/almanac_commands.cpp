@@ -194,7 +194,7 @@ int runMonth(const Args& a) {
         localtime_r(&now, &tm);
         today = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
     }
-    if (first.year < 1901 || first.year > 2048)
+    if (first.year < cal::kFirstYear || first.year > cal::kLastYear)
         return fail(kExitOutOfRange,
                     "month: month out of range; the calendar covers 1901-01 to 2048-12");
 
