@@ -1,3 +1,4 @@
+// The four pillars: the turns at the term second and at 23:00, and the range answers.
 #include <gtest/gtest.h>
 
 #include <string>

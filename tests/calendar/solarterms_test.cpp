@@ -1,3 +1,4 @@
+// The solar-term table: published rows, lookups by day and lunar date, the two numberings.
 #include "calendar/solarterms.h"
 
 #include <gtest/gtest.h>
