@@ -65,7 +65,7 @@ NoteConfirmResult NoteBoard::confirmNote() {
     return result;
 }
 
-bool NoteBoard::notesWaiting() {
+bool NoteBoard::notesWaiting() const {
     store::DataStore db = openStore(paths_);
     return db.countUnpostedNotes().value_or(0) > 0;
 }

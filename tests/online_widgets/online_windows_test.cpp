@@ -243,7 +243,9 @@ TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {
         EXPECT_EQ(f.ctx.pageObjects[0], -1);
         EXPECT_EQ(f.ctx.pageObjects[1], -1);
         EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).isActive(), k.retryMs > 0);
-        if (k.retryMs > 0) EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), k.retryMs);
+        if (k.retryMs > 0) {
+            EXPECT_EQ(timer(OnlineTimer::tianQiUpdateTime).interval(), k.retryMs);
+        }
         EXPECT_EQ(timer(OnlineTimer::StartTiShiTime).isActive(), k.startTip);
         w.reset();
     }
@@ -301,9 +303,13 @@ TEST_F(OnlineWindowsTest, UpdateWindowReportsEachAnswerOfTheVersionFile) {
         ASSERT_TRUE(settle());
         EXPECT_EQ(u->statusText(), QString::fromUtf8(k.status));
         EXPECT_EQ(u->uploadTime().isActive(), k.retryMs > 0);
-        if (k.retryMs) EXPECT_EQ(u->uploadTime().interval(), k.retryMs);
+        if (k.retryMs) {
+            EXPECT_EQ(u->uploadTime().interval(), k.retryMs);
+        }
         EXPECT_EQ(u->closeTime().isActive(), k.closeMs > 0);
-        if (k.closeMs) EXPECT_EQ(u->closeTime().interval(), k.closeMs);
+        if (k.closeMs) {
+            EXPECT_EQ(u->closeTime().interval(), k.closeMs);
+        }
         EXPECT_EQ(u->link()->isHidden(), k.link == nullptr);
         EXPECT_EQ(u->progress()->isHidden(), k.link != nullptr);
         if (k.link) {

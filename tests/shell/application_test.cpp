@@ -63,10 +63,12 @@ TEST(ApplicationStart, ASecondCopyEndsBeforeAnyWindow) {
 }
 
 TEST(ApplicationStart, TheStartupEntryFollowsTheSetting) {
-    for (int16_t isstart : {1, 0}) {
+    for (const int16_t isstart : {int16_t{1}, int16_t{0}}) {
         Folders folders;
         folders.writeIsStart(isstart);
-        if (isstart == 0) ASSERT_TRUE(platform::ensureStartupShortcut("/opt/x", folders.env));
+        if (isstart == 0) {
+            ASSERT_TRUE(platform::ensureStartupShortcut("/opt/x", folders.env));
+        }
         fakes::Context f;
         shell::Application app(fakeServices(f), f.options());
         folders.fill(app);
