@@ -25,13 +25,6 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 }  // namespace
 
-int daysInMonth(int year, int month) {
-    if (month < 1 || month > 12) return 0;
-    const chr::year_month_day_last last{
-        chr::year{year}, chr::month_day_last{chr::month{static_cast<unsigned>(month)}}};
-    return static_cast<int>(static_cast<unsigned>(last.day()));
-}
-
 bool isValidDate(int year, int month, int day) {
     return year >= 100 && year <= 9999 && day >= 1 && day <= daysInMonth(year, month);
 }
