@@ -1,8 +1,10 @@
-// The calendar engine in one include: moments, lunar dates, solar terms, pillars and names.
+// The calendar engine in one include: moments, lunar dates, moon phases, solar terms, pillars
+// and names.
 #pragma once
 
 #include "calendar/datetime.h"
 #include "calendar/lunar.h"
+#include "calendar/moonphases.h"
 #include "calendar/range.h"
 #include "calendar/solarterms.h"
 #include "calendar/texts.h"

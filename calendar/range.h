@@ -1,5 +1,6 @@
 // The engine's range in one place: the years of the solar-term table, the lunar years of the
-// lunar table, and the Gregorian days that have a lunar date, pillars and an almanac.
+// lunar table, the years of the moon-phase table, and the Gregorian days that have a lunar
+// date, pillars and an almanac.
 #pragma once
 
 namespace cal {
@@ -9,6 +10,9 @@ inline constexpr int kLastTermYear = 2079;
 
 inline constexpr int kFirstLunarYear = 1901;
 inline constexpr int kLastLunarYear = 2049;
+
+inline constexpr int kFirstMoonPhaseYear = 1901;
+inline constexpr int kLastMoonPhaseYear = 2048;
 
 // Gregorian 1901-02-19 (lunar 1901-01-01) ... 2048-12-31.
 inline constexpr int kFirstYear = 1901;

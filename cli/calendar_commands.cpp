@@ -1,4 +1,4 @@
-// Subcommands over the calendar engine: lunar, solar, terms, pillars, today.
+// Subcommands over the calendar engine: lunar, solar, terms, moons, pillars, today.
 #include <ctime>
 #include <string>
 
@@ -121,6 +121,27 @@ int runTerms(const Args& a) {
                 << ",\"time\":\"" << when << "\"}\n";
         else
             out << cal::termName(t) << "  " << when << '\n';
+    }
+    return kExitOk;
+}
+
+int runMoons(const Args& a) {
+    if (const std::string f = unknownFlag(a, {"--json"}); !f.empty())
+        return fail(kExitUsage, "moons: unknown option " + f);
+    int y = 0;
+    if (a.positional.size() != 1 || !parseInt(a.positional[0], y))
+        return fail(kExitUsage, "moons: expected YEAR");
+    if (y < cal::kFirstMoonPhaseYear || y > cal::kLastMoonPhaseYear)
+        return fail(kExitOutOfRange, "moons: year out of range; moon phases cover 1901-2048");
+    const bool json = a.has("--json");
+    Out out;
+    for (const cal::MoonPhaseRecord& r : cal::moonPhaseRecords(y)) {
+        const std::string_view phase = cal::phaseOf(r) == cal::MoonPhase::New ? "朔" : "望";
+        const std::string when = momentText(y, r.month, r.day, r.hour, r.minute, r.second);
+        if (json)
+            out << "{\"phase\":\"" << phase << "\",\"time\":\"" << when << "\"}\n";
+        else
+            out << phase << "  " << when << '\n';
     }
     return kExitOk;
 }

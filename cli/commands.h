@@ -15,6 +15,7 @@ struct Command {
 int runLunar(const Args& args);
 int runSolar(const Args& args);
 int runTerms(const Args& args);
+int runMoons(const Args& args);
 int runPillars(const Args& args);
 int runToday(const Args& args);
 int runAlmanac(const Args& args);

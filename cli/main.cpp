@@ -27,6 +27,11 @@ const Command kCommands[] = {
      "  The 24 solar terms of a Gregorian year (1880-2079) in calendar order, to the second,\n"
      "  China Standard Time. --json keys: name, term (1 = 立春 ... 24 = 大寒), time.\n",
      cli::runTerms},
+    {"moons", "the new and full moons of a year",
+     "usage: qorvel-cal moons YEAR [--json]\n"
+     "  The new moons (朔) and full moons (望) of a Gregorian year (1901-2048) in time order,\n"
+     "  to the second, China Standard Time. --json keys: phase (\"朔\" or \"望\"), time.\n",
+     cli::runMoons},
     {"pillars", "the four pillars of a moment",
      "usage: qorvel-cal pillars \"YYYY-MM-DD hh:mm[:ss]\" [--json]\n"
      "  Year, month, day and hour pillars (1901-02-19 to 2048-12-31). --json keys: year,\n"

@@ -39,4 +39,11 @@ void BM_lunarWholeRangeJson(benchmark::State& state) {
 }
 BENCHMARK(BM_lunarWholeRangeJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_moonsOneYear(benchmark::State& state) {
+    long rss = 0;
+    for (auto _ : state) rss = runOnce({"moons", "2013", "--json"});
+    state.counters["maxRSS_kB"] = static_cast<double>(rss);
+}
+BENCHMARK(BM_moonsOneYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

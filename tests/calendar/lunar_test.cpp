@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "calendar/datetime.h"
+
+namespace cal {
+void PrintTo(const LunarDate& d, std::ostream* os) {
+    *os << d.year << "/" << (d.leap ? "leap " : "") << d.month << "/" << d.day;
+}
+}  // namespace cal
 
 namespace {
 
@@ -119,6 +126,37 @@ TEST(ToLunar, EdgeCases) {
     EXPECT_FALSE(cal::toLunar(2013, 2, 29, untouched));
     EXPECT_FALSE(cal::toLunar(2013, 0, 1, untouched));
     EXPECT_EQ(untouched, (LunarDate{7, 7, 7, true}));
+}
+
+// Months whose first day the sky decides by minutes: the day before and the first day, with the
+// new moon's instant. Before 1929 the day is reckoned at the Beijing meridian (UTC+7:45:40).
+TEST(ToLunar, MonthsBeginOnTheCivilDayOfTheNewMoon) {
+    struct Case {
+        int y, m, d;
+        LunarDate want;
+    };
+    const Case cases[] = {
+        // 1906-04-23 23:52 at 116°25'E (00:06 UTC+8)
+        {1906, 4, 22, {1906, 3, 29, false}},
+        {1906, 4, 23, {1906, 4, 1, false}},
+        // 1933-07-23 00:03 UTC+8
+        {1933, 7, 22, {1933, 5, 30, true}},
+        {1933, 7, 23, {1933, 6, 1, false}},
+        // 1954-11-25 20:30
+        {1954, 11, 25, {1954, 11, 1, false}},
+        {1954, 12, 24, {1954, 11, 30, false}},
+        // 1956-12-02 16:12
+        {1956, 12, 2, {1956, 11, 1, false}},
+        // 1978-09-03 00:09; 中秋 is 09-17
+        {1978, 9, 2, {1978, 7, 30, false}},
+        {1978, 9, 3, {1978, 8, 1, false}},
+        {1978, 9, 17, {1978, 8, 15, false}},
+    };
+    for (const Case& c : cases) {
+        LunarDate got;
+        ASSERT_TRUE(cal::toLunar(c.y, c.m, c.d, got));
+        EXPECT_EQ(got, c.want) << c.y << "-" << c.m << "-" << c.d;
+    }
 }
 
 // The conversion as first described: subtract whole years, then months, from the epoch.

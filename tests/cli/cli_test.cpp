@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,27 @@ TEST(Cli, TermsOfAYearInCalendarOrder) {
     EXPECT_EQ(count, 24);
 }
 
+TEST(Cli, MoonsOfAYearInTimeOrder) {
+    const Result r = run("moons 1978 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) all.push_back(line);
+    ASSERT_EQ(all.size(), 25u);
+    EXPECT_EQ(all.front(), "{\"phase\":\"朔\",\"time\":\"1978-01-09 11:59:43\"}");
+    // The new moon that begins 八月 just after midnight, and 中秋's full moon.
+    EXPECT_EQ(all[16], "{\"phase\":\"朔\",\"time\":\"1978-09-03 00:08:53\"}");
+    EXPECT_EQ(all[17], "{\"phase\":\"望\",\"time\":\"1978-09-17 03:01:05\"}");
+    for (std::size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(all[i - 1].substr(22), all[i].substr(22));
+
+    const Result text = run("moons 2048");
+    ASSERT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind("望  2048-01-01 ", 0), 0u) << text.out.substr(0, 40);
+    EXPECT_EQ(text.err, "");
+}
+
 TEST(Cli, ErrorsAndExitStatus) {
     struct Case {
         const char* args;
@@ -110,6 +132,11 @@ TEST(Cli, ErrorsAndExitStatus) {
         {"solar 2013 x 1", 2, "whole numbers"},
         {"terms 2080", 1, "1880-2079"},
         {"terms twenty", 2, "expected YEAR"},
+        {"moons 1900", 1, "1901-2048"},
+        {"moons 2049", 1, "1901-2048"},
+        {"moons", 2, "expected YEAR"},
+        {"moons 2013 2014", 2, "expected YEAR"},
+        {"moons 2013 --yaml", 2, "unknown option --yaml"},
         {"pillars 2013-10-14", 2, "hh:mm"},
         {"pillars '2013-10-14 24:00'", 2, "hh:mm"},
         {"pillars '1901-02-18 12:00'", 1, "out of range"},
@@ -220,7 +247,8 @@ TEST(Cli, AlmanacAndMonthErrors) {
 }
 
 TEST(Cli, HelpOnEveryCommand) {
-    for (const char* cmd : {"lunar", "solar", "terms", "pillars", "today", "almanac", "month"}) {
+    for (const char* cmd :
+         {"lunar", "solar", "terms", "moons", "pillars", "today", "almanac", "month"}) {
         const Result r = run(std::string(cmd) + " --help");
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_EQ(r.out.rfind(std::string("usage: qorvel-cal ") + cmd, 0), 0u) << cmd;

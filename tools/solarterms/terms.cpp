@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "tools/solarterms/secant.h"
 #include "tools/solarterms/sun.h"
 
 namespace solarterms {
@@ -65,21 +66,8 @@ double solveTerm(int year, int tableIndex) {
     // First guess: 小寒 near 6 January, then a term every 15.2 days.
     const double jan1 = static_cast<double>(daysFromCivil(year, 1, 1) - kDaysTo2000) - 0.5;
     const double target = termLongitude(tableIndex);
-    double x0 = jan1 + 5.0 + 15.22 * (tableIndex - 1);
-    double f0 = angleDiff(apparentSolarLongitude(x0), target);
-    double x1 = x0 - f0 / kMeanRate;
-    // Secant steps until one is below 1e-11 day (1 us): the closest record of the table lies
-    // 0.13 ms from a rounding edge, so a millisecond would not be fine enough.
-    for (int i = 0; i < 30; ++i) {
-        const double f1 = angleDiff(apparentSolarLongitude(x1), target);
-        if (f1 == f0) break;
-        const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
-        x0 = x1;
-        f0 = f1;
-        x1 = x2;
-        if (std::fabs(x1 - x0) < 1e-11) break;
-    }
-    return x1;
+    return secantRoot([&](double x) { return angleDiff(apparentSolarLongitude(x), target); },
+                      jan1 + 5.0 + 15.22 * (tableIndex - 1), kMeanRate);
 }
 
 std::array<double, 24> solveYear(int year) {

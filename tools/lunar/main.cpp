@@ -1,0 +1,70 @@
+// gen_lunar_table: writes the engine's lunar year table and moon-phase table.
+//   gen_lunar_table LUNAR.inc MOONS.inc     both tables; a summary goes to stderr
+//   gen_lunar_table --report [EARLIER.inc]  meridian trial, differences from an earlier lunar
+//                                           table, new moons near midnight, accuracy checks
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "tools/lunar/reckoning.h"
+#include "tools/lunar/report.h"
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) std::fprintf(stderr, "gen_lunar_table: cannot write %s\n", path.c_str());
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace lunar;
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (!((argc == 3 && first != "--report") || (first == "--report" && argc <= 3))) {
+        std::fprintf(stderr,
+                     "usage: gen_lunar_table LUNAR.inc MOONS.inc | --report [EARLIER.inc]\n");
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Sky sky = solveSky();
+    const std::vector<LunarMonth> months = reckonMonths(sky, kBeijing1928);
+    const std::vector<LunarYearRow> rows = tableRows(months);
+
+    if (first == "--report") {
+        std::cout << meridianReport(sky);
+        if (argc == 3) {
+            std::ifstream in(argv[2], std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::vector<LunarYearRow> earlier = parseLunarTable(text.str());
+            if (earlier.empty()) {
+                std::fprintf(stderr, "gen_lunar_table: %s is not a lunar year table\n", argv[2]);
+                return 1;
+            }
+            std::cout << differencesReport(months, monthsOfRows(earlier));
+        }
+        std::cout << nearMidnightReport(sky, 10.0) << accuracyReport();
+        return 0;
+    }
+
+    const std::vector<std::string> failing = publishedRowsFailing(rows);
+    for (const std::string& f : failing) std::fprintf(stderr, "gen_lunar_table: %s\n", f.c_str());
+    if (!failing.empty()) return 1;
+    if (!writeFile(argv[1], formatLunarTable(rows)) ||
+        !writeFile(argv[2], formatMoonPhaseTable(sky.phases)))
+        return 1;
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr,
+                 "gen_lunar_table: %zu lunar years, %zu new moons solved; telling rows and leap "
+                 "years hold (%.1f s)\n",
+                 rows.size(), sky.newMoons.size(), secs);
+    return 0;
+}
