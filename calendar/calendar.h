@@ -7,5 +7,6 @@
 #include "calendar/holidays.h"
 #include "calendar/lunar.h"
 #include "calendar/moonphases.h"
+#include "calendar/range.h"
 #include "calendar/solarterms.h"
 #include "calendar/texts.h"

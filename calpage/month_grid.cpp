@@ -12,7 +12,7 @@ namespace calpage {
 namespace {
 
 // The grid never shows days after the lunar table's last year.
-constexpr int kLastGridYear = 2048;
+constexpr int kLastGridYear = cal::kLastYear;
 
 void appendNumber(std::string& out, int value) {
     char digits[12];

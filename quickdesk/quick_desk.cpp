@@ -44,7 +44,8 @@ bool readLauncher(const QString& path, LauncherFile& out) {
 
 store::DataStore openStore(const ui::AppContext& context) {
     store::DataStore db(context.paths);
-    db.openDatabase();
+    // A store that did not open fails every operation, and each caller reports that failure.
+    (void)db.openDatabase();
     return db;
 }
 
@@ -202,7 +203,7 @@ AddOutcome QuickDesk::addProgram(const QString& chosenPath) {
     IconList withIcon = IconList::fromBytesOrEmpty(context_.settings.deskpic);
     const bool iconTaken = withIcon.append(iconSource_.iconFor(iconKey, target));
     store::DataStore db = openStore(context_);
-    if (db.countDeskItemsByFile(target.toStdString()) != 0) {
+    if (db.countDeskItemsByFile(target.toStdString()).value_or(0) != 0) {
         // ".exe" only where there is one (a Windows program); otherwise the name alone.
         const bool exe =
             programFileOf(target).endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive);

@@ -145,10 +145,12 @@ bool Application::loadStoredSettings() {
         std::fprintf(stderr, "qorvel-wnl: the database %s cannot be prepared: %s\n",
                      context_.paths.databasePath().c_str(), db.lastError().c_str());
     }
-    std::optional<store::SettingsRecord> stored = db.readSettingsRow();
+    // The store does not look at the desktop; the shell tells it whether autostart is on.
+    const bool shortcut = platform::startupShortcutExists(context_.paths.environment());
+    std::optional<store::SettingsRecord> stored = db.readSettingsRow(shortcut);
     if (!stored) {
         if (db.lastFailureWasBusy()) return false;
-        stored = db.loadSettings();
+        stored = db.loadSettings(shortcut);
     }
     context_.settings = *std::move(stored);
     return true;

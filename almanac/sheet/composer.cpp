@@ -220,9 +220,8 @@ std::string_view sheetErrorText(SheetError error) {
 SheetError checkSheetMoment(cal::DateTime m) {
     if (!cal::isValid(m)) return SheetError::invalidMoment;
     const cal::CivilTime c = cal::civil(m);
-    const int date = c.year * 10000 + c.month * 100 + c.day;
-    // The lunar table and the pillars reach exactly these dates.
-    if (date < 19010219 || date > 20481231) return SheetError::outOfRange;
+    // The lunar table and the pillars reach exactly the engine's range.
+    if (!cal::inEngineRange(c.year, c.month, c.day)) return SheetError::outOfRange;
     return SheetError::none;
 }
 

@@ -21,7 +21,8 @@ namespace {
 
 store::DataStore openStore(const ui::AppContext& context) {
     store::DataStore db(context.paths);
-    db.openDatabase();
+    // A store that did not open fails every operation, and each caller reports that failure.
+    (void)db.openDatabase();
     return db;
 }
 
@@ -131,13 +132,13 @@ ActionResult deleteRow(std::string_view idText, Delete remove, const char* done,
 
 ActionResult DataManager::deleteReminder(std::string_view idText) {
     return deleteRow(
-        idText, [this](int32_t id) { return openStore(context_).deleteReminders(id, true); },
+        idText, [this](int32_t id) { return openStore(context_).deleteReminder(id); },
         "删除当前提醒成功", "删除当前提醒失败");
 }
 
 ActionResult DataManager::deleteNote(std::string_view idText) {
     return deleteRow(
-        idText, [this](int32_t id) { return openStore(context_).deleteNotes(id, true); },
+        idText, [this](int32_t id) { return openStore(context_).deleteNote(id); },
         "删除当前便签成功", "删除当前便签失败");
 }
 
@@ -156,11 +157,11 @@ ActionResult DataManager::clear(DataTab tab) {
             r.status = r.changed ? "清空快捷桌面成功" : "清空快捷桌面失败";
             break;
         case DataTab::Reminders:
-            r.changed = db.deleteReminders(0, false) == 1;
+            r.changed = db.deleteAllReminders() == 1;
             r.status = r.changed ? "清空提醒成功" : "清空提醒失败";
             break;
         case DataTab::Notes:
-            r.changed = db.deleteNotes(0, false) == 1;
+            r.changed = db.deleteAllNotes() == 1;
             r.status = r.changed ? "清空便签成功" : "清空便签失败";
             break;
     }

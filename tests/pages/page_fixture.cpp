@@ -23,8 +23,8 @@ PageTest::PageTest() {
     EXPECT_TRUE(context_.paths.fillPaths(root() + "/program/qorvel-wnl", env));
     context_.services = {&clock_, &screen_, &launcher_, nullptr};
     store::DataStore db = open();
-    db.createTables();
-    context_.settings = db.loadSettings();
+    EXPECT_TRUE(db.createTables());
+    context_.settings = db.loadSettings(false);
 }
 
 store::DataStore PageTest::open() const {
@@ -51,7 +51,7 @@ int64_t PageTest::scalar(const std::string& sql) const {
     return value;
 }
 
-store::SettingsRecord PageTest::storedSettings() const { return open().loadSettings(); }
+store::SettingsRecord PageTest::storedSettings() const { return open().loadSettings(false); }
 
 void writeFile(const QString& path, const QByteArray& bytes, bool executable) {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -66,7 +66,7 @@ struct Folders {
         store::DataStore db(paths);
         ASSERT_TRUE(db.openDatabase());
         ASSERT_TRUE(db.createTables());
-        store::SettingsRecord s = db.loadSettings();
+        store::SettingsRecord s = db.loadSettings(false);
         s.isstart = isstart;
         ASSERT_EQ(db.updateSettings(s), 1);
     }
@@ -134,10 +134,12 @@ TEST(ShowRequest, OnlyTheOneWordAsksAndAStaleSocketIsReplaced) {
 }
 
 TEST(ApplicationStart, TheStartupEntryFollowsTheSetting) {
-    for (int16_t isstart : {1, 0}) {
+    for (const int16_t isstart : {int16_t{1}, int16_t{0}}) {
         Folders folders;
         folders.writeIsStart(isstart);
-        if (isstart == 0) ASSERT_TRUE(platform::ensureStartupShortcut("/opt/x", folders.env));
+        if (isstart == 0) {
+            ASSERT_TRUE(platform::ensureStartupShortcut("/opt/x", folders.env));
+        }
         fakes::Context f;
         shell::Application app(fakeServices(f), f.options());
         folders.fill(app);
@@ -211,7 +213,7 @@ TEST(ApplicationStart, ADatabaseLockedElsewhereDelaysOnlyTheSettings) {
     {
         store::DataStore db(paths);
         ASSERT_TRUE(db.openDatabase());
-        store::SettingsRecord s = db.loadSettings();
+        store::SettingsRecord s = db.loadSettings(false);
         s.weathercity = "合肥";
         ASSERT_EQ(db.updateSettings(s), 1);
     }

@@ -75,7 +75,9 @@ TEST(DockStartPlacement, EachStartPositionPlacesTheWindow) {
         Dock d(c.mode);
         EXPECT_EQ(d.view.rect, c.expected) << int(c.mode);
         EXPECT_EQ(d.view.isRunning(DockTimer::Start), c.delayRunning);
-        if (c.delayRunning) EXPECT_EQ(d.view.running[DockTimer::Start], 10000);
+        if (c.delayRunning) {
+            EXPECT_EQ(d.view.running[DockTimer::Start], 10000);
+        }
         // The very first showing arms no auto-hide.
         EXPECT_FALSE(d.view.isRunning(DockTimer::CornerHide));
     }
