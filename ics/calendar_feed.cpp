@@ -34,17 +34,17 @@ public:
         w_.end("VEVENT");
     }
 
-    void term(int year, int number) {
+    void term(int year, cal::Term t) {
         // The table's instants are China Standard Time, UTC+8.
         const cal::CivilTime c =
-            cal::civil(cal::addSeconds(cal::solarTermTime(year, number), -8 * 3600));
+            cal::civil(cal::addSeconds(cal::solarTermTime(year, t), -8 * 3600));
         w_.begin("VEVENT");
-        uid_ = std::to_string(year) + "-term-" + std::to_string(number);
+        uid_ = std::to_string(year) + "-term-" + std::to_string(cal::number(t));
         uid_ += kUidDomain;
         w_.line("UID", uid_);
         w_.line("DTSTAMP", options_.stamp);
         w_.line("DTSTART", utcValue(c.year, c.month, c.day, c.hour, c.minute, c.second));
-        w_.text("SUMMARY", cal::termNameByNumber(number));
+        w_.text("SUMMARY", cal::termName(t));
         w_.text("CATEGORIES", "节气");
         w_.line("TRANSP", "TRANSPARENT");
         w_.end("VEVENT");
@@ -103,7 +103,7 @@ void writeCalendarFeed(const FeedOptions& o, std::string& out) {
                 feed.allDay(y, m, d, "lunar", lunarName, "农历");
             }
         }
-        for (int t = 1; t <= 24; ++t) feed.term(year, cal::termNumberFromTableIndex(t));
+        for (int t = 1; t <= 24; ++t) feed.term(year, cal::termOf(cal::tableTerm(t)));
     }
     w.end("VCALENDAR");
 }

@@ -192,8 +192,13 @@ CalendarFileResult DataManager::exportCalendar(const std::string& path) const {
         int32_t id = 0;
         if (std::from_chars(row.id.data(), row.id.data() + row.id.size(), id).ec != std::errc())
             continue;
-        store::ReminderRecord r = db.getReminder(id, true);
-        if (r.id != 0) reminders.push_back(std::move(r));
+        const store::Lookup<store::ReminderRecord> r = db.getReminderById(id);
+        // A failed read would leave a reminder out of the file without a word.
+        if (r.failed()) {
+            out.status = "读取数据失败，没有导出";
+            return out;
+        }
+        if (r) reminders.push_back(*r);
     }
     const std::time_t now = std::time(nullptr);
     std::tm tm{};

@@ -31,7 +31,9 @@ TEST_F(StoreTest, AnOldFileGainsTheAnniversaryTableAndKeepsItsRows) {
     std::vector<store::ReminderListRow> reminders;
     db.listReminders(reminders);
     ASSERT_EQ(reminders.size(), 1u);
-    EXPECT_EQ(db.getReminder(1, true).txcontent, "old");
+    const auto old = db.getReminderById(1);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->txcontent, "old");
     const auto none = db.listAnniversaries();
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
