@@ -1,47 +1,29 @@
 // Moments as days since 1899-12-30: building them from fields and reading the fields back.
-// Day numbers use Hinnant's days-from-civil; 1899-12-30 is day -25569 of the Unix count.
+// The civil arithmetic is std::chrono's (constexpr); 1899-12-30 is day -25569 of the Unix count.
 #include "calendar/datetime.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace cal {
 namespace {
 
+namespace chr = std::chrono;
+
 constexpr int64_t kUnixToEpoch = 25569;  // 1970-01-01 is day 25569 after 1899-12-30
 constexpr int64_t kSecondsPerDay = 86400;
 
-constexpr int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+// Days since 1970-01-01 of the first of a month.
+constexpr int64_t unixDayOfMonthStart(int year, int month) {
+    return chr::sys_days{chr::year{year} / chr::month{static_cast<unsigned>(month)} / 1}
+        .time_since_epoch()
+        .count();
 }
-
-constexpr void civilFromDays(int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    year = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
-    month = static_cast<int>(m);
-    day = static_cast<int>(d);
-}
+static_assert(unixDayOfMonthStart(1899, 12) + 29 == -kUnixToEpoch);
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 }  // namespace
-
-int daysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 bool isValidDate(int year, int month, int day) {
     return year >= 100 && year <= 9999 && day >= 1 && day <= daysInMonth(year, month);
@@ -53,7 +35,7 @@ bool isValid(DateTime t) {
 
 int64_t dayNumber(int year, int month, int day) {
     // Days past the month's end run on into the next month.
-    return daysFromCivil(year, static_cast<unsigned>(month), 1) + (day - 1) + kUnixToEpoch;
+    return unixDayOfMonthStart(year, month) + (day - 1) + kUnixToEpoch;
 }
 
 DateTime makeDateTime(int year, int month, int day, int hour, int minute, int second) {
@@ -89,8 +71,11 @@ CivilTime civil(DateTime t) {
     const int64_t secs = toSeconds(t);
     const int64_t d = floorDiv(secs, kSecondsPerDay);
     int s = static_cast<int>(secs - d * kSecondsPerDay);
+    const chr::year_month_day ymd{chr::sys_days{chr::days{d - kUnixToEpoch}}};
     CivilTime c;
-    civilFromDays(d - kUnixToEpoch, c.year, c.month, c.day);
+    c.year = static_cast<int>(ymd.year());
+    c.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    c.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
     c.hour = s / 3600;
     c.minute = s / 60 % 60;
     c.second = s % 60;
@@ -113,13 +98,13 @@ int secondsOfDay(DateTime t) {
 }
 
 int weekday(int year, int month, int day) {
-    // 1899-12-30 was a Saturday.
-    return static_cast<int>(((dayNumber(year, month, day) + 6) % 7 + 7) % 7);
+    const chr::sys_days unixDay{chr::days{dayNumber(year, month, day) - kUnixToEpoch}};
+    return static_cast<int>(chr::weekday{unixDay}.c_encoding());
 }
 
 int weekday(DateTime t) {
-    const int64_t d = floorDiv(toSeconds(t), kSecondsPerDay);
-    return static_cast<int>(((d + 6) % 7 + 7) % 7);
+    const chr::sys_days unixDay{chr::days{floorDiv(toSeconds(t), kSecondsPerDay) - kUnixToEpoch}};
+    return static_cast<int>(chr::weekday{unixDay}.c_encoding());
 }
 
 }  // namespace cal

@@ -2,6 +2,7 @@
 // Every date that crosses subsystems is one of these.
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <cstdint>
 
@@ -29,8 +30,16 @@ inline constexpr DateTime kNeutralDateTime{-657434.0};
 // 9999-12-31 23:59:59 is the last moment a DateTime may name.
 inline constexpr double kLastDay = 2958465.0;
 
-constexpr bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int daysInMonth(int year, int month);  // 0 for a month outside 1-12
+constexpr bool isLeapYear(int y) { return std::chrono::year{y}.is_leap(); }
+// 0 for a month outside 1-12. Inline: the lunar search steps through days with it.
+constexpr int daysInMonth(int year, int month) {
+    if (month < 1 || month > 12) return 0;
+    using namespace std::chrono;
+    const year_month_day_last last{
+        std::chrono::year{year}, month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+static_assert(daysInMonth(1900, 2) == 28 && daysInMonth(2000, 2) == 29);
 
 // Whether y-m-d names a real day of the proleptic Gregorian calendar in years 100-9999.
 bool isValidDate(int year, int month, int day);

@@ -119,7 +119,7 @@ LunarDate lunarOfDay(int n) {
 }  // namespace
 
 bool toLunar(int year, int month, int day, LunarDate& out) {
-    if (!isValidDate(year, month, day) || year > 2048 || year < 1901) return false;
+    if (!isValidDate(year, month, day) || year > kLastYear || year < kFirstYear) return false;
     const int n = dayCountFrom1901(year, month, day) - kEpochOffset;
     if (n < 0) return false;
     out = lunarOfDay(n);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calendar/datetime.h"
+#include "calendar/range.h"
 
 namespace cal {
 
@@ -14,9 +15,6 @@ struct LunarDate {
 
     friend constexpr bool operator==(const LunarDate&, const LunarDate&) = default;
 };
-
-inline constexpr int kFirstLunarYear = 1901;
-inline constexpr int kLastLunarYear = 2049;
 
 // 1-12, 0 without a leap month, -1 outside 1901-2049.
 int leapMonthOf(int lunarYear);

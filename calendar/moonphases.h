@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <span>
 
-namespace cal {
+#include "calendar/range.h"
 
-inline constexpr int kFirstMoonPhaseYear = 1901;
-inline constexpr int kLastMoonPhaseYear = 2048;
+namespace cal {
 
 enum class MoonPhase : std::uint8_t { New = 0, Full = 1 };  // 朔, 望
 

@@ -32,53 +32,64 @@ constexpr auto kIndexOf = [] {
 
 }  // namespace
 
-int termNumberFromTableIndex(int t) {
-    if (t < 1 || t > 24) return 0;
-    return t >= 3 ? t - 2 : t + 22;
+std::string_view termName(TableTerm t) {
+    const int n = number(t);
+    return n >= 1 && n <= 24 ? kTermNames[n - 1] : std::string_view{};
 }
 
-int tableIndexFromTermNumber(int n) {
-    if (n >= 1 && n <= 22) return n + 2;
-    if (n == 23 || n == 24) return n - 22;
-    return n;
-}
+std::string_view termName(Term t) { return termName(tableTermOf(t)); }
 
-std::string_view termName(int t) {
-    return t >= 1 && t <= 24 ? kTermNames[t - 1] : std::string_view{};
-}
-
-std::string_view termNameByNumber(int n) {
-    return n >= 1 && n <= 24 ? kTermNames[tableIndexFromTermNumber(n) - 1] : std::string_view{};
-}
-
-const SolarTermRecord* solarTermRecord(int year, int t) {
+const SolarTermRecord* solarTermRecord(int year, TableTerm term) {
+    const int t = number(term);
     if (year < kFirstTermYear || year > kLastTermYear || t < 1 || t > 24) return nullptr;
     return &kSolarTermTable[(year - kFirstTermYear) * 24 + (t - 1)];
 }
 
 // Table term t always falls in month (t + 1) / 2, so only the two terms of the month can match.
-int solarTermOfDay(int year, int month, int day) {
-    if (year < kFirstTermYear || year > kLastTermYear || month < 1 || month > 12) return 0;
+TableTerm solarTermOfDay(int year, int month, int day) {
+    if (year < kFirstTermYear || year > kLastTermYear || month < 1 || month > 12)
+        return TableTerm{0};
     const SolarTermRecord* row = &kSolarTermTable[(year - kFirstTermYear) * 24];
     for (int t = 2 * month - 1; t <= 2 * month; ++t) {
-        if (row[t - 1].month == month && row[t - 1].day == day) return t;
+        if (row[t - 1].month == month && row[t - 1].day == day)
+            return TableTerm{static_cast<std::uint8_t>(t)};
     }
-    return 0;
+    return TableTerm{0};
 }
 
-DateTime solarTermTime(int year, int termNumber) {
-    const SolarTermRecord* r = solarTermRecord(year, tableIndexFromTermNumber(termNumber));
+DateTime solarTermTime(int year, Term term) {
+    const SolarTermRecord* r = solarTermRecord(year, tableTermOf(term));
     if (r == nullptr) return kNeutralDateTime;
     return makeDateTime(year, r->month, r->day, r->hour, r->minute, r->second);
 }
 
-std::string_view solarTermOnLunarDate(int lunarYear, int month, int day, bool leap,
-                                      int* termNumber) {
+std::string_view solarTermOnLunarDate(int lunarYear, int month, int day, bool leap, Term* term) {
     int y = 0, m = 0, d = 0;
     if (!fromLunar(lunarYear, month, day, leap, y, m, d)) return {};
-    const int t = solarTermOfDay(y, m, d);
-    if (termNumber != nullptr) *termNumber = termNumberFromTableIndex(t);
+    const TableTerm t = solarTermOfDay(y, m, d);
+    if (term != nullptr) *term = termOf(t);
     return termName(t);
+}
+
+// The terms of the year before, the year and the year after in calendar order; the first
+// instant after t ends the search, and the one before it is in force.
+std::optional<TermsAround> termsAround(DateTime t) {
+    if (!isValid(t)) return std::nullopt;
+    const int year = civil(t).year;
+    if (year - 1 < kFirstTermYear || year + 1 > kLastTermYear) return std::nullopt;
+    TermsAround around;
+    for (int y = year - 1; y <= year + 1; ++y) {
+        for (int n = 1; n <= 24; ++n) {
+            const Term term = termOf(TableTerm{static_cast<std::uint8_t>(n)});
+            const DateTime at = solarTermTime(y, term);
+            if (at > t) {
+                around.next = TermInstant{y, term, at};
+                return around;
+            }
+            around.current = TermInstant{y, term, at};
+        }
+    }
+    return std::nullopt;  // not reached: some term of the year after lies past t
 }
 
 // n - 1 = stem - 1 (mod 10) and branch - 1 (mod 12); by the Chinese remainder theorem
@@ -100,9 +111,7 @@ bool fourPillars(DateTime t, int* yearOut, int* monthOut, int* dayOut, int* hour
     if (c.year <= 1900) return false;
 
     int Y = 0, M = 0, D = 0, H = 0;
-    const bool inRange =
-        c.year < 2049 && !(c.year == 1901 && (c.month < 2 || (c.month == 2 && c.day < 19)));
-    if (inRange) {
+    if (inEngineRange(c.year, c.month, c.day)) {
         Y = (c.year - 1901) % 60 + 38;
         if (Y > 60) Y -= 60;
 

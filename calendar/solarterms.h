@@ -1,40 +1,81 @@
 // The 24 solar terms of 1880-2079 to the second (UTC+8), and the four pillars of a moment.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "calendar/datetime.h"
+#include "calendar/range.h"
 
 namespace cal {
 
-// Two numberings live side by side and must not be mixed up:
-//   tableTermIndex: 1 = 小寒, 2 = 大寒, 3 = 立春, ..., 24 = 冬至 (calendar order in a year);
-//   termNumber:     1 = 立春, ..., 22 = 冬至, 23 = 小寒, 24 = 大寒 (what callers use).
-inline constexpr int kFirstTermYear = 1880;
-inline constexpr int kLastTermYear = 2079;
+// The two numberings of the terms are separate types, so one cannot be passed for the other.
+// 1 = 小寒, 2 = 大寒, 3 = 立春, ..., 24 = 冬至: the order within a Gregorian year, the table's.
+enum class TableTerm : std::uint8_t {};
+// 1 = 立春, ..., 22 = 冬至, 23 = 小寒, 24 = 大寒: the order callers count in.
+enum class Term : std::uint8_t {};
+// Either with the value 0 stands for "no term".
 
-int termNumberFromTableIndex(int tableTermIndex);  // 0 stays 0; outside 0-24 gives 0
-int tableIndexFromTermNumber(int termNumber);      // outside 1-24 stays as it is
-// The term's name by tableTermIndex 1-24; "" otherwise.
-std::string_view termName(int tableTermIndex);
-// The term's name by termNumber 1-24; "" otherwise.
-std::string_view termNameByNumber(int termNumber);
+// From a plain number 1-24 (a rule table's entry); anything else gives 0.
+constexpr TableTerm tableTerm(int n) {
+    return n >= 1 && n <= 24 ? TableTerm{static_cast<std::uint8_t>(n)} : TableTerm{0};
+}
+constexpr Term term(int n) {
+    return n >= 1 && n <= 24 ? Term{static_cast<std::uint8_t>(n)} : Term{0};
+}
+
+constexpr int number(TableTerm t) { return static_cast<int>(t); }
+constexpr int number(Term t) { return static_cast<int>(t); }
+
+// 0 stays 0; a value outside 0-24 gives 0.
+constexpr Term termOf(TableTerm t) {
+    const int n = number(t);
+    if (n < 1 || n > 24) return Term{0};
+    return Term{static_cast<std::uint8_t>(n >= 3 ? n - 2 : n + 22)};
+}
+// 0 stays 0; a value outside 0-24 gives 0.
+constexpr TableTerm tableTermOf(Term t) {
+    const int n = number(t);
+    if (n < 1 || n > 24) return TableTerm{0};
+    return TableTerm{static_cast<std::uint8_t>(n <= 22 ? n + 2 : n - 22)};
+}
+static_assert(termOf(TableTerm{1}) == Term{23} && tableTermOf(Term{1}) == TableTerm{3});
+
+// The term's name for 1-24; "" otherwise.
+std::string_view termName(TableTerm t);
+std::string_view termName(Term t);
 
 struct SolarTermRecord {
     unsigned char month, day, hour, minute, second;
 };
 // The raw record of year y, table term t; nullptr outside the table.
-const SolarTermRecord* solarTermRecord(int year, int tableTermIndex);
+const SolarTermRecord* solarTermRecord(int year, TableTerm t);
 
-// tableTermIndex of the term that falls on that day; 0 when none or outside 1880-2079.
-int solarTermOfDay(int year, int month, int day);
+// The term that falls on that day; TableTerm{0} when none or outside 1880-2079.
+TableTerm solarTermOfDay(int year, int month, int day);
 // The term's instant; kNeutralDateTime for a year outside 1880-2079 or a bad number.
-DateTime solarTermTime(int year, int termNumber);
-// Name of the term on that lunar date, or ""; termNumber (when given) receives its termNumber
-// (0 for none) unless the lunar date does not convert.
+DateTime solarTermTime(int year, Term t);
+// Name of the term on that lunar date, or ""; `term` (when given) receives it (Term{0} for
+// none) unless the lunar date does not convert.
 std::string_view solarTermOnLunarDate(int lunarYear, int month, int day, bool leap,
-                                      int* termNumber = nullptr);
+                                      Term* term = nullptr);
+
+// One term of one year with its instant.
+struct TermInstant {
+    int year = 0;
+    Term term{};
+    DateTime time;
+};
+// The term in force at t (the last instant not after it) and the one after it.
+struct TermsAround {
+    TermInstant current;
+    TermInstant next;
+};
+// Empty when t's year or a neighbouring year is outside 1880-2079 (kFirstTermYear + 1 ...
+// kLastTermYear - 1 always answer).
+std::optional<TermsAround> termsAround(DateTime t);
 
 // Sexagenary indexes (1-60, 1 = 甲子) of the moment's year, month, day and hour.
 // false: rejected (not a date, or year <= 1900), outputs untouched.

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "calpage/festival_texts.h"
+#include "utf8/utf8.h"
 
 namespace calpage {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 int fourDigitValue(std::string_view s) {
     if (s.size() != 4 || !std::all_of(s.begin(), s.end(), isDigit)) return -1;
@@ -26,12 +26,16 @@ class FestivalTable {
 public:
     explicit FestivalTable(std::string_view text) : text_(text) {
         int characters = 0;
+        size_t nextCharacter = 0;  // where the character after the current one starts
         for (size_t i = 0; i < text_.size(); ++i) {
+            if (i == nextCharacter) {
+                ++characters;
+                nextCharacter += utf8::charLengthAt(text_, i);
+            }
             if (i + 4 <= text_.size()) {
                 int value = fourDigitValue(text_.substr(i, 4));
-                if (value >= 0) hits_.push_back({value, static_cast<int>(i), characters + 1});
+                if (value >= 0) hits_.push_back({value, static_cast<int>(i), characters});
             }
-            if (startsCharacter(text_[i])) ++characters;
         }
         // Stable, so the earliest occurrence of a value stays first and survives unique().
         std::stable_sort(hits_.begin(), hits_.end(),
@@ -77,8 +81,7 @@ private:
         size_t offset = text_.find(key);
         if (offset == std::string_view::npos) return false;
         out.offset = static_cast<int>(offset);
-        out.position = 1 + static_cast<int>(std::count_if(text_.begin(), text_.begin() + offset,
-                                                          startsCharacter));
+        out.position = 1 + static_cast<int>(utf8::charCount(text_.substr(0, offset)));
         return true;
     }
 

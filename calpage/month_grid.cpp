@@ -2,6 +2,7 @@
 // trailing days of the next; pictures from the festival tables and today's date.
 #include "calpage/month_grid.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "calendar/texts.h"
@@ -11,7 +12,7 @@ namespace calpage {
 namespace {
 
 // The grid never shows days after the lunar table's last year.
-constexpr int kLastGridYear = 2048;
+constexpr int kLastGridYear = cal::kLastYear;
 
 void appendNumber(std::string& out, int value) {
     char digits[12];
@@ -40,6 +41,54 @@ void fillTooltip(std::string& out, int year, int month, int day, const cal::Luna
     out += gregorianFestivalName(gregorianKey);
     if (lunar) out += lunarFestivalName(lunarKey);
     out += birthdayNote(gregorianKey);
+}
+
+// The days of the shown weeks on which an anniversary falls, with its title.
+struct AnniversaryDays {
+    std::vector<std::pair<cal::CalendarDay, const std::string*>> days;
+
+    void collect(const std::vector<GridAnniversary>& list, int year) {
+        days.clear();
+        // The grid spans three Gregorian months; a lunar year starts in Jan or Feb.
+        for (const GridAnniversary& a : list)
+            for (int y = year - 1; y <= year + 1; ++y)
+                if (auto d = cal::occurrenceIn(a.date, y)) days.emplace_back(*d, &a.title);
+    }
+};
+
+// Cells come in date order, so one pass over the table's rows of the shown weeks marks them.
+class RestCursor {
+public:
+    RestCursor(const cal::HolidayCalendar& holidays, std::int32_t first, std::int32_t last)
+        : holidays_(holidays), rows_(holidays.entriesBetween(first, last)) {}
+
+    void mark(DayCell& cell) {
+        const std::int32_t key = cell.year * 10000 + cell.month * 100 + cell.day;
+        while (next_ < rows_.size() && rows_[next_].key < key) ++next_;
+        cell.rest = cal::RestKind::None;
+        if (next_ == rows_.size() || rows_[next_].key != key) return;
+        const cal::RestEntry& r = rows_[next_];
+        cell.rest = r.kind;
+        cell.tooltip += ' ';
+        cell.tooltip += holidays_.nameOf(r);
+        cell.tooltip += r.kind == cal::RestKind::Off ? " 放假" : " 调休上班";
+    }
+
+private:
+    const cal::HolidayCalendar& holidays_;
+    std::span<const cal::RestEntry> rows_;
+    std::size_t next_ = 0;
+};
+
+void markAnniversaries(DayCell& cell, const AnniversaryDays& found) {
+    cell.anniversary = false;
+    const cal::CalendarDay today{cell.year, cell.month, cell.day};
+    for (const auto& [day, title] : found.days) {
+        if (day != today) continue;
+        cell.anniversary = true;
+        cell.tooltip += ' ';
+        cell.tooltip += *title;
+    }
 }
 
 void fillCell(DayCell& cell, CellKind kind, int year, int month, int day) {
@@ -80,11 +129,19 @@ void blankCell(DayCell& cell) {
     cell.tooltip.clear();
     cell.textColour = kOtherMonthTextColour;
     cell.picture = CellPicture::Plain;
+    cell.rest = cal::RestKind::None;
+    cell.anniversary = false;
 }
 
 }  // namespace
 
 bool buildMonthGrid(cal::DateTime date, const TodayDate& today, MonthGrid& grid) {
+    static const GridMarks kShippedOnly;
+    return buildMonthGrid(date, today, kShippedOnly, grid);
+}
+
+bool buildMonthGrid(cal::DateTime date, const TodayDate& today, const GridMarks& marks,
+                    MonthGrid& grid) {
     if (!cal::isValid(date)) return false;
     const cal::CivilTime c = cal::civil(date);
 
@@ -104,6 +161,12 @@ bool buildMonthGrid(cal::DateTime date, const TodayDate& today, MonthGrid& grid)
     s.leadingCount = s.firstWeekday == 1 ? 7 : s.firstWeekday - 1;
     s.trailingCount = kCellCount - s.leadingCount - s.monthDays;
 
+    thread_local AnniversaryDays anniversaryDays;
+    anniversaryDays.collect(marks.anniversaries, c.year);
+    RestCursor rest(marks.holidays ? *marks.holidays : cal::HolidayCalendar::shipped(),
+                    s.prevYear * 10000 + s.prevMonth * 100 + 1,
+                    s.nextYear * 10000 + s.nextMonth * 100 + 31);
+
     const bool lastMonthShown = c.year == kLastGridYear && c.month == 12;
     for (int i = 1; i <= kCellCount; ++i) {
         DayCell& cell = grid.cells[i - 1];
@@ -118,6 +181,9 @@ bool buildMonthGrid(cal::DateTime date, const TodayDate& today, MonthGrid& grid)
             fillCell(cell, CellKind::Next, s.nextYear, s.nextMonth,
                      i - s.leadingCount - s.monthDays);
         }
+        if (cell.kind == CellKind::Blank) continue;
+        rest.mark(cell);
+        markAnniversaries(cell, anniversaryDays);
     }
 
     if (today.year == c.year && today.month == c.month) {

@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "calendar/anniversary.h"
 #include "calendar/datetime.h"
+#include "calendar/holidays.h"
 #include "calendar/lunar.h"
 #include "calendar/today_date.h"
 
@@ -56,6 +59,22 @@ struct DayCell {
     std::string tooltip;
     uint32_t textColour = kOtherMonthTextColour;
     CellPicture picture = CellPicture::Plain;  // the same for the normal, hot and pressed states
+    // 休 or 班 in the cell's top right corner; the tooltip then ends with " 国庆节 放假" or
+    // " 国庆节 调休上班".
+    cal::RestKind rest = cal::RestKind::None;
+    // One of the user's anniversaries falls on the day; the tooltip ends with their titles.
+    bool anniversary = false;
+};
+
+struct GridAnniversary {
+    cal::AnnualDate date;
+    std::string title;
+};
+
+// What the grid marks beyond the festivals: rest days and the user's anniversaries.
+struct GridMarks {
+    const cal::HolidayCalendar* holidays = &cal::HolidayCalendar::shipped();
+    std::vector<GridAnniversary> anniversaries;
 };
 
 struct MonthGrid {
@@ -66,6 +85,8 @@ struct MonthGrid {
 // Lays out the month that contains `date`, marking `today` when it falls in that month.
 // Reuses the cells' string storage. false (grid untouched) when the moment is not valid.
 bool buildMonthGrid(cal::DateTime date, const TodayDate& today, MonthGrid& grid);
+bool buildMonthGrid(cal::DateTime date, const TodayDate& today, const GridMarks& marks,
+                    MonthGrid& grid);
 MonthGrid buildMonthGrid(cal::DateTime date, const TodayDate& today);
 
 // Where cell `index` (1-42) sits on the calendar page.

@@ -2,6 +2,7 @@
 #include "calpage/navigation.h"
 
 #include <climits>
+#include <utility>
 
 namespace calpage {
 
@@ -45,11 +46,16 @@ cal::DateTime clampedDate(int year, int month, int day) {
 }
 
 MonthNavigator::MonthNavigator(cal::DateTime now) : today_(todayDateOf(now)) {
-    buildMonthGrid(now, today_, grid_);
+    buildMonthGrid(now, today_, marks_, grid_);
 }
 
 void MonthNavigator::show(int year, int month, int day) {
-    buildMonthGrid(clampedDate(year, month, day), today_, grid_);
+    buildMonthGrid(clampedDate(year, month, day), today_, marks_, grid_);
+}
+
+void MonthNavigator::setMarks(GridMarks marks) {
+    marks_ = std::move(marks);
+    show(grid_.state.year, grid_.state.month, grid_.state.day);
 }
 
 bool MonthNavigator::monthBack() {
@@ -76,7 +82,7 @@ bool MonthNavigator::yearForward() {
     return true;
 }
 
-void MonthNavigator::showMonthOf(cal::DateTime now) { buildMonthGrid(now, today_, grid_); }
+void MonthNavigator::showMonthOf(cal::DateTime now) { buildMonthGrid(now, today_, marks_, grid_); }
 
 bool MonthNavigator::pickMonth(int month) {
     if (month < 1 || month > 12) return false;

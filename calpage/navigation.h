@@ -59,6 +59,9 @@ public:
     // The date the today mark follows; takes effect at the next rebuild.
     void setToday(const TodayDate& today) { today_ = today; }
     const TodayDate& today() const { return today_; }
+    // Rest days and anniversaries to mark; rebuilds the shown month at once.
+    void setMarks(GridMarks marks);
+    const GridMarks& marks() const { return marks_; }
 
     bool monthBack();
     bool monthForward();
@@ -81,6 +84,7 @@ private:
 
     MonthGrid grid_;
     TodayDate today_;
+    GridMarks marks_;
     bool yearEntryOpen_ = false;
 };
 

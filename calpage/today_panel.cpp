@@ -33,7 +33,8 @@ std::string lunarText(const cal::LunarDate* lunar) {
     return s;
 }
 
-std::string festivalLines(const cal::CivilTime& c, const cal::LunarDate* lunar) {
+std::string festivalLines(const cal::CivilTime& c, const cal::LunarDate* lunar,
+                          const GridMarks* marks = nullptr) {
     const std::string gregorianKey = festivalKey(c.month, c.day);
     std::string s(gregorianFestivalName(gregorianKey));
     if (lunar) {
@@ -42,6 +43,20 @@ std::string festivalLines(const cal::CivilTime& c, const cal::LunarDate* lunar) 
     }
     std::string_view note = birthdayNote(gregorianKey);
     if (!note.empty()) s.append("\r\n").append(note);
+    if (!marks) return s;
+    const auto line = [&s](std::string_view text) {
+        if (!s.empty()) s.append("\r\n");
+        s.append(text);
+    };
+    const cal::HolidayCalendar& holidays =
+        marks->holidays ? *marks->holidays : cal::HolidayCalendar::shipped();
+    if (std::string rest = cal::restDayText(holidays.restDay(c.year, c.month, c.day));
+        !rest.empty())
+        line(rest);
+    const cal::CalendarDay today{c.year, c.month, c.day};
+    for (const GridAnniversary& a : marks->anniversaries)
+        for (int y = c.year - 1; y <= c.year; ++y)
+            if (cal::occurrenceIn(a.date, y) == today) line(a.title);
     return s;
 }
 
@@ -96,6 +111,11 @@ std::string festivalText(cal::DateTime t) {
     return festivalLines(cal::civil(t), lunarOf(t, lunar));
 }
 
+std::string festivalText(cal::DateTime t, const GridMarks& marks) {
+    cal::LunarDate lunar;
+    return festivalLines(cal::civil(t), lunarOf(t, lunar), &marks);
+}
+
 std::string_view dayClashText(std::string_view branch) {
     if (branch.empty()) return {};
     size_t at = cal::kBranches.find(branch);
@@ -113,6 +133,15 @@ uint32_t weekdayColour(int weekday, uint32_t otherDays) {
 int dayNumberX(int day) { return day >= 10 ? 56 : 72; }
 
 std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelColours& colours) {
+    std::array<PanelObject, 12> objects = todayPanelObjects(t, colours, GridMarks{});
+    cal::LunarDate lunar;
+    for (PanelObject& o : objects)
+        if (o.entry == kFestivalEntry) o.text = festivalLines(cal::civil(t), lunarOf(t, lunar));
+    return objects;
+}
+
+std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelColours& colours,
+                                              const GridMarks& marks) {
     const cal::CivilTime c = cal::civil(t);
     const int weekday = cal::weekday(t) + 1;
     cal::LunarDate lunarStorage;
@@ -135,7 +164,7 @@ std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelC
         {kPillarsEntry, pillarsText(t), 10, 140, {}, 0, colours.sizhucolour},
         {kTaiSuiEntry, taiSuiText(lunar), 10, 160, {}, 0, colours.taisuicolour},
         {kClashEntry, clashText(t), 10, 180, {}, 0, colours.richongcolour},
-        {kFestivalEntry, festivalLines(c, lunar), 10, 200, {}, 0, colours.jiericolour},
+        {kFestivalEntry, festivalLines(c, lunar, &marks), 10, 200, {}, 0, colours.jiericolour},
         {kPictureEntry, {}, 20, 270, {}, 0, 0, true},
     }};
 }

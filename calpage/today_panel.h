@@ -62,12 +62,18 @@ struct PanelObject {
 // Every object of the panel for moment t, in the order the panel creates them:
 // entries 2, 5, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13. Precondition: cal::isValid(t).
 std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelColours& colours);
+// The same with the day's rest-day line ("国庆节 放假", "调休上班") and anniversaries among
+// the festival lines.
+std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelColours& colours,
+                                              const GridMarks& marks);
 
 // The single texts, for the tick's smaller refreshes.
 std::string clockText(cal::DateTime t);    // "8时5分3秒"
 std::string pillarsText(cal::DateTime t);  // "癸巳年 壬戌月 癸丑日 戊午时"
 std::string lunarDateText(cal::DateTime t);  // "二○一三年九月初十日", "闰" before a leap month
 std::string festivalText(cal::DateTime t);  // Gregorian, then lunar and birthday lines
+// Then the rest-day line and the titles of the day's anniversaries.
+std::string festivalText(cal::DateTime t, const GridMarks& marks);
 // The day's clash by the branch character of the day pillar: 子 -> "鼠日冲午（马）"; "" for
 // anything else.
 std::string_view dayClashText(std::string_view branch);

@@ -10,6 +10,7 @@
 #include "calpage/festivals.h"
 #include "calpage/month_grid.h"
 #include "cli/commands.h"
+#include "utf8/utf8.h"
 
 namespace cli {
 namespace {
@@ -80,11 +81,8 @@ std::string trimmedSection(const std::string& html) {
 // Display columns of UTF-8 text: CJK characters take two.
 int columns(std::string_view s) {
     int n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) == 0x80) continue;
-        n += c >= 0xE0 ? 2 : 1;
-    }
+    for (size_t i = 0; i < s.size(); i += utf8::charLengthAt(s, i))
+        n += utf8::charLengthAt(s, i) >= 3 ? 2 : 1;
     return n;
 }
 
@@ -188,12 +186,14 @@ int runMonth(const Args& a) {
         localtime_r(&now, &tm);
         today = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
     }
-    if (first.year < 1901 || first.year > 2048)
+    if (first.year < cal::kFirstYear || first.year > cal::kLastYear)
         return fail(kExitOutOfRange,
                     "month: month out of range; the calendar covers 1901-01 to 2048-12");
 
-    const calpage::MonthGrid grid =
-        calpage::buildMonthGrid(cal::makeDateTime(first.year, first.month, 1), today);
+    calpage::GridMarks marks;
+    marks.holidays = &userHolidays();
+    calpage::MonthGrid grid;
+    calpage::buildMonthGrid(cal::makeDateTime(first.year, first.month, 1), today, marks, grid);
     Out out;
     if (a.has("--json")) {
         static constexpr const char* kKinds[] = {"previous", "current", "next", "blank"};
@@ -216,6 +216,7 @@ int runMonth(const Args& a) {
                 << ",\"today\":"
                 << (!blank && today == calpage::TodayDate{c.year, c.month, c.day} ? "true"
                                                                                   : "false")
+                << ",\"rest\":\"" << cal::restKindWord(c.rest) << '"'
                 << ",\"tooltip\":" << jsonString(c.tooltip) << "}\n";
         }
         return kExitOk;

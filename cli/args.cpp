@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "calendar/datetime.h"
+#include "calendar/range.h"
 
 namespace cli {
 namespace {
@@ -21,10 +22,7 @@ bool digits(std::string_view s, size_t width, int& out) {
 
 }  // namespace
 
-bool inEngineRange(const Date& d) {
-    return d.year <= 2048 &&
-           (d.year > 1901 || (d.year == 1901 && (d.month > 2 || (d.month == 2 && d.day >= 19))));
-}
+bool inEngineRange(const Date& d) { return cal::inEngineRange(d.year, d.month, d.day); }
 
 bool parseDate(std::string_view t, Date& out) {
     Date d;

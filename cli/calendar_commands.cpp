@@ -75,7 +75,7 @@ int runSolar(const Args& a) {
     if (m < 1 || m > 12 || d < 1 || d > 30)
         return fail(kExitUsage, "solar: a lunar month is 1-12 and a lunar day 1-30");
     const bool leap = a.has("--leap");
-    if (y < 1901 || y > 2048)
+    if (y < cal::kFirstYear || y > cal::kLastYear)
         return fail(kExitOutOfRange,
                     "solar: lunar year out of range; lunar years 1901-2048 convert "
                     "(2048 up to month 11 day 27)");
@@ -104,13 +104,14 @@ int runTerms(const Args& a) {
         return fail(kExitOutOfRange, "terms: year out of range; solar terms cover 1880-2079");
     const bool json = a.has("--json");
     Out out;
-    for (int t = 1; t <= 24; ++t) {
-        const int number = cal::termNumberFromTableIndex(t);
-        const cal::CivilTime c = cal::civil(cal::solarTermTime(y, number));
+    for (int n = 1; n <= 24; ++n) {
+        const cal::TableTerm t = cal::tableTerm(n);
+        const cal::Term term = cal::termOf(t);
+        const cal::CivilTime c = cal::civil(cal::solarTermTime(y, term));
         const std::string when = momentText(c.year, c.month, c.day, c.hour, c.minute, c.second);
         if (json)
-            out << "{\"name\":\"" << cal::termName(t) << "\",\"term\":" << number << ",\"time\":\""
-                << when << "\"}\n";
+            out << "{\"name\":\"" << cal::termName(t) << "\",\"term\":" << cal::number(term)
+                << ",\"time\":\"" << when << "\"}\n";
         else
             out << cal::termName(t) << "  " << when << '\n';
     }
@@ -174,23 +175,10 @@ int runToday(const Args& a) {
     const std::string_view zodiac = cal::zodiacOfYear(l.year);
     const std::string_view nayin = cal::nayinOf(py);
 
-    // The term in force (last instant not after now) and the next one.
-    int curYear = 0, curNumber = 0, nextYear = 0, nextNumber = 0;
-    for (int y = m.date.year - 1; y <= m.date.year + 1 && !nextNumber; ++y) {
-        for (int tix = 1; tix <= 24; ++tix) {
-            const int n = cal::termNumberFromTableIndex(tix);
-            if (cal::solarTermTime(y, n) <= t) {
-                curYear = y;
-                curNumber = n;
-            } else {
-                nextYear = y;
-                nextNumber = n;
-                break;
-            }
-        }
-    }
-    const auto shortTime = [](int y, int n) {
-        const cal::CivilTime c = cal::civil(cal::solarTermTime(y, n));
+    // The engine range lies well inside the term table's, so both terms are always there.
+    const cal::TermsAround terms = cal::termsAround(t).value_or(cal::TermsAround{});
+    const auto shortTime = [](const cal::TermInstant& at) {
+        const cal::CivilTime c = cal::civil(at.time);
         return momentText(c.year, c.month, c.day, c.hour, c.minute, c.second).substr(0, 16);
     };
     const std::string lunar = lunarText(l.year, l.month, l.day, l.leap);
@@ -202,19 +190,18 @@ int runToday(const Args& a) {
     if (a.has("--json")) {
         out << "{\"date\":\"" << date << "\",\"time\":\"" << clock << "\",\"weekday\":\"" << weekday
             << "\",\"lunar\":\"" << lunar << "\",\"leap\":" << (l.leap ? "true" : "false")
-            << ",\"term\":\"" << cal::termNameByNumber(curNumber) << "\",\"termTime\":\""
-            << shortTime(curYear, curNumber) << "\",\"nextTerm\":\""
-            << cal::termNameByNumber(nextNumber) << "\",\"nextTermTime\":\""
-            << shortTime(nextYear, nextNumber) << "\",\"pillars\":[\"" << py << "\",\"" << pm
-            << "\",\"" << pd << "\",\"" << ph << "\"],\"zodiac\":\"" << zodiac << "\",\"nayin\":\""
-            << nayin << "\"}\n";
+            << ",\"term\":\"" << cal::termName(terms.current.term) << "\",\"termTime\":\""
+            << shortTime(terms.current) << "\",\"nextTerm\":\"" << cal::termName(terms.next.term)
+            << "\",\"nextTermTime\":\"" << shortTime(terms.next) << "\",\"pillars\":[\"" << py
+            << "\",\"" << pm << "\",\"" << pd << "\",\"" << ph << "\"],\"zodiac\":\"" << zodiac
+            << "\",\"nayin\":\"" << nayin << "\"}\n";
         return kExitOk;
     }
     out << date << ' ' << weekday << ' ' << clock << '\n';
     out << "农历 " << lunar << "  " << py << "年 生肖" << zodiac << '\n';
-    out << "节气 " << cal::termNameByNumber(curNumber) << " (" << shortTime(curYear, curNumber)
-        << ")  下一节气 " << cal::termNameByNumber(nextNumber) << " ("
-        << shortTime(nextYear, nextNumber) << ")\n";
+    out << "节气 " << cal::termName(terms.current.term) << " (" << shortTime(terms.current)
+        << ")  下一节气 " << cal::termName(terms.next.term) << " (" << shortTime(terms.next)
+        << ")\n";
     out << "四柱 " << py << "年 " << pm << "月 " << pd << "日 " << ph << "时\n";
     out << "纳音 " << nayin << " (" << py << "年)\n";
     return kExitOk;

@@ -1,6 +1,7 @@
 // The terminal tool's subcommands; each takes its own arguments and returns the exit status.
 #pragma once
 
+#include "calendar/holidays.h"
 #include "cli/args.h"
 
 namespace cli {
@@ -23,9 +24,15 @@ int runAlmanac(const Args& args);
 int runMonth(const Args& args);
 // Hands over to qorvel-cal-weather, which alone links the network code.
 int runWeather(const Args& args);
+int runHolidays(const Args& args);
+int runAnniversary(const Args& args);
+int runIcs(const Args& args);
 
 // The almanac sheet's HTML as terminal text, with ANSI colours when `ansi`.
 std::string sheetText(std::string_view html, bool ansi);
+
+// The shipped rest-day table with the desktop program's data/holidays.json merged over it.
+const cal::HolidayCalendar& userHolidays();
 
 // The lunar date as "二○一二年闰四月初一".
 std::string lunarText(int year, int month, int day, bool leap);

@@ -15,6 +15,9 @@ constexpr Option kSolarOptions[] = {{"--json"}, {"--leap"}};
 constexpr Option kTodayOptions[] = {{"--json"}, {"--at", true}};
 constexpr Option kAlmanacOptions[] = {{"--json"}, {"--html"}};
 constexpr Option kMonthOptions[] = {{"--json"}, {"--today", true}};
+constexpr Option kAnniversaryOptions[] = {
+    {"--json"}, {"--lunar"}, {"--leap"}, {"--from", true}, {"--count", true}};
+constexpr Option kIcsOptions[] = {{"--lunar-days"}, {"--no-holidays"}};
 
 const Command kCommands[] = {
     {"lunar", "Gregorian to lunar for one day or a range",
@@ -71,17 +74,42 @@ const Command kCommands[] = {
      "  page-format server). Exit status 3 when the service cannot be reached or answers\n"
      "  unusably.\n",
      kJson, cli::runWeather},
+    {"holidays", "statutory days off (休) and make-up workdays (班) of a year",
+     "usage: qorvel-cal holidays YEAR [--json]\n"
+     "  One line per day off or adjusted workday of YEAR as the State Council arranged it.\n"
+     "  --json keys: date, kind (\"off\" or \"work\"), name (the festival). Exit status 1\n"
+     "  for a year the table does not cover; the message names the covered years.\n",
+     kJson, cli::runHolidays},
+    {"anniversary", "the next Gregorian dates of a yearly lunar or Gregorian date",
+     "usage: qorvel-cal anniversary MONTH DAY [--lunar] [--leap] [--from DATE] [--count N]\n"
+     "                               [--json]\n"
+     "  The next N (default 1) days on or after DATE (default today) on which the date\n"
+     "  falls. A lunar day 30 falls on the 29th in a short month; a leap-month date falls in\n"
+     "  the ordinary month in years without that leap month; Gregorian 2-29 falls on 2-28 in\n"
+     "  common years. --json keys: date, year (the lunar year for a lunar date).\n"
+     "example: qorvel-cal anniversary 8 15 --lunar --from 2025-01-01 --count 3\n",
+     kAnniversaryOptions, cli::runAnniversary},
+    {"ics", "an iCalendar file of festivals, solar terms and rest days",
+     "usage: qorvel-cal ics FROM_YEAR [TO_YEAR] [--lunar-days] [--no-holidays]\n"
+     "  Writes an iCalendar (RFC 5545) file for the years FROM_YEAR to TO_YEAR (1901-2048)\n"
+     "  to standard output: all-day events for the traditional and Gregorian festivals, the\n"
+     "  24 solar terms at their instants (UTC), the statutory days off and make-up workdays\n"
+     "  (unless --no-holidays) and with --lunar-days the lunar date of every day. UIDs are\n"
+     "  stable, so importing a newer file replaces the events of an older one.\n"
+     "example: qorvel-cal ics 2025 2026 > calendar.ics\n",
+     kIcsOptions, cli::runIcs},
 };
 
 void printUsage(FILE* to) {
     std::string s =
         "usage: qorvel-cal COMMAND [ARGS] [--json] [--help]\n"
+        "       qorvel-cal --version\n"
         "Chinese calendar for the terminal: lunar dates, solar terms, pillars and the "
         "almanac.\n\ncommands:\n";
     for (const Command& c : kCommands) {
         s += "  ";
         s += c.name;
-        s.append(10 - std::strlen(c.name), ' ');
+        s.append(12 - std::strlen(c.name), ' ');
         s += c.summary;
         s += '\n';
     }
@@ -97,6 +125,10 @@ int run(int argc, char** argv) {
         return cli::kExitUsage;
     }
     const std::string_view name = argv[1];
+    if (name == "--version") {
+        fputs("qorvel-cal " QORVEL_VERSION "\n", stdout);
+        return cli::kExitOk;
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage(stdout);
         return cli::kExitOk;

@@ -14,7 +14,8 @@ namespace {
 
 store::DataStore openStore(const store::AppPaths& paths) {
     store::DataStore db(paths);
-    db.openDatabase();
+    // A store that did not open fails every operation, and each caller reports that failure.
+    (void)db.openDatabase();
     return db;
 }
 
@@ -43,7 +44,7 @@ NoteSaveResult NoteBoard::saveNote(std::string_view typed, NoteSaveMode mode) {
 
 std::string NoteBoard::showLatestNote() {
     store::DataStore db = openStore(paths_);
-    current_ = db.latestUnpostedNote();
+    current_ = db.latestUnpostedNote().value_or(store::NoteRecord{});
     return store::toShownText(current_.bqtext);
 }
 
@@ -54,7 +55,8 @@ NoteConfirmResult NoteBoard::confirmNote() {
         current_.bqstatime = store::compactDateTime(clock_());
         // A failed update leaves the note waiting; it is simply shown again below.
         db.markNotePosted(current_);
-        if (db.countUnpostedNotes() < 1) {
+        // A count that cannot be read closes the window as if no note were left.
+        if (db.countUnpostedNotes().value_or(0) < 1) {
             result.closeWindow = true;
             return result;
         }
@@ -63,9 +65,9 @@ NoteConfirmResult NoteBoard::confirmNote() {
     return result;
 }
 
-bool NoteBoard::notesWaiting() {
+bool NoteBoard::notesWaiting() const {
     store::DataStore db = openStore(paths_);
-    return db.countUnpostedNotes() > 0;
+    return db.countUnpostedNotes().value_or(0) > 0;
 }
 
 }  // namespace notes

@@ -47,7 +47,7 @@ public:
     NoteConfirmResult confirmNote();
 
     // Whether any note is still waiting (the posting after start).
-    bool notesWaiting();
+    bool notesWaiting() const;
 
     const store::NoteRecord& currentNote() const { return current_; }
 

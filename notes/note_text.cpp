@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "utf8/utf8.h"
+
 namespace notes {
 
 namespace {
@@ -19,26 +21,13 @@ constexpr char32_t kInvalid = 0xFFFFFFFF;
 Unit nextUnit(std::string_view s, size_t i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 == '\r' && i + 1 < s.size() && s[i + 1] == '\n') return Unit{2, U'\r', true};
-    if (b0 < 0x80) return Unit{1, b0, false};
-    size_t len = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else
-        return Unit{1, kInvalid, false};
-    if (i + len > s.size()) return Unit{1, kInvalid, false};
-    for (size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return Unit{1, kInvalid, false};
-        cp = (cp << 6) | (b & 0x3F);
-    }
+    const size_t len = utf8::charLengthAt(s, i);
+    if (!utf8::isWholeCharAt(s, i)) return Unit{len, kInvalid, false};
+    if (len == 1) return Unit{1, b0, false};
+    // The lead byte keeps 7 - len payload bits, each continuation byte six.
+    char32_t cp = b0 & (0x7Fu >> len);
+    for (size_t k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
     return Unit{len, cp, false};
 }
 

@@ -18,7 +18,8 @@ bool hasNoteContent(std::string_view text);
 // "￥", "￣", the ideographic space, "☆", "★") to their ASCII characters. Widths count 1 for
 // printable ASCII and for what normalisation turns into it, 2 for anything else and for a
 // CR LF pair; the user's own line breaks do not restart the count. Bytes that are not
-// UTF-8 are kept as they are, 2 wide each.
+// UTF-8 are kept as they are, 2 wide for each broken character (a stray byte, or a
+// sequence cut short).
 std::string wrapNoteText(std::string_view text);
 
 }  // namespace notes

@@ -35,7 +35,9 @@ AnnouncementResult fetchAnnouncement(const NetAccess& net, const OnlineHosts& ho
     // Recorded before the window opens, so an announcement counts as shown even if the
     // window is closed at once or the program ends first.
     std::string digest = announcementDigest(*message);
-    if (seen->countSeenMessage(digest) == 0 && seen->addSeenMessage(digest))
+    // Shown only when the record says "not seen yet"; a record that cannot be read shows nothing.
+    if (const std::optional<int> count = seen->countSeenMessage(digest);
+        count && *count == 0 && seen->addSeenMessage(digest))
         r.openNoticeMs = kNoticeOpenDelayMs;
     return r;
 }

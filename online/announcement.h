@@ -28,7 +28,8 @@ std::string announcementDigest(std::string_view message);
 class SeenMessages {
 public:
     virtual ~SeenMessages() = default;
-    virtual int countSeenMessage(std::string_view digest) = 0;
+    // Empty when the record cannot be read.
+    virtual std::optional<int> countSeenMessage(std::string_view digest) = 0;
     virtual bool addSeenMessage(std::string_view digest) = 0;
 };
 

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "utf8/utf8.h"
+
 namespace online {
 namespace {
 
@@ -66,17 +68,8 @@ std::string utf8ToGbk(std::string_view utf8) {
     if (!conv.ok()) return out;
     conv.run(utf8, out, [](std::string_view rest, std::string& o) {
         o.push_back('?');
-        // Skip the whole character when its lead byte is valid, else the one byte.
-        auto lead = static_cast<unsigned char>(rest[0]);
-        std::size_t len = lead < 0x80    ? 1
-                          : lead >= 0xF0 ? 4
-                          : lead >= 0xE0 ? 3
-                          : lead >= 0xC0 ? 2
-                                         : 1;
-        std::size_t n = 1;
-        while (n < len && n < rest.size() && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80)
-            ++n;
-        return n;
+        // Skip the whole character GBK has no code for, or the one byte that is not UTF-8.
+        return utf8::charLengthAt(rest, 0);
     });
     return out;
 }

@@ -9,7 +9,9 @@ namespace {
 class StoreSeenMessages : public SeenMessages {
 public:
     explicit StoreSeenMessages(store::DataStore db) : db_(std::move(db)) {}
-    int countSeenMessage(std::string_view digest) override { return db_.countSeenMessage(digest); }
+    std::optional<int> countSeenMessage(std::string_view digest) override {
+        return db_.countSeenMessage(digest);
+    }
     bool addSeenMessage(std::string_view digest) override {
         return db_.addSeenMessage(digest) == 1;
     }

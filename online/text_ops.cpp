@@ -1,6 +1,8 @@
 // Small text operations the online pages are read with.
 #include "online/text_ops.h"
 
+#include "utf8/utf8.h"
+
 namespace online {
 
 bool contains(std::string_view text, std::string_view part) {
@@ -43,14 +45,7 @@ std::vector<std::string> splitCrLf(std::string_view text) {
 }
 
 std::size_t advanceChars(std::string_view text, std::size_t pos, std::size_t count) {
-    while (count > 0) {
-        if (pos >= text.size()) return std::string_view::npos;
-        ++pos;
-        // Continuation bytes 10xxxxxx belong to the character just stepped over.
-        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-        --count;
-    }
-    return pos <= text.size() ? pos : std::string_view::npos;
+    return utf8::advance(text, pos, count);
 }
 
 }  // namespace online

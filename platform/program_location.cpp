@@ -1,5 +1,5 @@
-// The program-directory resolution: an installed binary in a read-only folder keeps its
-// database and lock file in the user's data folder instead.
+// The program-directory resolution: an installed or downloaded binary keeps its database
+// and lock file in the user's data folder; a build tree or a portable copy keeps them beside it.
 #include "platform/program_location.h"
 
 #include <unistd.h>
@@ -24,9 +24,18 @@ std::string userDataDir(const Environment& env) {
     return {};
 }
 
+bool keepsDataBesideProgram(const std::string& programFolder) {
+    const std::string dir = programFolder == "/" ? programFolder : programFolder + "/";
+    // An existing database stays where it is, so no copy loses its data on an update.
+    for (const char* name : {"CMakeCache.txt", kPortableMarker, "data/wnl.sdb"})
+        if (::access((dir + name).c_str(), F_OK) == 0) return true;
+    return false;
+}
+
 std::string programBaseDir(const std::string& programFile, const Environment& env) {
     const std::string own = parentDir(programFile);
-    if (!own.empty() && isDirectory(own) && ::access(own.c_str(), W_OK) == 0)
+    if (!own.empty() && isDirectory(own) && ::access(own.c_str(), W_OK) == 0 &&
+        keepsDataBesideProgram(own))
         return own == "/" ? own : own + "/";
     const std::string user = userDataDir(env);
     if (user.empty() || !ensureDirectory(user)) return {};

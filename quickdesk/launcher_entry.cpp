@@ -63,6 +63,8 @@ bool needsQuotes(const std::string& arg) {
 
 LauncherEntry parseLauncher(std::string_view text) {
     LauncherEntry e;
+    // The names by preference: 0 Name[zh_CN], 1 Name[zh], 2 Name.
+    std::string names[3];
     bool inEntry = false;
     while (!text.empty()) {
         const size_t nl = text.find('\n');
@@ -86,6 +88,17 @@ LauncherEntry parseLauncher(std::string_view text) {
             e.icon = value;
         else if (key == "Hidden")
             e.hidden = value == "true";
+        else if (key == "Name[zh_CN]")
+            names[0] = value;
+        else if (key == "Name[zh]")
+            names[1] = value;
+        else if (key == "Name")
+            names[2] = value;
+    }
+    for (std::string& n : names) {
+        if (n.empty()) continue;
+        e.name = std::move(n);
+        break;
     }
     return e;
 }

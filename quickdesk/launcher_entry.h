@@ -14,13 +14,15 @@ struct LauncherEntry {
     std::string type;  // the Type key; only "Application" launchers become items
     std::string exec;  // the Exec key with the string escapes resolved
     std::string icon;  // the Icon key: a path or a theme name, "" when missing
+    std::string name;  // Name[zh_CN], else Name[zh], else Name; "" when none is given
     bool hidden = false;
 
     bool isApplication() const { return type == "Application" && !hidden; }
 };
 
-// Reads the keys of the [Desktop Entry] group; localised keys ("Icon[zh_CN]") and other
-// groups are ignored. An empty entry comes back for text that has no such group.
+// Reads the keys of the [Desktop Entry] group; localised keys other than the Chinese names
+// ("Icon[zh_CN]", "Name[de]") and other groups are ignored. An empty entry comes back for text that
+// has no such group.
 LauncherEntry parseLauncher(std::string_view text);
 
 // Splits an Exec value into its arguments by the desktop-entry quoting rules ("…" with
@@ -35,7 +37,7 @@ std::string targetOfExec(std::string_view exec);
 // Joins arguments into one Exec-style command line, quoting those that need it.
 std::string joinExec(const std::vector<std::string>& args);
 
-// The item name of a launcher file: its file name without ".desktop".
+// The item name of a launcher file with no Name key: its file name without ".desktop".
 std::string launcherName(std::string_view fileName);
 
 }  // namespace quickdesk

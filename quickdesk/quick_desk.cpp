@@ -23,6 +23,7 @@ constexpr qint64 kMaxLauncherBytes = 1 << 20;
 struct LauncherFile {
     QString target;
     QString iconKey;
+    QString name;  // what the desktop shows: Name[zh_CN], Name[zh] or Name; "" for none
 };
 
 // Rows found by a scan go to the database this many at a time: few transactions, and a
@@ -38,12 +39,14 @@ bool readLauncher(const QString& path, LauncherFile& out) {
     if (!e.isApplication()) return false;
     out.target = QString::fromStdString(targetOfExec(e.exec));
     out.iconKey = QString::fromStdString(e.icon);
+    out.name = QString::fromStdString(e.name);
     return true;
 }
 
 store::DataStore openStore(const appcontext::AppContext& context) {
     store::DataStore db(context.paths);
-    db.openDatabase();
+    // A store that did not open fails every operation, and each caller reports that failure.
+    (void)db.openDatabase();
     return db;
 }
 
@@ -61,7 +64,8 @@ int storeItemWithIcons(store::DataStore& db, const store::DeskItem& item, const 
 
 }  // namespace
 
-QString programName(const QString& target) {
+// The program file a target runs: the target itself, or the first word of a command line.
+QString programFileOf(const QString& target) {
     QString program = target;
     const QFileInfo whole(target);
     if (!(whole.isAbsolute() && whole.exists())) {
@@ -69,6 +73,11 @@ QString programName(const QString& target) {
         if (splitExec(target.toStdString(), args) && !args.empty())
             program = QString::fromStdString(args.front());
     }
+    return program;
+}
+
+QString programName(const QString& target) {
+    const QString program = programFileOf(target);
     QString name = program.mid(program.lastIndexOf(QLatin1Char('/')) + 1);
     name.remove(QStringLiteral(".exe"));
     return name;
@@ -130,7 +139,9 @@ void QuickDesk::takeLauncher(const QString& filePath, Found& found) {
     if (found.targets.contains(launcher.target) || !iconSource_.canStart(launcher.target)) return;
     Found::Row row;
     if (!row.icon.append(iconSource_.iconFor(launcher.iconKey, launcher.target))) return;
-    row.item.deskname = launcherName(QFileInfo(filePath).fileName().toStdString());
+    row.item.deskname = launcher.name.isEmpty()
+                            ? launcherName(QFileInfo(filePath).fileName().toStdString())
+                            : launcher.name.toStdString();
     row.item.filename = launcher.target.toStdString();
     found.rows.push_back(std::move(row));
     found.targets.insert(launcher.target);
@@ -177,6 +188,7 @@ AddOutcome QuickDesk::addProgram(const QString& chosenPath) {
     }
     QString target = chosenPath;
     QString iconKey;
+    QString name;
     if (chosenPath.endsWith(
             QString::fromUtf8(kLauncherSuffix.data(), qsizetype(kLauncherSuffix.size())))) {
         LauncherFile launcher;
@@ -186,13 +198,17 @@ AddOutcome QuickDesk::addProgram(const QString& chosenPath) {
         }
         target = launcher.target;
         iconKey = launcher.iconKey;
+        name = launcher.name;
     }
-    const QString name = programName(target);
+    if (name.isEmpty()) name = programName(target);
     IconList withIcon = IconList::fromBytesOrEmpty(context_.settings.deskpic);
     const bool iconTaken = withIcon.append(iconSource_.iconFor(iconKey, target));
     store::DataStore db = openStore(context_);
-    if (db.countDeskItemsByFile(target.toStdString()) != 0) {
-        out.message = name + QString::fromUtf8(kExistsSuffix);
+    if (db.countDeskItemsByFile(target.toStdString()).value_or(0) != 0) {
+        // ".exe" only where there is one (a Windows program); otherwise the name alone.
+        const bool exe =
+            programFileOf(target).endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive);
+        out.message = name + QString::fromUtf8(exe ? kExistsSuffix : kNamedExistsSuffix);
         return out;
     }
     // Nothing can be shown for an item without an icon, so nothing is stored.

@@ -22,6 +22,7 @@ inline constexpr const char* kAddedText = "加入快捷图标成功";
 inline constexpr const char* kIconSaveFailedText = "更新图标失败";
 inline constexpr const char* kExistsSuffix = ".exe已存在";
 inline constexpr const char* kCannotStartText = "找不到要启动的程序或文件";
+inline constexpr const char* kNamedExistsSuffix = "已存在";  // after a name with no ".exe"
 
 struct AddOutcome {
     bool cancelled = false;  // no file was chosen: nothing to show

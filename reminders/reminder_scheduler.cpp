@@ -25,9 +25,12 @@ ReminderScheduler::ReminderScheduler(store::AppPaths paths, Clock clock)
 std::optional<int> ReminderScheduler::scheduleNextReminder() {
     const cal::DateTime now = clock_();
     store::DataStore db(paths_);
-    db.openDatabase();
-    current_ = db.nextDueReminderToday(now);
-    if (current_.id == 0) return std::nullopt;
+    // A store that cannot be read has nothing due, like a day without reminders; the next
+    // change to the reminders schedules again.
+    const store::Lookup<store::ReminderRecord> due =
+        db.openDatabase() ? db.nextDueReminderToday(now) : store::Miss::Failed;
+    current_ = due.value_or(store::ReminderRecord{});
+    if (!due) return std::nullopt;
     return reminderDelayMs(current_.txtodate, now);
 }
 
@@ -39,8 +42,7 @@ Acknowledgement ReminderScheduler::acknowledgeReminder(int32_t shownId) {
     Acknowledgement result;
     {
         store::DataStore db(paths_);
-        db.openDatabase();
-        result.acknowledged = db.setReminderStatus(shownId, 1) == 1;
+        result.acknowledged = db.openDatabase() && db.setReminderStatus(shownId, 1) == 1;
     }
     if (result.acknowledged) result.armMs = scheduleNextReminder();
     return result;

@@ -4,7 +4,10 @@ QORVEL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n clang-format
+  desktop-file-utils appstream dpkg-dev file
+  xvfb openbox xdotool x11-utils
+  libical-dev python3-icalendar
 )
 
 ensure_deps() {
@@ -21,11 +24,10 @@ ensure_deps() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures (once) and builds a tree: build_tree DIR [cmake options...]
+# Configures and builds a tree: build_tree DIR [cmake options...]. Configuring every time is
+# cheap and is what makes a changed -D option take effect.
 build_tree() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  fi
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }

@@ -10,6 +10,7 @@
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/window_keys.h"
 
 namespace shell {
 
@@ -31,6 +32,7 @@ constexpr std::array<ui::Placement, 8> kAboutLayout{{
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("aboutwindows"));
     setWindowTitle(QStringLiteral("关于Qorvel万年历"));
+    ui::closeOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(380, 350);
     setStyleSheet(
@@ -54,6 +56,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
         QStringLiteral("QPlainTextEdit{background:%1;color:white;border:none;font-size:11px;}")
             .arg(ui::fromWinColour(ui::kPanelGrey).name()));
     label("标签3", QStringLiteral("© Qorvel 开发组 保留所有权利"));
+    // The design's boxes are minimums: the fonts we ship need more room for the addresses.
+    for (QLabel* l : findChildren<QLabel*>()) l->resize(l->size().expandedTo(l->sizeHint()));
 
     ok_ = new ui::PictureButton(this);
     ui::place(ok_, kAboutLayout, "check_Button");

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <optional>
 
@@ -26,6 +29,25 @@ void prepareEnvironment() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+bool useChinese() {
+    // The program reads the same on an English desktop: Qt's own buttons, dialogs and month
+    // names in Chinese too (Debian ships them in qt6-translations-l10n).
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    QLocale::setDefault(chinese);
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = QStringLiteral("qtbaseChinese");
+    if (app->findChild<QTranslator*>(name)) return true;
+    auto* t = new QTranslator(app);
+    t->setObjectName(name);
+    if (!t->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    return true;
+}
+
 void prepareApplication() {
     ui::initResources();
     QFont::insertSubstitutions(
@@ -34,7 +56,9 @@ void prepareApplication() {
          QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN"),
          QStringLiteral("serif")});
     QApplication::setApplicationName(QStringLiteral("qorvel-wnl"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Qorvel万年历"));
+    // No display name: Qt would append it to every window title, and each title already
+    // names the program.
+    useChinese();
     // The panel hides into the corner; closing every window must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -60,10 +84,13 @@ StartResult Application::start() {
     if (context_.paths.loginTxtPath().empty() && !context_.paths.fillPaths())
         return StartResult::NoPaths;
 
+    const QString socketPath = platform::showRequestSocketPath(context_.paths.loginTxtPath());
     switch (lock_.tryAcquire(context_.paths.loginTxtPath())) {
         case platform::LockResult::Acquired:
             break;
         case platform::LockResult::HeldElsewhere:
+            // A user starting the program again wants to see it, above all when it is hidden.
+            platform::requestShow(socketPath);
             return StartResult::AlreadyRunning;
         case platform::LockResult::Unusable:
             failure_ =
@@ -102,6 +129,10 @@ StartResult Application::start() {
         window_ = nullptr;
         QCoreApplication::quit();
     });
+    // Without the socket (a path too long for one) a second start only ends quietly.
+    if (showRequests_.listen(socketPath))
+        QObject::connect(&showRequests_, &platform::ShowRequestServer::showRequested, window_,
+                         &MainWindow::onSecondStart);
     window_->show();
     return StartResult::Started;
 }
@@ -116,10 +147,12 @@ bool Application::loadStoredSettings() {
         std::fprintf(stderr, "qorvel-wnl: the database %s cannot be prepared: %s\n",
                      context_.paths.databasePath().c_str(), db.lastError().c_str());
     }
-    std::optional<store::SettingsRecord> stored = db.readSettingsRow();
+    // The store does not look at the desktop; the shell tells it whether autostart is on.
+    const bool shortcut = platform::startupShortcutExists(context_.paths.environment());
+    std::optional<store::SettingsRecord> stored = db.readSettingsRow(shortcut);
     if (!stored) {
         if (db.lastFailureWasBusy()) return false;
-        stored = db.loadSettings();
+        stored = db.loadSettings(shortcut);
     }
     context_.settings = *std::move(stored);
     return true;

@@ -11,6 +11,7 @@
 #include "platform/desktop/launcher.h"
 #include "platform/desktop/power.h"
 #include "platform/desktop/screen.h"
+#include "platform/desktop/show_request.h"
 #include "platform/instance_lock.h"
 #include "shell/shell_options.h"
 
@@ -22,10 +23,13 @@ class MainWindow;
 // "宋体", and the platform plugin on Wayland.
 void prepareEnvironment();
 void prepareApplication();
+// The Chinese locale for every widget and Qt's Chinese translations; false when the
+// translations are not installed (the widgets' own texts are Chinese either way).
+bool useChinese();
 
 enum class StartResult {
     Started,           // the main window is open
-    AlreadyRunning,    // another copy holds the lock: end quietly
+    AlreadyRunning,    // another copy holds the lock: it was asked to show itself; end quietly
     NoPaths,           // no usable program or data folder
     LockUnusable,      // login.txt cannot serve as the lock; failureText() says why
     DatabaseUnusable,  // wnl.sdb cannot be opened; failureText() says why
@@ -58,6 +62,7 @@ private:
     appcontext::AppContext context_;
     ShellOptions options_;
     platform::InstanceLock lock_;
+    platform::ShowRequestServer showRequests_;
     MainWindow* window_ = nullptr;  // deletes itself on "退出"
     std::string failure_;
     // While another process locks the database the program runs on defaults held in memory

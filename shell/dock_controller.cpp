@@ -179,6 +179,24 @@ void DockController::onTrayDoubleClick() {
     }
 }
 
+void DockController::onSecondStart() {
+    onTrayDoubleClick();
+    if (!view_.isShown()) {
+        view_.showWindow();
+        view_.activate();
+    }
+}
+
+bool bypassesWindowManager(StartPosition mode, QStringView platformName) {
+    return mode == StartPosition::TopEdge && platformName == u"xcb";
+}
+
+StartPosition dockModeOn(StartPosition wanted, QStringView platformName) {
+    if (wanted == StartPosition::TopEdge && platformName.startsWith(u"wayland"))
+        return StartPosition::Right;
+    return wanted;
+}
+
 QPoint menuButtonPopupPoint(const QRect& window, int screenHeight) {
     const int top = window.top() + 576;
     return QPoint(window.left(), window.top() >= (screenHeight - 640) / 2 ? top : top - 144);

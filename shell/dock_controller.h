@@ -76,6 +76,9 @@ public:
     void onCloseButton();
     void onHideMenuItem();
     void onTrayDoubleClick();
+    // A second start: as the tray double click, and a window hidden by the close button
+    // comes back too, since the user started the program to see it.
+    void onSecondStart();
 
     bool autoHideOnShow() const { return autoHideOnShow_; }
     bool topBalloonShown() const { return topBalloonShown_; }
@@ -99,6 +102,14 @@ private:
     int lastTop_ =
         0x7fffffff;  // the top last handled, so a window's echo of our own move is ignored
 };
+
+// How the platform treats the panel's own placement. X11 window managers keep managed
+// windows inside the screen (openbox stops a slide at top -540), so on X11 the top-edge
+// panel is not managed at all: it stands exactly where docking puts it, any window manager
+// or none. A Wayland client cannot place itself or see the pointer outside its windows, so
+// there the top-edge mode becomes the right mode: the panel stays where the compositor put it.
+bool bypassesWindowManager(StartPosition mode, QStringView platformName);
+StartPosition dockModeOn(StartPosition wanted, QStringView platformName);
 
 // Where the main menu opens from the menu button: at the window's left edge, level with the
 // button (top 576) when the window stands in the lower part of the screen, else 144 pixels higher.

@@ -1,10 +1,26 @@
 // qorvel-wnl: the desktop calendar assistant.
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/application.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("qorvel-wnl " QORVEL_VERSION "\n", stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(
+                "usage: qorvel-wnl [--version] [--help]\n"
+                "Qorvel万年历, the desktop calendar assistant. A second start brings the\n"
+                "running copy's panel forward.\n",
+                stdout);
+            return 0;
+        }
+    }
     shell::prepareEnvironment();
     QApplication app(argc, argv);
     shell::prepareApplication();

@@ -22,10 +22,15 @@
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
 #include "quickdesk/widgets/desk_page.h"
+#include "reminders/anniversary_alerts.h"
 #include "reminders/widgets/reminder_page.h"
+#include "reminders/widgets/reminder_popup.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
+#include "shell/reporting_launcher.h"
 #include "shell/tools_panel.h"
+#include "store/data_store.h"
+#include "store/stored_text.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
 #include "ui/animation_box.h"
@@ -44,8 +49,12 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     setWindowTitle(QString::fromUtf8(kMainCaption));
     setWindowIcon(ui::picture("tray", {64, 64}));
     resize(kWindowWidth, kWindowHeight);
-    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this),
-                                             context_.settings.startPosition());
+    const QString platform = QGuiApplication::platformName();
+    const StartPosition mode = dockModeOn(context_.settings.startPosition(), platform);
+    // Set before the window first exists: X11 reads it only when the window is mapped.
+    bypassManager_ = shell::bypassesWindowManager(mode, platform);
+    if (bypassManager_) setWindowFlag(Qt::X11BypassWindowManagerHint);
+    dock_ = std::make_unique<DockController>(static_cast<DockView&>(*this), mode);
 
     for (size_t i = 0; i < dockTimers_.size(); ++i) {
         connect(&dockTimers_[i], &QTimer::timeout, this,
@@ -68,6 +77,15 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     connect(close, &QAbstractButton::clicked, this, [this] { dock_->onCloseButton(); });
 
     balloon_ = new ui::BalloonTip(this);
+    // Every page opens links and tools through the context: a failure shows here.
+    if (context_.services.launcher) {
+        systemLauncher_ = context_.services.launcher;
+        auto* reporting = new ReportingLauncher(*systemLauncher_);
+        reporting->setParent(this);
+        context_.services.launcher = reporting;
+        connect(reporting, &ReportingLauncher::failed, this,
+                [this](const QString& text) { balloon_->showAt(cursor(), text); });
+    }
     buildMenu();
     buildPages();
     buildBottomBar();
@@ -76,6 +94,9 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     registerTooltips();
     buildTray();
     selectPage(kCalendarPage);
+    if (auto error = holidays_.mergeFile(context_.paths.dataDir() + "holidays.json"))
+        qWarning("%s", error->c_str());
+    refreshAnniversaries(true);
     reminders_->scheduleNextReminder();
     scheduleChime();
     if (options_.startOnline) online_->start();
@@ -92,6 +113,7 @@ MainWindow::~MainWindow() {
     for (std::string_view tag : kExitOrder) order << QString::fromUtf8(tag);
     context_.windows.destroyInOrder(order);
     delete about_.data();
+    if (systemLauncher_) context_.services.launcher = systemLauncher_;
 }
 
 void MainWindow::buildMenu() {
@@ -182,6 +204,10 @@ void MainWindow::applyStoredSettings() {
 
 void MainWindow::wirePages() {
     connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
+    connect(calendar_, &calpage::CalendarPage::dayChanged, this,
+            [this] { refreshAnniversaries(true); });
+    connect(reminders_, &reminders::ReminderPage::anniversariesChanged, this,
+            [this] { refreshAnniversaries(false); });
     // The page buttons switch the page; these handlers fill the page they show.
     connect(button("desk_Button"), &QAbstractButton::clicked, desk_,
             &quickdesk::DeskPage::showDesk);
@@ -222,6 +248,32 @@ void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget ta
     b->setEnabled(false);
     online_->openLink(target);
     b->setEnabled(true);
+}
+
+void MainWindow::refreshAnniversaries(bool alert) {
+    std::vector<store::AnniversaryRecord> list;
+    store::DataStore db(context_.paths);
+    if (db.openDatabase() && db.createTables()) {
+        if (auto rows = db.listAnniversaries()) list = std::move(*rows);
+    }
+    calendar_->setMarks({&holidays_, reminders::gridAnniversaries(list)});
+
+    const cal::CalendarDay today{context_.today.year, context_.today.month, context_.today.day};
+    const std::vector<reminders::AnniversaryAlert> alerts =
+        reminders::anniversaryAlerts(list, today);
+    if (!alert || alerts.empty()) return;
+    // One pop-up for all of the day's; a birthday among them shows the birthday picture.
+    store::ReminderRecord shown;
+    shown.txtype = 4;
+    for (const reminders::AnniversaryAlert& a : alerts) {
+        if (a.record.jntype == 1) shown.txtype = 1;
+        if (!shown.txcontent.empty()) shown.txcontent += '\n';
+        shown.txcontent += store::toStoredText(a.text);
+    }
+    auto* popup = new reminders::ReminderPopup(shown, screenSize());
+    popup->setObjectName(QStringLiteral("anniversaryWindows"));
+    context_.windows.add(QStringLiteral("anniversaryWindows"), popup);
+    popup->show();
 }
 
 void MainWindow::openDataManagement() {
@@ -397,7 +449,11 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void MainWindow::mousePressEvent(QMouseEvent* e) { drag_.press(*this, *e); }
+void MainWindow::mousePressEvent(QMouseEvent* e) {
+    // No window manager gives an unmanaged window the keyboard on a click.
+    if (bypassManager_ && !isActiveWindow()) activateWindow();
+    drag_.press(*this, *e);
+}
 
 void MainWindow::mouseMoveEvent(QMouseEvent* e) {
     // Dragged by any point except in tray mode, where the window belongs to the corner.
@@ -415,6 +471,8 @@ void MainWindow::setTopmost(bool on) {
     topmost_ = on;
     // Changed on the native window: changing the widget's flags would hide and re-create it.
     if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, on);
+    // An unmanaged window is stacked by nobody else: it stays above by raising itself.
+    if (bypassManager_ && on) raise();
 }
 
 void MainWindow::startTimer(DockTimer timer, int ms) { dockTimers_[size_t(timer)].start(ms); }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "calendar/datetime.h"
+#include "calendar/holidays.h"
 #include "online/links.h"
 #include "shell/dock_controller.h"
 #include "shell/main_window_layout.h"
@@ -52,6 +53,10 @@ class WebGuidePage;
 }  // namespace online
 namespace almanac {
 class AlmanacWindow;
+}
+
+namespace platform {
+class Launcher;
 }
 
 namespace shell {
@@ -103,10 +108,14 @@ public:
     QTimer& timer(DockTimer t) { return dockTimers_[size_t(t)]; }
     QTimer& chimeTimer() { return zhentime_; }
     bool isTopmost() const { return topmost_; }
+    // True for the top-edge panel on X11, which no window manager moves.
+    bool bypassesWindowManager() const { return bypassManager_; }
     // Where the menu button opens the main menu.
     QPoint menuPopupPoint() const;
     // Tray icon events, public so they can be driven where there is no tray.
     void onTrayDoubleClick() { dock_->onTrayDoubleClick(); }
+    // Another start of the program asked for the panel.
+    void onSecondStart() { dock_->onSecondStart(); }
     void onMenuButton();
 
 signals:
@@ -130,6 +139,9 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
 
 private:
+    // Reads the anniversaries again for the grid marks and the today panel; with `alert`,
+    // the day's (and those within their days ahead) pop up.
+    void refreshAnniversaries(bool alert);
     // DockView
     QRect frame() const override { return geometry(); }
     void setFrame(const QRect& frame) override;
@@ -162,6 +174,7 @@ private:
     QStackedWidget* pageStack_ = nullptr;  // myList
     std::array<QWidget*, kPageCount> pages_{};
     calpage::CalendarPage* calendar_ = nullptr;
+    cal::HolidayCalendar holidays_;  // shipped table with data/holidays.json over it
     quickdesk::DeskPage* desk_ = nullptr;
     reminders::ReminderPage* reminders_ = nullptr;
     store::SettingsPage* settings_ = nullptr;
@@ -179,6 +192,8 @@ private:
     QTimer zhentime_;
     QPointer<AboutWindow> about_;
     bool topmost_ = false;
+    bool bypassManager_ = false;
+    platform::Launcher* systemLauncher_ = nullptr;  // the context's own, wrapped while we live
     bool dying_ = false;
     bool exiting_ = false;
     ui::WindowDrag drag_;

@@ -10,8 +10,6 @@ namespace store {
 
 class AppPaths {
 public:
-    virtual ~AppPaths() = default;
-
     // Getters in the order of the design's table; each returns a copy.
     std::string programDir() const { return programDir_; }  // ends with "/"
     std::string dataDir() const { return dataDir_; }        // programDir + "data/"

@@ -9,7 +9,7 @@ namespace store {
 
 bool DataStore::openDatabase(int busyTimeoutMs) {
     db_.reset();
-    const std::string path = databasePath();
+    const std::string path = paths_.databasePath();
     // An empty name would make SQLite open a private temporary database.
     if (path.empty()) return false;
     sqlite3* raw = nullptr;
@@ -41,6 +41,8 @@ bool DataStore::createTables() {
         // One table failing does not stop the others.
         if (!execute(db_.get(), createTableSql(table))) all = false;
     }
+    // Newer than the five: IF NOT EXISTS leaves older files as they are but for the addition.
+    if (!execute(db_.get(), anniversaryTableSql())) all = false;
     return all;
 }
 
@@ -84,10 +86,11 @@ int DataStore::writeOne(std::string_view sql, const std::function<void(Statement
     return runInTransaction([&] { return runOne(sql, bindValues) == 1; });
 }
 
-int DataStore::countRows(std::string_view sql, const std::function<void(Statement&)>& bindValues) {
+std::optional<int> DataStore::countRows(std::string_view sql,
+                                        const std::function<void(Statement&)>& bindValues) const {
     Statement st(db_.get(), sql);
     if (bindValues) bindValues(st);
-    if (st.step() != Statement::Step::Row) return 0;
+    if (st.step() != Statement::Step::Row) return std::nullopt;
     return static_cast<int>(st.int64At(0));
 }
 

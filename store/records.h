@@ -20,6 +20,20 @@ struct ReminderRecord {
     friend bool operator==(const ReminderRecord&, const ReminderRecord&) = default;
 };
 
+// A date that comes back every year (jinianritable), by lunar or Gregorian month and day.
+struct AnniversaryRecord {
+    int32_t id = 0;
+    int16_t jntype = 1;   // 1 生日, 2 纪念日, 3 节日
+    std::string jntitle;  // kept as typed; bound, never built into SQL
+    int16_t jnlunar = 1;  // 1 lunar month and day, 0 Gregorian
+    int16_t jnmonth = 1;  // 1-12
+    int16_t jnday = 1;    // 1-30 lunar, 1-31 Gregorian
+    int16_t jnleap = 0;   // 1 the leap month of jnmonth (lunar only)
+    int16_t jnahead = 0;  // days ahead to start reminding, 0-30
+
+    friend bool operator==(const AnniversaryRecord&, const AnniversaryRecord&) = default;
+};
+
 struct DeskItem {
     int32_t id = 0;
     std::string deskname;  // shown under the icon

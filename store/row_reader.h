@@ -2,6 +2,7 @@
 // result, so callers never act on half a list.
 #pragma once
 
+#include "store/lookup.h"
 #include "store/statement.h"
 
 namespace store {
@@ -18,18 +19,19 @@ int forEachRow(Statement& st, OnRow&& onRow) {
     return step == Statement::Step::Done ? rows : -1;
 }
 
-// Reads the record of a query only when it returned exactly one row.
+// The record of a query that returned exactly one row; NoRow for none or several, Failed
+// when the statement did not run to its end.
 template <class Record, class Read>
-bool readSingleRow(Statement& st, Read&& read, Record& out) {
+Lookup<Record> readSingleRow(Statement& st, Read&& read) {
     Record first{};
     bool taken = false;
     const int rows = forEachRow(st, [&](const Statement& s) {
         if (!taken) first = read(s);
         taken = true;
     });
-    if (rows != 1) return false;
-    out = first;
-    return true;
+    if (rows < 0) return Miss::Failed;
+    if (rows != 1) return Miss::NoRow;
+    return first;
 }
 
 }  // namespace store

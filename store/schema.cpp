@@ -65,7 +65,27 @@ constexpr std::array<TableDef, 5> kTables{{
     {"infotable", kInfotable},
 }};
 
+constexpr std::array<ColumnDef, 8> kJinianritable{{
+    {"id", "INTEGER PRIMARY KEY"},
+    {"jntype", "INTEGER"},
+    {"jntitle", "TEXT"},
+    {"jnlunar", "INTEGER"},
+    {"jnmonth", "INTEGER"},
+    {"jnday", "INTEGER"},
+    {"jnleap", "INTEGER"},
+    {"jnahead", "INTEGER"},
+}};
+constexpr TableDef kAnniversaryTable{"jinianritable", kJinianritable};
+
 }  // namespace
+
+const TableDef& anniversaryTable() { return kAnniversaryTable; }
+
+std::string anniversaryTableSql() {
+    std::string sql = createTableSql(kAnniversaryTable);
+    sql.insert(std::string_view("CREATE TABLE ").size(), "IF NOT EXISTS ");
+    return sql;
+}
 
 std::span<const TableDef> schemaTables() { return kTables; }
 

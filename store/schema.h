@@ -24,4 +24,8 @@ std::span<const TableDef> schemaTables();
 // "CREATE TABLE name (col type, col type, ...)".
 std::string createTableSql(const TableDef& table);
 
+// The anniversary table, added after the five: "CREATE TABLE IF NOT EXISTS jinianritable ...".
+const TableDef& anniversaryTable();
+std::string anniversaryTableSql();
+
 }  // namespace store

@@ -30,29 +30,25 @@ int DataStore::updateDeskItem(const DeskItem& item) {
                     });
 }
 
-DeskItem DataStore::getDeskItemById(const DeskItem& item) {
-    DeskItem found = item;
+Lookup<DeskItem> DataStore::getDeskItemById(const DeskItem& item) const {
     Statement st(db_.get(), "Select [id],[deskname],[filename] From [desktable] Where [id]=?");
     st.bind(1, int64_t{item.id});
-    readSingleRow(st, readDeskItem, found);
-    return found;
+    return readSingleRow<DeskItem>(st, readDeskItem);
 }
 
-DeskItem DataStore::getDeskItemByFile(const DeskItem& item) {
-    DeskItem found = item;
+Lookup<DeskItem> DataStore::getDeskItemByFile(const DeskItem& item) const {
     Statement st(db_.get(),
                  "Select [id],[deskname],[filename] From [desktable] Where [filename]=?");
     st.bind(1, item.filename);
-    readSingleRow(st, readDeskItem, found);
-    return found;
+    return readSingleRow<DeskItem>(st, readDeskItem);
 }
 
-int DataStore::countDeskItemsByFile(std::string_view path) {
+std::optional<int> DataStore::countDeskItemsByFile(std::string_view path) const {
     return countRows("Select count(*) From [desktable] Where [filename]=?",
                      [&](Statement& st) { st.bind(1, path); });
 }
 
-int DataStore::listDeskItems(std::vector<DeskListRow>& list) {
+int DataStore::listDeskItems(std::vector<DeskListRow>& list) const {
     list.clear();
     Statement st(db_.get(), "Select [id],[deskname],[filename] From [desktable] Order By [id] ASC");
     const int rows = forEachRow(st, [&](const Statement& s) {
@@ -63,7 +59,7 @@ int DataStore::listDeskItems(std::vector<DeskListRow>& list) {
     return rows < 0 ? 0 : rows;
 }
 
-DeskItemLists DataStore::loadDeskItems() {
+DeskItemLists DataStore::loadDeskItems() const {
     DeskItemLists lists;
     Statement st(db_.get(), "Select [id],[deskname],[filename] From [desktable] Order By [id] ASC");
     const int rows = forEachRow(st, [&](const Statement& s) {
@@ -76,12 +72,14 @@ DeskItemLists DataStore::loadDeskItems() {
     return lists;
 }
 
-int DataStore::deleteDeskItems(int32_t id, bool single) {
-    if (single)
-        return writeOne("Delete From [desktable] Where [id]=?",
-                        [&](Statement& st) { st.bind(1, int64_t{id}); });
-    return writeOne("DELETE FROM desktable", nullptr);
+int DataStore::deleteDeskItem(int32_t id) {
+    return writeOne("Delete From [desktable] Where [id]=?",
+                    [&](Statement& st) { st.bind(1, int64_t{id}); });
 }
+
+// Inside a write transaction, unlike the reminder and note lists: the rows go together with
+// the icon list (clearDeskItemsWithIcons), and a failure must take both back.
+int DataStore::deleteAllDeskItems() { return writeOne("DELETE FROM desktable", nullptr); }
 
 int DataStore::addDeskItemWithIcons(const DeskItem& item, std::span<const uint8_t> iconList) {
     return runInTransaction(
@@ -90,12 +88,12 @@ int DataStore::addDeskItemWithIcons(const DeskItem& item, std::span<const uint8_
 
 int DataStore::deleteDeskItemWithIcons(int32_t id, std::span<const uint8_t> iconList) {
     return runInTransaction(
-        [&] { return deleteDeskItems(id, true) == 1 && saveDeskIcons(iconList) == 1; });
+        [&] { return deleteDeskItem(id) == 1 && saveDeskIcons(iconList) == 1; });
 }
 
 int DataStore::clearDeskItemsWithIcons(std::span<const uint8_t> iconList) {
     return runInTransaction(
-        [&] { return deleteDeskItems(0, false) == 1 && saveDeskIcons(iconList) == 1; });
+        [&] { return deleteAllDeskItems() == 1 && saveDeskIcons(iconList) == 1; });
 }
 
 }  // namespace store

@@ -10,7 +10,7 @@ int DataStore::addSeenMessage(std::string_view digest) {
                     [&](Statement& st) { st.bind(1, digest); });
 }
 
-int DataStore::countSeenMessage(std::string_view digest) {
+std::optional<int> DataStore::countSeenMessage(std::string_view digest) const {
     return countRows("Select count(*) From [infotable] Where [myzw]=?",
                      [&](Statement& st) { st.bind(1, digest); });
 }

@@ -34,21 +34,13 @@ int DataStore::markNotePosted(const NoteRecord& note) {
                     [&](Statement& st) { st.bind(1, note.bqstatime).bind(2, int64_t{note.id}); });
 }
 
-NoteRecord DataStore::latestUnpostedNote() {
-    NoteRecord n;
+Lookup<NoteRecord> DataStore::latestUnpostedNote() const {
     Statement st(db_.get(),
                  std::string(kColumns).append(" Where [bqstatus]=0 Order By [id] DESC Limit 1"));
-    NoteRecord first;
-    bool taken = false;
-    const int rows = forEachRow(st, [&](const Statement& s) {
-        if (!taken) first = readNote(s);
-        taken = true;
-    });
-    if (rows >= 1) n = first;
-    return n;
+    return readSingleRow<NoteRecord>(st, readNote);
 }
 
-int DataStore::listNotes(std::vector<NoteListRow>& list) {
+int DataStore::listNotes(std::vector<NoteListRow>& list) const {
     list.clear();
     Statement st(db_.get(), std::string(kColumns).append(" Order By [bqtime] DESC"));
     const int rows =
@@ -57,14 +49,16 @@ int DataStore::listNotes(std::vector<NoteListRow>& list) {
     return rows < 0 ? 0 : rows;
 }
 
-int DataStore::deleteNotes(int32_t id, bool single) {
-    if (single)
-        return writeOne("delete From [bianqiantable] Where [id]=?",
-                        [&](Statement& st) { st.bind(1, int64_t{id}); });
-    return runOne("DELETE FROM bianqiantable", nullptr);
+int DataStore::deleteNote(int32_t id) {
+    return writeOne("delete From [bianqiantable] Where [id]=?",
+                    [&](Statement& st) { st.bind(1, int64_t{id}); });
 }
 
-int DataStore::countUnpostedNotes() {
+// A plain statement, as deleteAllReminders explains; the desk table is cleared inside a
+// transaction because its icon list changes with it.
+int DataStore::deleteAllNotes() { return runOne("DELETE FROM bianqiantable", nullptr); }
+
+std::optional<int> DataStore::countUnpostedNotes() const {
     return countRows("Select count(*) From [bianqiantable] Where [bqstatus]=0", nullptr);
 }
 

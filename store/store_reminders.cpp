@@ -29,15 +29,18 @@ std::string query(std::string_view tail) { return std::string(kColumns).append(t
 
 }  // namespace
 
+// One binder for insert and update: the six columns in the order both statements name them.
+void bindReminderColumns(Statement& st, const ReminderRecord& r) {
+    st.bind(1, int64_t{r.txtype}).bind(2, r.txcontent).bind(3, int64_t{r.txwdate});
+    st.bind(4, r.txtodate).bind(5, int64_t{r.txenddate}).bind(6, int64_t{r.txstatus});
+}
+
 int DataStore::insertReminder(const ReminderRecord& r) {
     return writeOne(
         "Insert Into [tixingtable] "
         "([txtype],[txcontent],[txwdate],[txtodate],[txenddate],[txstatus]) "
         "Values (?,?,?,?,?,?)",
-        [&](Statement& st) {
-            st.bind(1, int64_t{r.txtype}).bind(2, r.txcontent).bind(3, int64_t{r.txwdate});
-            st.bind(4, r.txtodate).bind(5, int64_t{r.txenddate}).bind(6, int64_t{r.txstatus});
-        });
+        [&](Statement& st) { bindReminderColumns(st, r); });
 }
 
 int DataStore::updateReminder(const ReminderRecord& r) {
@@ -45,39 +48,34 @@ int DataStore::updateReminder(const ReminderRecord& r) {
         "Update [tixingtable] Set [txtype]=?,[txcontent]=?,[txwdate]=?,[txtodate]=?,[txenddate]=?,"
         "[txstatus]=? Where [id]=?",
         [&](Statement& st) {
-            st.bind(1, int64_t{r.txtype}).bind(2, r.txcontent).bind(3, int64_t{r.txwdate});
-            st.bind(4, r.txtodate).bind(5, int64_t{r.txenddate}).bind(6, int64_t{r.txstatus});
+            bindReminderColumns(st, r);
             st.bind(7, int64_t{r.id});
         });
 }
 
-ReminderRecord DataStore::getReminder(int32_t id, bool byId) {
-    ReminderRecord r;
-    if (byId) {
-        Statement st(db_.get(), query(" Where [id]=?"));
-        st.bind(1, int64_t{id});
-        readSingleRow(st, readReminder, r);
-    } else {
-        Statement st(db_.get(), query(" Order By [id] DESC Limit 1"));
-        readSingleRow(st, readReminder, r);
-    }
-    return r;
+Lookup<ReminderRecord> DataStore::getReminderById(int32_t id) const {
+    Statement st(db_.get(), query(" Where [id]=?"));
+    st.bind(1, int64_t{id});
+    return readSingleRow<ReminderRecord>(st, readReminder);
 }
 
-ReminderRecord DataStore::nextDueReminderToday(cal::DateTime now) {
-    ReminderRecord r;
+Lookup<ReminderRecord> DataStore::newestReminder() const {
+    Statement st(db_.get(), query(" Order By [id] DESC Limit 1"));
+    return readSingleRow<ReminderRecord>(st, readReminder);
+}
+
+Lookup<ReminderRecord> DataStore::nextDueReminderToday(cal::DateTime now) const {
     const int32_t today = compactDate(now);
-    if (today == 0) return r;
+    if (today == 0) return Miss::NoRow;
     // Equal moments come oldest first, so confirming walks them in the order they were written.
     Statement st(db_.get(),
                  query(" Where [txstatus]=0 And [txtodate]>=? And [txtodate]<=? And [txenddate]>?"
                        " Order By [txtodate] ASC, [id] ASC Limit 1"));
     st.bind(1, dayStartCompact(now)).bind(2, dayEndCompact(now)).bind(3, int64_t{today});
-    readSingleRow(st, readReminder, r);
-    return r;
+    return readSingleRow<ReminderRecord>(st, readReminder);
 }
 
-int DataStore::listReminders(std::vector<ReminderListRow>& list) {
+int DataStore::listReminders(std::vector<ReminderListRow>& list) const {
     list.clear();
     Statement st(db_.get(), query(" Order By [id] DESC"));
     const int rows = forEachRow(
@@ -91,11 +89,15 @@ int DataStore::setReminderStatus(int32_t id, int status) {
                     [&](Statement& st) { st.bind(1, int64_t{status}).bind(2, int64_t{id}); });
 }
 
-int DataStore::deleteReminders(int32_t id, bool single) {
-    if (single)
-        return writeOne("Delete From [tixingtable] Where [id]=?",
-                        [&](Statement& st) { st.bind(1, int64_t{id}); });
-    return runOne("DELETE FROM tixingtable", nullptr);
+int DataStore::deleteReminder(int32_t id) {
+    return writeOne("Delete From [tixingtable] Where [id]=?",
+                    [&](Statement& st) { st.bind(1, int64_t{id}); });
 }
+
+// Clearing the whole list is one DELETE, which SQLite already runs as a transaction of its
+// own, and nothing else has to change with it; so it runs as a plain statement, as the note
+// list does. The desk table is different: its rows and the icon list in systable must change
+// together, so deleteAllDeskItems joins the transaction of clearDeskItemsWithIcons.
+int DataStore::deleteAllReminders() { return runOne("DELETE FROM tixingtable", nullptr); }
 
 }  // namespace store

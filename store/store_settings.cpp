@@ -1,6 +1,5 @@
 // The settings row (systable): insert, update, load with defaults, and the three single
 // columns written on their own (opcount, deskpic, weathercity).
-#include "platform/autostart.h"
 #include "store/data_store.h"
 #include "store/statement.h"
 
@@ -48,7 +47,9 @@ int DataStore::insertSettings(const SettingsRecord& s) {
         [&](Statement& st) { bindSettings(st, s); });
 }
 
-int DataStore::countSettingsRows() { return countRows("Select count(*) From [systable]", nullptr); }
+std::optional<int> DataStore::countSettingsRows() const {
+    return countRows("Select count(*) From [systable]", nullptr);
+}
 
 int DataStore::updateSettings(const SettingsRecord& s) {
     // No WHERE: the table holds the one row. opcount and deskpic stay as they are.
@@ -63,13 +64,14 @@ int DataStore::markDesktopLoaded() {
     return writeOne("Update [systable] Set [opcount]=1", nullptr);
 }
 
-SettingsRecord DataStore::loadSettings() {
-    if (std::optional<SettingsRecord> row = readSettingsRow()) return *std::move(row);
+SettingsRecord DataStore::loadSettings(bool startupShortcutExists) {
+    if (std::optional<SettingsRecord> row = readSettingsRow(startupShortcutExists))
+        return *std::move(row);
     // The read failed: the program runs on the defaults, and the stored row stays as it is.
-    return defaultSettings(platform::startupShortcutExists(environment()));
+    return defaultSettings(startupShortcutExists);
 }
 
-std::optional<SettingsRecord> DataStore::readSettingsRow() {
+std::optional<SettingsRecord> DataStore::readSettingsRow(bool startupShortcutExists) {
     Statement st(
         db_.get(),
         "Select [ymcolour],[daycolour],[weekdaycolour],[timecolour],[nlrqcolour],[sizhucolour],"
@@ -90,8 +92,8 @@ std::optional<SettingsRecord> DataStore::readSettingsRow() {
 
     // Not exactly one row (a new file): the defaults, written as the new row. The write is
     // allowed to fail; the program runs on the defaults either way.
-    const SettingsRecord defaults = defaultSettings(platform::startupShortcutExists(environment()));
-    insertSettings(defaults);
+    const SettingsRecord defaults = defaultSettings(startupShortcutExists);
+    (void)insertSettings(defaults);
     return defaults;
 }
 

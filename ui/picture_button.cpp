@@ -1,6 +1,7 @@
 // The flat button drawn from one picture per state.
 #include "ui/picture_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "ui/animation_box.h"
@@ -9,7 +10,8 @@ namespace ui {
 
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, never by a click, so mouse use looks as it always did.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
 }
 
@@ -74,6 +76,33 @@ void PictureButton::paintEvent(QPaintEvent*) {
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter, caption);
     }
+    if (hasFocus() && ringShown_) {
+        // A ring that shows on light and dark pictures alike.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0x1e, 0x90, 0xff), 2));
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void PictureButton::focusInEvent(QFocusEvent* e) {
+    // Only a keyboard user needs the ring; a window that opens under the mouse shows none.
+    ringShown_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    update();
+    QAbstractButton::focusInEvent(e);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* e) {
+    update();
+    QAbstractButton::focusOutEvent(e);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* e) {
+    // Enter presses a focused button as Space does.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (isEnabled()) click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
 }
 
 }  // namespace ui

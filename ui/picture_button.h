@@ -34,12 +34,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
 
 private:
     StatePictures pictures_;
     StateColours colours_;
+    bool ringShown_ = false;  // focus came from Tab
 };
 
 }  // namespace ui

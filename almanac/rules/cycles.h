@@ -6,32 +6,16 @@
 #include <cstddef>
 #include <string_view>
 
+#include "calendar/texts.h"
+#include "utf8/utf8.h"
+
 namespace almanac {
 
-inline constexpr std::string_view kStemChars = "甲乙丙丁戊己庚辛壬癸";
-inline constexpr std::string_view kBranchChars = "子丑寅卯辰巳午未申酉戌亥";
-
-// Length in bytes of the UTF-8 sequence that a lead byte opens; a stray byte counts as one
-// so that a scan over a broken text still advances.
-constexpr std::size_t charLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF7) return 4;
-    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// Byte length of the character that starts at byte `at` of `text`, clipped to the text.
-constexpr std::size_t charLengthAt(std::string_view text, std::size_t at) {
-    std::size_t n = charLength(static_cast<unsigned char>(text[at]));
-    return n <= text.size() - at ? n : text.size() - at;
-}
+// The byte length of the character at byte `at` of `text`, as every folder steps UTF-8.
+using utf8::charLengthAt;
 
 // Number of whole characters in `text`.
-constexpr int charCount(std::string_view text) {
-    int count = 0;
-    for (std::size_t i = 0; i < text.size(); i += charLengthAt(text, i)) ++count;
-    return count;
-}
+constexpr int charCount(std::string_view text) { return static_cast<int>(utf8::charCount(text)); }
 
 // The n-th character of `text` (1-based); "" when there is none.
 constexpr std::string_view charAt(std::string_view text, int n) {
@@ -59,9 +43,9 @@ constexpr int charPosition(std::string_view list, std::string_view ch) {
 }
 
 // 甲 = 1 … 癸 = 10; 0 for any other text.
-constexpr int stemIndex(std::string_view text) { return charPosition(kStemChars, text); }
+constexpr int stemIndex(std::string_view text) { return charPosition(cal::kStems, text); }
 // 子 = 1 … 亥 = 12; 0 for any other text.
-constexpr int branchIndex(std::string_view text) { return charPosition(kBranchChars, text); }
+constexpr int branchIndex(std::string_view text) { return charPosition(cal::kBranches, text); }
 
 // The stem and branch of a pillar text such as "甲子"; both indexes are 0 unless the text is
 // exactly a stem followed by a branch.

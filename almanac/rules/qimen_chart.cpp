@@ -42,7 +42,7 @@ const std::array<std::array<int, 3>, 25>& juTriplesByTerm() {
     static const std::array<std::array<int, 3>, 25> byTerm = [] {
         std::array<std::array<int, 3>, 25> t{};
         for (int n = 1; n <= 24; ++n) {
-            const std::string_view name = cal::termNameByNumber(n);
+            const std::string_view name = cal::termName(cal::term(n));
             for (const JuRow& row : kJuTriples) {
                 if (holdsValue(row.terms, name)) t[n] = row.triple;
             }
@@ -141,11 +141,11 @@ QimenChart::QimenChart(cal::DateTime almanacMoment) : moment_(almanacMoment) {
     cal::fourPillars(almanacMoment, &pillarIndexes_[0], &pillarIndexes_[1], &pillarIndexes_[2],
                      &pillarIndexes_[3]);
 
-    terms_[0] = cal::solarTermTime(previousYear_, 22);
-    for (int n = 1; n <= 24; ++n) terms_[n] = cal::solarTermTime(year_, n);
-    terms_[25] = cal::solarTermTime(nextYear_, 23);
-    terms_[26] = cal::solarTermTime(nextYear_, 24);
-    terms_[27] = cal::solarTermTime(nextYear_, 10);
+    terms_[0] = cal::solarTermTime(previousYear_, cal::term(22));
+    for (int n = 1; n <= 24; ++n) terms_[n] = cal::solarTermTime(year_, cal::term(n));
+    terms_[25] = cal::solarTermTime(nextYear_, cal::term(23));
+    terms_[26] = cal::solarTermTime(nextYear_, cal::term(24));
+    terms_[27] = cal::solarTermTime(nextYear_, cal::term(10));
 }
 
 void QimenChart::refresh() { computeChart(); }

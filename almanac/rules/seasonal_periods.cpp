@@ -13,11 +13,11 @@ namespace almanac {
 namespace {
 
 // Term numbers as the engine counts them (1 = 立春).
-constexpr int kGrainInEar = 9;       // 芒种
-constexpr int kSummerSolstice = 10;  // 夏至
-constexpr int kMinorHeat = 11;       // 小暑
-constexpr int kAutumnBegins = 13;    // 立秋
-constexpr int kWinterSolstice = 22;  // 冬至
+constexpr cal::Term kGrainInEar = cal::term(9);       // 芒种
+constexpr cal::Term kSummerSolstice = cal::term(10);  // 夏至
+constexpr cal::Term kMinorHeat = cal::term(11);       // 小暑
+constexpr cal::Term kAutumnBegins = cal::term(13);    // 立秋
+constexpr cal::Term kWinterSolstice = cal::term(22);  // 冬至
 
 constexpr int kGeng = 7;  // 庚
 constexpr int kBing = 3;  // 丙

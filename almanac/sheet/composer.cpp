@@ -92,6 +92,10 @@ void composeSections(cal::DateTime m, const MomentValues& v,
     put(at(SheetSection::moment), "<br> 所测时间：公历", dateTimeText(m), "  ",
         weekdayName(cal::weekday(m) + 1), "  ", constellationOf(v.civil.month, v.civil.day), "  ",
         periodsOfDay.dayPeriodText(true));
+    if (const std::string rest = cal::restDayText(
+            cal::HolidayCalendar::shipped().restDay(v.civil.year, v.civil.month, v.civil.day));
+        !rest.empty())
+        put(at(SheetSection::moment), "  ", rest);
 
     put(at(SheetSection::lunar), "<br><br>", " 所得农历：", lunarText(v));
 
@@ -216,9 +220,8 @@ std::string_view sheetErrorText(SheetError error) {
 SheetError checkSheetMoment(cal::DateTime m) {
     if (!cal::isValid(m)) return SheetError::invalidMoment;
     const cal::CivilTime c = cal::civil(m);
-    const int date = c.year * 10000 + c.month * 100 + c.day;
-    // The lunar table and the pillars reach exactly these dates.
-    if (date < 19010219 || date > 20481231) return SheetError::outOfRange;
+    // The lunar table and the pillars reach exactly the engine's range.
+    if (!cal::inEngineRange(c.year, c.month, c.day)) return SheetError::outOfRange;
     return SheetError::none;
 }
 

@@ -28,8 +28,6 @@ int groupOf(const Groups& groups, std::string_view branch) {
     return -1;
 }
 
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
-
 }  // namespace
 
 std::string_view weekdayName(int weekday) { return entryAt(weekdayNames, weekday); }
@@ -103,9 +101,9 @@ std::string monthSolarTerms(int year, int month) {
     std::string out;
     out.reserve(96);
     out += row.firstLabel;
-    out += dateTimeText(cal::solarTermTime(year, row.firstTerm));
+    out += dateTimeText(cal::solarTermTime(year, cal::term(row.firstTerm)));
     out += row.secondLabel;
-    out += dateTimeText(cal::solarTermTime(year, row.secondTerm));
+    out += dateTimeText(cal::solarTermTime(year, cal::term(row.secondTerm)));
     return out;
 }
 
@@ -140,14 +138,14 @@ std::string_view dayStar(int dayIndex, int year, cal::DateTime m) {
     if (year - 1 < cal::kFirstTermYear || year > cal::kLastTermYear) return {};
     const int n = dayIndex % 9 == 0 ? 9 : dayIndex % 9;
 
-    const cal::DateTime previousSolstice = cal::solarTermTime(year - 1, 22);
+    const cal::DateTime previousSolstice = cal::solarTermTime(year - 1, cal::term(22));
     const DayStarSegment* segment = &dayStarSegments.back();
-    cal::DateTime opening = cal::solarTermTime(year, 22);
+    cal::DateTime opening = cal::solarTermTime(year, cal::term(22));
     for (std::size_t k = 0; k + 1 < dayStarSegments.size(); ++k) {
         const DayStarSegment& row = dayStarSegments[k];
         const cal::DateTime from =
-            k == 0 ? previousSolstice : cal::solarTermTime(year, row.fromTerm);
-        const cal::DateTime to = cal::solarTermTime(year, row.toTerm);
+            k == 0 ? previousSolstice : cal::solarTermTime(year, cal::term(row.fromTerm));
+        const cal::DateTime to = cal::solarTermTime(year, cal::term(row.toTerm));
         if (from <= m && m < to) {
             segment = &row;
             opening = from;
@@ -214,10 +212,10 @@ std::string_view hourStarLine(std::string_view dayBranch, cal::DateTime m) {
     const auto& lines = hourStarLines();
     const std::string_view yang = lines[static_cast<std::size_t>(2 * group)];
     const std::string_view yin = lines[static_cast<std::size_t>(2 * group + 1)];
-    const cal::DateTime lastSolstice = cal::solarTermTime(y - 1, 22);
-    const cal::DateTime summer = cal::solarTermTime(y, 10);
-    const cal::DateTime winter = cal::solarTermTime(y, 22);
-    const cal::DateTime nextSummer = cal::solarTermTime(y + 1, 10);
+    const cal::DateTime lastSolstice = cal::solarTermTime(y - 1, cal::term(22));
+    const cal::DateTime summer = cal::solarTermTime(y, cal::term(10));
+    const cal::DateTime winter = cal::solarTermTime(y, cal::term(22));
+    const cal::DateTime nextSummer = cal::solarTermTime(y + 1, cal::term(10));
     if (lastSolstice <= m && m < summer) return yang;
     if (summer <= m && m < winter) return yin;
     if (winter <= m && m < nextSummer) return yang;

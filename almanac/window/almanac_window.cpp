@@ -16,6 +16,7 @@
 #include "ui/colours.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/window_keys.h"
 
 namespace almanac {
 
@@ -54,15 +55,17 @@ ui::AnimObject palacePattern() {
 AlmanacWindow::AlmanacWindow(appcontext::AppContext& context, QRect mainFrame, QSize screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), context_(context) {
     setObjectName(QStringLiteral("gaownlWindows"));
-    setWindowTitle(QStringLiteral("Qorvel万年历 - 黄历"));
+    // One name in the taskbar and on the window's own title strip.
+    setWindowTitle(QStringLiteral("Qorvel万年历 · 老黄历"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::closeOnEscape(this);
     resize(kAlmanacWidth, kAlmanacHeight);
     move((screen.width() - kAlmanacWidth) / 2, std::max(0, (screen.height() - kAlmanacHeight) / 2));
     // In tray mode the main window stands at the right edge: open just left of it.
     if (screen.width() > 800 && context_.settings.startPosition() == store::StartPosition::Tray)
         move(mainFrame.left() - kAlmanacWidth - 5, y());
 
-    auto* title = new QLabel(QStringLiteral("Qorvel万年历 · 老黄历"), this);
+    auto* title = new QLabel(windowTitle(), this);
     title->setGeometry(36, 6, 400, 22);
     title->setStyleSheet(
         QStringLiteral("color:#f6f3ea;font-size:14px;font-weight:bold;background:transparent;"));

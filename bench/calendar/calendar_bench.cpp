@@ -75,7 +75,8 @@ BENCHMARK(BM_solarTermOfDay);
 void BM_solarTermTime(benchmark::State& state) {
     for (auto _ : state) {
         for (int y = 1880; y <= 2079; ++y)
-            for (int n = 1; n <= 24; ++n) benchmark::DoNotOptimize(cal::solarTermTime(y, n));
+            for (int n = 1; n <= 24; ++n)
+                benchmark::DoNotOptimize(cal::solarTermTime(y, cal::term(n)));
     }
     state.SetItemsProcessed(state.iterations() * 200 * 24);
 }

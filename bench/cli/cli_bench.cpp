@@ -39,6 +39,14 @@ void BM_lunarWholeRangeJson(benchmark::State& state) {
 }
 BENCHMARK(BM_lunarWholeRangeJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every option: festivals, terms, rest days and the lunar date of each day, 1901-2048.
+void BM_icsWholeRangeEveryOption(benchmark::State& state) {
+    long rss = 0;
+    for (auto _ : state) rss = runOnce({"ics", "1901", "2048", "--lunar-days"});
+    state.counters["maxRSS_kB"] = static_cast<double>(rss);
+}
+BENCHMARK(BM_icsWholeRangeEveryOption)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_moonsOneYear(benchmark::State& state) {
     long rss = 0;
     for (auto _ : state) rss = runOnce({"moons", "2013", "--json"});

@@ -21,9 +21,9 @@ public:
         if (::mkdtemp(buf.data()) != nullptr) dir_ = buf.data();
         paths_.fillPaths(dir_ + "/qorvel-wnl", platform::Environment{dir_ + "/home", "", ""});
         store::DataStore db(paths_);
-        db.openDatabase();
-        db.createTables();
-        db.loadSettings();
+        (void)db.openDatabase();
+        (void)db.createTables();
+        db.loadSettings(false);
         db.runInTransaction([&] {
             for (int i = 0; i < 1000; ++i) {
                 // Spread over ten days around the benchmark's "today", a few due today.
@@ -58,9 +58,9 @@ void BM_HandlerRoundReminder(benchmark::State& state) {
     int status = 0;
     for (auto _ : state) {
         store::DataStore db(bench.paths());
-        db.openDatabase();
+        (void)db.openDatabase();
         benchmark::DoNotOptimize(db.setReminderStatus(6, status ^= 1));
-        benchmark::DoNotOptimize(db.nextDueReminderToday(kToday));
+        benchmark::DoNotOptimize(db.nextDueReminderToday(kToday).value_or(store::ReminderRecord{}));
     }
 }
 BENCHMARK(BM_HandlerRoundReminder)->Unit(benchmark::kMillisecond);
@@ -70,10 +70,10 @@ void BM_HandlerRoundNote(benchmark::State& state) {
     BenchDatabase bench;
     for (auto _ : state) {
         store::DataStore db(bench.paths());
-        db.openDatabase();
+        (void)db.openDatabase();
         benchmark::DoNotOptimize(
             db.insertNote(store::NoteRecord{0, "新的便签", 20240315103000, 0, 0}));
-        benchmark::DoNotOptimize(db.latestUnpostedNote());
+        benchmark::DoNotOptimize(db.latestUnpostedNote().value_or(store::NoteRecord{}));
     }
 }
 BENCHMARK(BM_HandlerRoundNote)->Unit(benchmark::kMillisecond);
@@ -83,8 +83,8 @@ void BM_HandlerRoundQueryOnly(benchmark::State& state) {
     BenchDatabase bench;
     for (auto _ : state) {
         store::DataStore db(bench.paths());
-        db.openDatabase();
-        benchmark::DoNotOptimize(db.nextDueReminderToday(kToday));
+        (void)db.openDatabase();
+        benchmark::DoNotOptimize(db.nextDueReminderToday(kToday).value_or(store::ReminderRecord{}));
     }
 }
 BENCHMARK(BM_HandlerRoundQueryOnly)->Unit(benchmark::kMillisecond);

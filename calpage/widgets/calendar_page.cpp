@@ -1,10 +1,14 @@
 // The calendar page widget: paints the today panel and the month grid that calpage computes.
 #include "calpage/widgets/calendar_page.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
 
 #include "appcontext/app_context.h"
 #include "calpage/widgets/calendar_page_layout.h"
@@ -96,6 +100,9 @@ CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     yearEdit_->setStyleSheet(QStringLiteral("QLineEdit{background:#6e686e;color:white;border:1px "
                                             "solid #9fb4cc;padding:0;font-size:11px;}")
                                  .replace("#6e686e", ui::fromWinColour(ui::kPanelGrey).name()));
+    // A year is digits only; letters are refused as they are typed.
+    yearEdit_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), yearEdit_));
     yearEdit_->hide();
     yearEdit_->installEventFilter(this);
 
@@ -137,6 +144,19 @@ CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     connect(yearLabel_, &ui::TransparentLabel::released, this, [this](Qt::MouseButton b, QPoint) {
         if (b == Qt::LeftButton) openYearEntry();
     });
+
+    // The keys of a desktop calendar; each presses its button, so the range rule holds.
+    const std::pair<QKeySequence, ui::PictureButton*> keys[] = {
+        {QKeySequence(Qt::Key_PageUp), backMonth_},
+        {QKeySequence(Qt::Key_PageDown), nextMonth_},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), backYear_},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), nextYear_},
+        {QKeySequence(Qt::Key_Home), today_},
+    };
+    for (const auto& [key, button] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
 
     const cal::DateTime now = context_.services.clock->now();
     const cal::CivilTime c = cal::civil(now);
@@ -188,12 +208,20 @@ void CalendarPage::buildTodayPanel() {
     const cal::DateTime now = context_.services.clock->now();
     context_.today = todayDateOf(now);
     navigator_.setToday(context_.today);
-    for (const PanelObject& o : todayPanelObjects(now, colours())) showPanelObject(o);
+    for (const PanelObject& o : todayPanelObjects(now, colours(), navigator_.marks()))
+        showPanelObject(o);
     ticker_.emplace(now);
 }
 
+void CalendarPage::setMarks(GridMarks marks) {
+    navigator_.setMarks(std::move(marks));
+    refreshGrid();
+    applySettingsColours();
+}
+
 void CalendarPage::applySettingsColours() {
-    for (const PanelObject& o : todayPanelObjects(context_.services.clock->now(), colours()))
+    for (const PanelObject& o :
+         todayPanelObjects(context_.services.clock->now(), colours(), navigator_.marks()))
         if (!o.picture) showPanelObject(o);
 }
 
@@ -204,7 +232,7 @@ void CalendarPage::onClockTick() {
     if (plan.newDay) {
         context_.today = ticker_->today();
         navigator_.setToday(context_.today);
-        for (const PanelObject& o : todayPanelObjects(now, colours()))
+        for (const PanelObject& o : todayPanelObjects(now, colours(), navigator_.marks()))
             if (!o.picture && o.entry != kClockEntry) showPanelObject(o);
         const cal::CivilTime c = cal::civil(now);
         panelDay_ = c.day;
@@ -212,6 +240,7 @@ void CalendarPage::onClockTick() {
         // The grid returns to the current month; the step buttons are left as they are.
         navigator_.showMonthOf(now);
         refreshGrid();
+        emit dayChanged();
     } else if (plan.newHour) {
         box_->setText(panelObjects_[kPillarsEntry], QString::fromUtf8(pillarsText(now)));
         box_->setColour(panelObjects_[kPillarsEntry],
@@ -234,6 +263,23 @@ void CalendarPage::createCells() {
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QAbstractButton::clicked, this, [this, i] { onCellClicked(i); });
         cells_[size_t(i - 1)] = b;
+
+        // Small marks in corners the cell pictures leave free; clicks go through to the cell.
+        QFont markFont = f;
+        markFont.setPixelSize(9);
+        auto mark = [&](const QString& name, int x, int y) {
+            auto* l = new QLabel(b);
+            l->setObjectName(name.arg(i));
+            l->setFont(markFont);
+            l->setGeometry(x, y, 11, 11);
+            l->setAlignment(Qt::AlignCenter);
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->hide();
+            return l;
+        };
+        restMarks_[size_t(i - 1)] = mark(QStringLiteral("restMark%1"), r.width - 11, 0);
+        anniversaryMarks_[size_t(i - 1)] =
+            mark(QStringLiteral("anniversaryMark%1"), r.width - 11, r.height - 11);
     }
 }
 
@@ -246,6 +292,20 @@ void CalendarPage::refreshGrid() {
         b->setTextColour(ui::fromWinColour(cell.textColour));
         b->setText(QString::fromUtf8(cell.caption));
         b->setToolTip(QString::fromUtf8(cell.tooltip));
+        QLabel* rest = restMarks_[size_t(i)];
+        if (cell.rest == cal::RestKind::None) {
+            rest->hide();
+        } else {
+            const bool off = cell.rest == cal::RestKind::Off;
+            rest->setText(off ? QStringLiteral("休") : QStringLiteral("班"));
+            rest->setStyleSheet(off ? QStringLiteral("color:#ffffff;background:#d83b3b;")
+                                    : QStringLiteral("color:#ffffff;background:#4a6fb5;"));
+            rest->show();
+        }
+        QLabel* anniversary = anniversaryMarks_[size_t(i)];
+        anniversary->setText(QStringLiteral("♥"));
+        anniversary->setStyleSheet(QStringLiteral("color:#ff7fb0;background:transparent;"));
+        anniversary->setVisible(cell.anniversary);
     }
     yearLabel_->setText(QString::fromUtf8(navigator_.yearLabel()));
     monthLabel_->setText(QString::fromUtf8(navigator_.monthLabel()));
@@ -274,30 +334,46 @@ void CalendarPage::onMonthPicked(int month) {
 }
 
 void CalendarPage::openYearEntry() {
-    yearEdit_->setText(QString::fromUtf8(navigator_.beginYearEntry()));
+    yearBeforeEntry_ = QString::fromUtf8(navigator_.beginYearEntry());
+    yearEdit_->setText(yearBeforeEntry_);
+    // A click anywhere else ends the entry, also on controls that take no focus.
+    qApp->installEventFilter(this);
     yearEdit_->show();
     yearEdit_->raise();
     yearEdit_->selectAll();
     yearEdit_->setFocus(Qt::MouseFocusReason);
 }
 
-void CalendarPage::closeYearEntry() {
+void CalendarPage::closeYearEntry(bool cancel) {
     if (!navigator_.yearEntryOpen()) return;
-    const QByteArray typed = yearEdit_->text().toUtf8();
+    qApp->removeEventFilter(this);
+    const QByteArray typed = (cancel ? yearBeforeEntry_ : yearEdit_->text()).toUtf8();
     yearEdit_->hide();
     if (navigator_.endYearEntry(std::string_view(typed.constData(), size_t(typed.size()))))
         refreshGrid();
 }
 
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == yearEdit_) {
+    auto* clicked = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress && clicked && clicked != yearEdit_ &&
+        !yearEdit_->isAncestorOf(clicked) && navigator_.yearEntryOpen()) {
+        // The click itself goes on to what was clicked.
+        closeYearEntry();
+    } else if (watched == yearEdit_) {
         if (event->type() == QEvent::FocusOut) {
             closeYearEntry();
-        } else if (event->type() == QEvent::KeyPress) {
-            // Enter confirms the year as leaving the box does.
+        } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            // Enter and Tab confirm the year as leaving the box does; Escape keeps the shown
+            // year. The box takes the keys before any shortcut of the window.
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                closeYearEntry();
+            const bool confirm = key == Qt::Key_Return || key == Qt::Key_Enter ||
+                                 key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            if (confirm || key == Qt::Key_Escape) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                    return true;
+                }
+                closeYearEntry(key == Qt::Key_Escape);
                 return true;
             }
         }

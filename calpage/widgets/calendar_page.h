@@ -12,6 +12,7 @@
 #include "calpage/today_panel.h"
 #include "ui/animation_box.h"
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 
@@ -52,9 +53,17 @@ public:
     int panelDay() const { return panelDay_; }
     int panelHour() const { return panelHour_; }
 
+    // Rest days (the user's table) and anniversaries for the grid and the today panel.
+    void setMarks(GridMarks marks);
+    // The 休/班 mark and the anniversary mark of cell 1-42; hidden when the day has none.
+    QLabel* restMark(int index) const { return restMarks_[size_t(index - 1)]; }
+    QLabel* anniversaryMark(int index) const { return anniversaryMarks_[size_t(index - 1)]; }
+
 signals:
     // A day cell was clicked: its day at the current time of day.
     void dayClicked(cal::DateTime moment);
+    // The clock passed midnight; the panel and the grid show the new day.
+    void dayChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,12 +77,15 @@ private:
     void onCellClicked(int index);
     void onMonthPicked(int month);
     void openYearEntry();
-    void closeYearEntry();
+    // Ends the entry with the typed year, or with the year shown before when `cancel`.
+    void closeYearEntry(bool cancel = false);
     TodayPanelColours colours() const;
 
     appcontext::AppContext& context_;
     ui::AnimationBox* box_ = nullptr;
     std::array<ui::PictureButton*, kCellCount> cells_{};
+    std::array<QLabel*, kCellCount> restMarks_{};         // top right corner: 休 / 班
+    std::array<QLabel*, kCellCount> anniversaryMarks_{};  // bottom right corner
     ui::PictureButton* backYear_ = nullptr;
     ui::PictureButton* backMonth_ = nullptr;
     ui::PictureButton* nextMonth_ = nullptr;
@@ -82,6 +94,7 @@ private:
     ui::TransparentLabel* yearLabel_ = nullptr;
     ui::TransparentLabel* monthLabel_ = nullptr;
     QLineEdit* yearEdit_ = nullptr;
+    QString yearBeforeEntry_;
     QMenu* monthMenu_ = nullptr;
     QTimer clockTimer_;  // mytime
     MonthNavigator navigator_;

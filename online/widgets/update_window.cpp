@@ -8,6 +8,7 @@
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
+#include "ui/window_keys.h"
 
 namespace online {
 
@@ -28,6 +29,7 @@ UpdateWindow::UpdateWindow(bool configured, StartCheck startCheck, QWidget* pare
     setObjectName(QStringLiteral("uploadWindows"));
     setWindowTitle(QStringLiteral("检查升级"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ui::closeOnEscape(this);
     resize(200, 100);
 
     downts_ = new ui::TransparentLabel(this);

@@ -62,9 +62,9 @@ ReminderSaveOutcome saveReminder(const ReminderForm& form, const store::AppPaths
     }
     const store::ReminderRecord r = reminderFromForm(form, now);
     store::DataStore db(paths);
-    db.openDatabase();
     // Dates the boxes cannot name never reach the table.
-    out.saved = r.txtodate != 0 && r.txenddate != 0 && db.insertReminder(r) == 1;
+    out.saved =
+        r.txtodate != 0 && r.txenddate != 0 && db.openDatabase() && db.insertReminder(r) == 1;
     out.status = ReminderStatus::Result;
     out.text = out.saved ? kReminderAddedText : kReminderAddFailedText;
     return out;

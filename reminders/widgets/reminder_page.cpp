@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "appcontext/app_context.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
+#include "reminders/widgets/anniversary_editor.h"
 #include "reminders/widgets/reminder_page_layout.h"
 #include "reminders/widgets/reminder_popup.h"
 #include "ui/colours.h"
@@ -100,16 +102,25 @@ void ReminderPage::build() {
         ui::place(d, kReminderLayout, tag);
         return d;
     };
-    auto numberBox = [&](std::string_view tag, int count, int current) {
+    auto numberBox = [&](int count, int current) {
         auto* b = new QComboBox(this);
         for (int n = 0; n < count; ++n) b->addItem(QString::number(n));
         b->setCurrentIndex(current);
-        ui::place(b, kReminderLayout, tag);
         return b;
     };
+    const auto twoDigitWidth = [](QComboBox* box) {
+        return std::max(kTwoDigitMinWidth, box->sizeHint().width());
+    };
     dayBox_ = dateBox("201", qdate(now));
-    hourBox_ = numberBox("hBox", 24, c.hour);
-    minuteBox_ = numberBox("fBox", 60, c.minute);
+    hourBox_ = numberBox(24, c.hour);
+    ui::place(hourBox_, kReminderLayout, "hBox");
+    hourBox_->resize(twoDigitWidth(hourBox_), hourBox_->height());
+    const int minuteLabelX = hourBox_->x() + hourBox_->width() + kMinuteLabelGap;
+    label(kMinuteLabel.text, {minuteLabelX, kMinuteLabel.at.y()});
+    minuteBox_ = numberBox(60, c.minute);
+    minuteBox_->setObjectName(QStringLiteral("fBox"));
+    minuteBox_->setGeometry(minuteLabelX + kMinuteBoxGap, hourBox_->y(), twoDigitWidth(minuteBox_),
+                            hourBox_->height());
     expiryBox_ = dateBox("202", qdate(cal::addDays(now, 1)));
     status(ReminderStatus::Result, kResultStatusAt);
 
@@ -119,6 +130,27 @@ void ReminderPage::build() {
     save_->setText(QStringLiteral("保存提醒"));
     save_->setToolTip(QStringLiteral("保存当前提醒内容"));
     connect(save_, &QAbstractButton::clicked, this, &ReminderPage::save);
+
+    anniversaries_ = new ui::PictureButton(this);
+    anniversaries_->setObjectName(QStringLiteral("jinianriButton"));
+    anniversaries_->setGeometry(save_->x() + 96, save_->y(), 88, 25);
+    anniversaries_->setPictures(ui::statePictures(QStringLiteral("button_wide"), save_->size()));
+    anniversaries_->setText(QStringLiteral("纪念日"));
+    anniversaries_->setToolTip(QStringLiteral("按农历或公历每年重复的生日和纪念日"));
+    connect(anniversaries_, &QAbstractButton::clicked, this, &ReminderPage::openAnniversaries);
+}
+
+void ReminderPage::openAnniversaries() {
+    auto* editor =
+        qobject_cast<AnniversaryEditor*>(context_.windows.first(QStringLiteral("jinianriWindows")));
+    if (!editor) {
+        editor = new AnniversaryEditor(context_);
+        connect(editor, &AnniversaryEditor::anniversariesChanged, this,
+                &ReminderPage::anniversariesChanged);
+        context_.windows.add(QStringLiteral("jinianriWindows"), editor);
+    }
+    editor->show();
+    editor->raise();
 }
 
 void ReminderPage::setStatus(ReminderStatus status, const QString& text) {

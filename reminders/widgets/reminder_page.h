@@ -46,6 +46,9 @@ public:
     QComboBox* hourBox() const { return hourBox_; }
     QComboBox* minuteBox() const { return minuteBox_; }
     ui::PictureButton* saveButton() const { return save_; }
+    // Opens the anniversary editor (jinianriWindows), or raises the open one.
+    void openAnniversaries();
+    ui::PictureButton* anniversaryButton() const { return anniversaries_; }
     // The text of status "1", "2" or "4".
     QString statusText(ReminderStatus status) const;
     int statusObject(ReminderStatus status) const;
@@ -55,6 +58,10 @@ public:
     // The open pop-up, null when none is open.
     ReminderPopup* popup() const { return popup_; }
     const store::ReminderRecord& currentReminder() const { return scheduler_.currentReminder(); }
+
+signals:
+    // The anniversary editor added or deleted one.
+    void anniversariesChanged();
 
 private:
     void build();
@@ -75,6 +82,7 @@ private:
     QComboBox* hourBox_ = nullptr;          // hBox
     QComboBox* minuteBox_ = nullptr;        // fBox
     ui::PictureButton* save_ = nullptr;
+    ui::PictureButton* anniversaries_ = nullptr;
     std::map<ReminderStatus, int> status_;
 };
 

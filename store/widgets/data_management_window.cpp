@@ -1,6 +1,7 @@
 // The data management window: one list per tab with delete and clear.
 #include "store/widgets/data_management_window.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "appcontext/app_context.h"
 #include "platform/desktop/screen.h"
@@ -17,17 +19,20 @@
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
+#include "ui/window_keys.h"
 
 namespace store {
 
 namespace {
 
-constexpr std::array<ui::Placement, 5> kDataLayout{{
+constexpr std::array<ui::Placement, 7> kDataLayout{{
     {"closedatawinButton", 515, 5, 35, 25},
     {"dList", 4, 40, 552, 328},
     {"delete_data_Button", 185, 370, 88, 25},
     {"clear_data_Button", 297, 370, 88, 25},
     {"tsbqtext", 404, 376, 144, 14},
+    {"export_ics_Button", 4, 370, 88, 25},
+    {"import_ics_Button", 94, 370, 88, 25},
 }};
 constexpr int kListWidth = 552;
 
@@ -35,6 +40,9 @@ QString listStyle(const char* kind) {
     return QStringLiteral("%1{background:%2;color:white;border:none;}")
         .arg(QLatin1String(kind), ui::fromWinColour(ui::kPanelGrey).name());
 }
+
+const QList<int> kReminderWidths{50, kListWidth - 270, 40, 60, 60, 60};
+const QList<int> kNoteWidths{50, kListWidth - 210, 60, 40, 60};
 
 QTreeWidget* reportList(const QStringList& headers, const QList<int>& widths) {
     auto* t = new QTreeWidget;
@@ -44,6 +52,17 @@ QTreeWidget* reportList(const QStringList& headers, const QList<int>& widths) {
     for (int i = 0; i < widths.size(); ++i) t->setColumnWidth(i, widths[i]);
     t->setStyleSheet(listStyle("QTreeWidget"));
     return t;
+}
+
+// The designed widths are minimums: a column widens to its header and cells, so the status
+// and the dates are never elided. The text column (1) keeps its width and elides.
+void fitColumns(QTreeWidget* t, const QList<int>& designed) {
+    for (int i = 0; i < designed.size(); ++i) {
+        if (i == 1) continue;
+        t->resizeColumnToContents(i);
+        const int fitted = std::max(t->columnWidth(i), t->header()->sectionSizeHint(i));
+        t->setColumnWidth(i, std::max(designed[i], fitted));
+    }
 }
 
 bool askWithMessageBox(QWidget* parent, const QString& text, const QString& title) {
@@ -57,6 +76,7 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), manager_(context) {
     setObjectName(QStringLiteral("dataBaseWindows"));
     setWindowTitle(QStringLiteral("数据管理"));
+    ui::closeOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(560, 400);
     if (context_.services.screen) {
@@ -84,11 +104,10 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     deskTable_->setResizeMode(QListView::Adjust);
     deskTable_->setWordWrap(true);
     deskTable_->setStyleSheet(listStyle("QListWidget"));
-    reminderTable_ = reportList({"ID", "内容", "状态", "建立时间", "提醒时间", "过期时间"},
-                                {50, kListWidth - 270, 40, 60, 60, 60});
+    reminderTable_ =
+        reportList({"ID", "内容", "状态", "建立时间", "提醒时间", "过期时间"}, kReminderWidths);
     reminderTable_->setObjectName(QStringLiteral("txTable"));
-    noteTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"},
-                            {50, kListWidth - 210, 60, 40, 60});
+    noteTable_ = reportList({"ID", "内容", "建立时间", "状态", "确认时间"}, kNoteWidths);
     noteTable_->setObjectName(QStringLiteral("bqTable"));
     tabEntries_ = {{
         {deskTable_, &DataManagementWindow::fillDesk, &DataManagementWindow::deleteDeskRow},
@@ -111,6 +130,19 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     clear_ = wide("clear_data_Button", QStringLiteral("清空"));
     connect(delete_, &QAbstractButton::clicked, this, &DataManagementWindow::deleteSelected);
     connect(clear_, &QAbstractButton::clicked, this, &DataManagementWindow::clearAll);
+    export_ = wide("export_ics_Button", QStringLiteral("导出日历"));
+    import_ = wide("import_ics_Button", QStringLiteral("导入日历"));
+    export_->setToolTip(QStringLiteral("把提醒和纪念日导出为 iCalendar (.ics) 文件"));
+    import_->setToolTip(QStringLiteral("把 iCalendar (.ics) 文件中的事件导入为提醒"));
+    connect(export_, &QAbstractButton::clicked, this, &DataManagementWindow::exportCalendar);
+    connect(import_, &QAbstractButton::clicked, this, &DataManagementWindow::importCalendar);
+    pickFile_ = [this](bool save) {
+        const QString filter = QStringLiteral("iCalendar (*.ics)");
+        return save ? QFileDialog::getSaveFileName(this, QStringLiteral("导出日历"),
+                                                   QStringLiteral("qorvel.ics"), filter)
+                    : QFileDialog::getOpenFileName(this, QStringLiteral("导入日历"), QString(),
+                                                   filter);
+    };
 
     statusLabel_ = new ui::TransparentLabel(this);
     ui::place(statusLabel_, kDataLayout, "tsbqtext");
@@ -120,6 +152,25 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
             [this](int index) { fill(DataTab(index)); });
     tabWidget_->setCurrentIndex(0);
     fill(DataTab::Desk);
+}
+
+void DataManagementWindow::exportCalendar() {
+    const QString path = pickFile_(true);
+    if (path.isEmpty()) return;
+    statusLabel_->setText(QString::fromUtf8(manager_.exportCalendar(path.toStdString()).status));
+}
+
+void DataManagementWindow::importCalendar() {
+    const QString path = pickFile_(false);
+    if (path.isEmpty()) return;
+    const CalendarFileResult r = manager_.importCalendar(path.toStdString());
+    importDetails_ = QString::fromUtf8(r.details);
+    statusLabel_->setText(QString::fromUtf8(r.status));
+    statusLabel_->setToolTip(importDetails_);
+    if (r.changed) {
+        selectTab(DataTab::Reminders);
+        fill(DataTab::Reminders);
+    }
 }
 
 QString DataManagementWindow::statusText() const { return statusLabel_->text(); }
@@ -160,6 +211,7 @@ void DataManagementWindow::fillReminders() {
                         QString::fromStdString(c.status), QString::fromStdString(c.written),
                         QString::fromStdString(c.moment), QString::fromStdString(c.expiry)});
     }
+    fitColumns(reminderTable_, kReminderWidths);
 }
 
 void DataManagementWindow::fillNotes() {
@@ -170,6 +222,7 @@ void DataManagementWindow::fillNotes() {
             QStringList{QString::fromStdString(row.id), QString::fromStdString(row.text),
                         QString::fromStdString(row.savedAt), QString::fromStdString(row.statusText),
                         QString::fromStdString(row.confirmedAt)});
+    fitColumns(noteTable_, kNoteWidths);
 }
 
 void DataManagementWindow::updateButtons() {
@@ -224,7 +277,10 @@ void DataManagementWindow::paintEvent(QPaintEvent*) {
     f.setPixelSize(14);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(12, 8, 300, 22), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    // The frame picture is drawn stretched, its 18-pixel icon at x 8 of 320 with it: the title
+    // starts right of the icon as the main window's caption does.
+    const int iconRight = (8 + 18) * width() / 320;
+    p.drawText(QRect(iconRight + 6, 8, 300, 22), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
 // The window has no frame: it is dragged by its own surface.

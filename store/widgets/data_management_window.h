@@ -33,6 +33,14 @@ public:
     explicit DataManagementWindow(appcontext::AppContext& context, QWidget* parent = nullptr);
 
     void setAsker(Asker asker) { ask_ = std::move(asker); }
+    // Picks a file to save (true) or open (false); "" = cancelled. Tests answer without a
+    // dialog.
+    using FilePicker = std::function<QString(bool save)>;
+    void setFilePicker(FilePicker picker) { pickFile_ = std::move(picker); }
+
+    // export_ics_Button and import_ics_Button.
+    void exportCalendar();
+    void importCalendar();
 
     // delete_data_Button and clear_data_Button, on the current tab.
     void deleteSelected();
@@ -47,6 +55,10 @@ public:
     ui::PictureButton* deleteButton() const { return delete_; }
     ui::PictureButton* clearButton() const { return clear_; }
     ui::PictureButton* closeButton() const { return close_; }
+    ui::PictureButton* exportButton() const { return export_; }
+    ui::PictureButton* importButton() const { return import_; }
+    // The last import's report, skipped events line by line.
+    const QString& importDetails() const { return importDetails_; }
     QString statusText() const;
 
 signals:
@@ -90,6 +102,10 @@ private:
     ui::TransparentLabel* statusLabel_ = nullptr;  // tsbqtext
     std::array<TabEntry, 3> tabEntries_{};
     Asker ask_;
+    FilePicker pickFile_;
+    ui::PictureButton* export_ = nullptr;
+    ui::PictureButton* import_ = nullptr;
+    QString importDetails_;
     ui::WindowDrag drag_;
 };
 

@@ -1,9 +1,18 @@
 // What the data management window decides: rows, questions, deletes and clears.
 #include "store/widgets/data_manager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <optional>
 
 #include "appcontext/app_context.h"
+#include "ics/event_mapping.h"
+#include "ics/ics_writer.h"
 #include "store/data_store.h"
 #include "store/desk_pictures.h"
 
@@ -13,7 +22,8 @@ namespace {
 
 store::DataStore openStore(const appcontext::AppContext& context) {
     store::DataStore db(context.paths);
-    db.openDatabase();
+    // A store that did not open fails every operation, and each caller reports that failure.
+    (void)db.openDatabase();
     return db;
 }
 
@@ -122,13 +132,13 @@ ActionResult deleteRow(std::string_view idText, Delete remove, const char* done,
 
 ActionResult DataManager::deleteReminder(std::string_view idText) {
     return deleteRow(
-        idText, [this](int32_t id) { return openStore(context_).deleteReminders(id, true); },
+        idText, [this](int32_t id) { return openStore(context_).deleteReminder(id); },
         "删除当前提醒成功", "删除当前提醒失败");
 }
 
 ActionResult DataManager::deleteNote(std::string_view idText) {
     return deleteRow(
-        idText, [this](int32_t id) { return openStore(context_).deleteNotes(id, true); },
+        idText, [this](int32_t id) { return openStore(context_).deleteNote(id); },
         "删除当前便签成功", "删除当前便签失败");
 }
 
@@ -147,15 +157,112 @@ ActionResult DataManager::clear(DataTab tab) {
             r.status = r.changed ? "清空快捷桌面成功" : "清空快捷桌面失败";
             break;
         case DataTab::Reminders:
-            r.changed = db.deleteReminders(0, false) == 1;
+            r.changed = db.deleteAllReminders() == 1;
             r.status = r.changed ? "清空提醒成功" : "清空提醒失败";
             break;
         case DataTab::Notes:
-            r.changed = db.deleteNotes(0, false) == 1;
+            r.changed = db.deleteAllNotes() == 1;
             r.status = r.changed ? "清空便签成功" : "清空便签失败";
             break;
     }
     return r;
+}
+
+namespace {
+
+cal::CalendarDay todayOf(const appcontext::AppContext& context) {
+    return {context.today.year, context.today.month, context.today.day};
+}
+
+}  // namespace
+
+CalendarFileResult DataManager::exportCalendar(const std::string& path) const {
+    CalendarFileResult out;
+    store::DataStore db(context_.paths);
+    std::vector<store::ReminderListRow> rows;
+    std::optional<std::vector<store::AnniversaryRecord>> anniversaries;
+    if (db.openDatabase() && db.createTables() && db.listReminders(rows) >= 0)
+        anniversaries = db.listAnniversaries();
+    if (!anniversaries) {
+        out.status = "读取数据失败，没有导出";
+        return out;
+    }
+    std::vector<store::ReminderRecord> reminders;
+    for (const store::ReminderListRow& row : rows) {
+        int32_t id = 0;
+        if (std::from_chars(row.id.data(), row.id.data() + row.id.size(), id).ec != std::errc())
+            continue;
+        const store::Lookup<store::ReminderRecord> r = db.getReminderById(id);
+        // A failed read would leave a reminder out of the file without a word.
+        if (r.failed()) {
+            out.status = "读取数据失败，没有导出";
+            return out;
+        }
+        if (r) reminders.push_back(*r);
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    const std::string text =
+        ics::exportEvents(reminders, *anniversaries,
+                          ics::utcValue(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                                        tm.tm_min, tm.tm_sec),
+                          todayOf(context_));
+    // A temporary file beside the target, renamed over it: never a half-written calendar.
+    // O_EXCL and O_NOFOLLOW: a link planted at the temporary name is not followed.
+    const std::string temp = path + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
+        if (fd >= 0) std::remove(temp.c_str());
+        out.status = "写入文件失败";
+        return out;
+    }
+    out.ok = true;
+    out.status = "已导出 " + std::to_string(reminders.size()) + " 个提醒、" +
+                 std::to_string(anniversaries->size()) + " 个纪念日";
+    return out;
+}
+
+CalendarFileResult DataManager::importCalendar(const std::string& path) const {
+    CalendarFileResult out;
+    std::ifstream f(path, std::ios::binary);
+    std::string text;
+    if (f) {
+        // Read one byte past the limit, so that an oversized file is refused, not cut.
+        text.resize(ics::kMaxImportBytes + 1);
+        f.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(f.gcount()));
+    }
+    if (!f && !f.eof()) {
+        out.status = "无法读取这个文件";
+        return out;
+    }
+    const ics::ImportResult planned = ics::planImport(text, todayOf(context_));
+    if (!planned.plan) {
+        out.status = "没有导入：" + planned.error;
+        return out;
+    }
+    out.details = ics::importReport(*planned.plan);
+    if (planned.plan->reminders.empty() && planned.plan->anniversaries.empty()) {
+        out.ok = true;
+        out.status = "文件中没有可导入的事件";
+        return out;
+    }
+    if (!ics::applyImport(*planned.plan, context_.paths)) {
+        out.status = "写入数据库失败，什么也没有导入";
+        return out;
+    }
+    out.ok = true;
+    out.changed = true;
+    out.status = out.details.substr(0, out.details.find('\n'));
+    return out;
 }
 
 }  // namespace store

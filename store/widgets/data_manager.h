@@ -39,6 +39,14 @@ struct ReminderColumns {
 };
 ReminderColumns reminderColumns(const store::ReminderListRow& row);
 
+// What an export or import of a calendar file did, for tsbqtext and a message box.
+struct CalendarFileResult {
+    bool ok = false;
+    bool changed = false;  // rows were added: refill the reminder list
+    std::string status;    // one line
+    std::string details;   // the import report, the skipped events line by line
+};
+
 class DataManager {
 public:
     explicit DataManager(appcontext::AppContext& context) : context_(context) {}
@@ -54,6 +62,11 @@ public:
     ActionResult deleteReminder(std::string_view idText);
     ActionResult deleteNote(std::string_view idText);
     ActionResult clear(DataTab tab);
+
+    // Every reminder and anniversary as an .ics file at `path` (written whole or not at all).
+    CalendarFileResult exportCalendar(const std::string& path) const;
+    // The events of an .ics file as reminders and anniversaries, all of them or none.
+    CalendarFileResult importCalendar(const std::string& path) const;
 
 private:
     appcontext::AppContext& context_;

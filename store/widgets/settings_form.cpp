@@ -65,12 +65,12 @@ void applyForm(const SettingsForm& form, store::SettingsRecord& settings) {
 
 bool writeSettings(const store::SettingsRecord& settings, const store::AppPaths& paths) {
     store::DataStore db(paths);
-    db.openDatabase();
-    const int rows = db.countSettingsRows();
-    if (rows != 0) return db.updateSettings(settings) == 1;
-    // A count refused by another process's lock is not "no row": inserting once the lock is
-    // gone would add a second row, and every later start would read defaults.
-    if (db.lastFailureWasBusy()) return false;
+    if (!db.openDatabase()) return false;
+    // A count refused (by another process's lock, say) is not "no row": inserting once the
+    // lock is gone would add a second row, and every later start would read defaults.
+    const std::optional<int> rows = db.countSettingsRows();
+    if (!rows) return false;
+    if (*rows != 0) return db.updateSettings(settings) == 1;
     return db.insertSettings(settings) == 1;
 }
 

@@ -5,7 +5,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "appcontext/app_context.h"
 #include "platform/autostart.h"
@@ -33,7 +35,11 @@ QString defaultChooseFile(QWidget* parent) {
 ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
     setFixedSize(42, 20);
     setCursor(Qt::PointingHandCursor);
-    chooser_ = [](const QColor& initial, QWidget* p) { return QColorDialog::getColor(initial, p); };
+    // The dialog belongs to the page's window: a child of the swatch would take the swatch's
+    // style sheet, and black buttons on black for the default note colour.
+    chooser_ = [](const QColor& initial, QWidget* p) {
+        return QColorDialog::getColor(initial, p->window());
+    };
     connect(this, &QPushButton::clicked, this, [this] {
         const QColor c = chooser_ ? chooser_(colour_, this) : QColor();
         if (c.isValid()) pick(c);
@@ -43,9 +49,9 @@ ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
 
 void ColourPicker::setColour(const QColor& c) {
     colour_ = c;
-    setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;border:1px solid #dde3ea;border-radius:3px;}")
-            .arg(c.name()));
+    setStyleSheet(QStringLiteral("store--ColourPicker{background:%1;border:1px solid #dde3ea;"
+                                 "border-radius:3px;}")
+                      .arg(c.name()));
 }
 
 void ColourPicker::pick(const QColor& c) {
@@ -108,6 +114,22 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     red.colour = QColor(0xFF, 0, 0);
     red.text = QString::fromUtf8(startPositionExplanation(0));
     explanationObject_ = create(red, {165, 410});
+    // The longest explanation ("启动后15秒后隐藏在桌面顶部") must stay on the page: the
+    // size is lowered until all three fit right of the box.
+    const auto allFit = [this] {
+        bool fit = true;
+        for (int i = 0; i < int(kStartPositions.size()); ++i) {
+            setText(explanationObject_, QString::fromUtf8(startPositionExplanation(i)));
+            fit = fit && objectRect(explanationObject_).right() <= width() - 2;
+        }
+        setText(explanationObject_, QString::fromUtf8(startPositionExplanation(0)));
+        return fit;
+    };
+    QFont small = red.font;
+    for (int px = QFontInfo(small).pixelSize(); !allFit() && px > 9; --px) {
+        small.setPixelSize(px - 1);
+        setFont(explanationObject_, small);
+    }
     connect(positionBox_, &QComboBox::currentIndexChanged, this, &SettingsPage::refreshExplanation);
 
     label("所在城市:", {10, 440});

@@ -69,6 +69,7 @@ public:
     QLineEdit* cityBox() const { return cityBox_; }
     ui::PictureButton* saveButton() const { return save_; }
     QString explanationText() const;
+    int explanationObject() const { return explanationObject_; }
     QString statusText() const;
 
 signals:

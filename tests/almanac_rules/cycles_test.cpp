@@ -38,8 +38,8 @@ TEST(CycleIndexes, StemAndBranchPositionsAreOneBasedAndZeroWhenAbsent) {
 }
 
 TEST(CycleIndexes, EveryStemAndBranchRoundTrips) {
-    for (int s = 1; s <= 10; ++s) EXPECT_EQ(stemIndex(charAt(kStemChars, s)), s);
-    for (int b = 1; b <= 12; ++b) EXPECT_EQ(branchIndex(charAt(kBranchChars, b)), b);
+    for (int s = 1; s <= 10; ++s) EXPECT_EQ(stemIndex(charAt(cal::kStems, s)), s);
+    for (int b = 1; b <= 12; ++b) EXPECT_EQ(branchIndex(charAt(cal::kBranches, b)), b);
 }
 
 TEST(WholeCharacters, CountAndPickByCodePointNotByte) {

@@ -86,8 +86,8 @@ TEST(DayEvilSpirits, PillarEntriesMatchEitherOfTheirTwoPillarsButNotTheBranchAlo
 TEST(DayEvilSpirits, TheTwoTianZeiRowsAddTheNameAtMostOnce) {
     for (int month = 1; month <= 12; ++month) {
         for (int n = 1; n <= 60; ++n) {
-            const std::string pillar = std::string(charAt(kStemChars, (n - 1) % 10 + 1)) +
-                                       std::string(charAt(kBranchChars, (n - 1) % 12 + 1));
+            const std::string pillar = std::string(charAt(cal::kStems, (n - 1) % 10 + 1)) +
+                                       std::string(charAt(cal::kBranches, (n - 1) % 12 + 1));
             const std::string text = evil(pillar, month);
             const auto first = text.find("天贼 ");
             if (first != std::string::npos) {

@@ -18,8 +18,8 @@ std::string hours(std::string_view pillar) {
 }
 
 std::string pillarOf(int n) {
-    return std::string(charAt(kStemChars, (n - 1) % 10 + 1)) +
-           std::string(charAt(kBranchChars, (n - 1) % 12 + 1));
+    return std::string(charAt(cal::kStems, (n - 1) % 10 + 1)) +
+           std::string(charAt(cal::kBranches, (n - 1) % 12 + 1));
 }
 
 int occurrences(const std::string& text, std::string_view part) {

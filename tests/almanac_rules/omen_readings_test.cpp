@@ -39,7 +39,7 @@ TEST(OmenReadings, EachReadingIsItsTitleThenTheEntryOfThatHour) {
     const OmenReadings omens;
     for (const Omen& omen : kOmens) {
         for (int b = 1; b <= 12; ++b) {
-            const std::string branch(charAt(kBranchChars, b));
+            const std::string branch(charAt(cal::kBranches, b));
             const std::string text = (omens.*omen.read)(branch);
             EXPECT_EQ(text.rfind(std::string(omen.title) + branch + "时:", 0), 0u)
                 << omen.operation << " " << branch << ": " << text;

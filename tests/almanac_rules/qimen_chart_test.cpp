@@ -119,7 +119,7 @@ TEST(QimenChart, YinDunChartByHand) {
 // -> 4. A minute after: span 冬至 … 小寒 2015; 12-22 is before the switch 12-25 -> 大雪 again, 局
 // 4; season 冬至 … with X = 0: a = 4 -> its own 阳遁.
 TEST(QimenChart, WinterSolsticeDaySplitsAtTheInstant) {
-    const cal::DateTime solstice = cal::solarTermTime(2014, 22);
+    const cal::DateTime solstice = cal::solarTermTime(2014, cal::term(22));
     ASSERT_EQ(ymd(solstice), "2014-12-22");
 
     const QimenChart before = chartAt(cal::addSeconds(solstice, -60));
@@ -217,7 +217,7 @@ TEST(QimenChart, LateEveningSolsticeCountsFromItsDate) {
     };
     for (const LateCase& c : cases) {
         SCOPED_TRACE(c.row.working);
-        const cal::DateTime t = cal::solarTermTime(c.year, c.term);
+        const cal::DateTime t = cal::solarTermTime(c.year, cal::term(c.term));
         ASSERT_EQ(ymd(t), c.termDate);
         ASSERT_EQ(cal::civil(t).hour, 23);
         const QimenChart chart = chartAt(c.row.moment);
@@ -316,7 +316,7 @@ TEST(QimenChart, EveryMomentHasAConsistentChart) {
         check(day);
     for (int year = 1901; year <= 2048; ++year) {
         for (int n = 1; n <= 24; ++n) {
-            const cal::DateTime t = cal::solarTermTime(year, n);
+            const cal::DateTime t = cal::solarTermTime(year, cal::term(n));
             if (cal::addSeconds(t, -1) < first) continue;
             check(cal::addSeconds(t, -1));
             check(t);

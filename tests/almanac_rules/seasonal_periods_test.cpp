@@ -67,7 +67,7 @@ TEST(SeasonalPeriods, DogDayStartsFollowTheGengDays) {
 // (7-6)+20 = 21: 初伏 on 07-12, 26+21 = 47 庚戌. The pillar of the instant itself (past 23:00)
 // would be 庚寅 and put 初伏 on 07-11, a 己 day. 立秋 08-08 = 35+219 -> 14 丁丑, +3 -> 08-11.
 TEST(SeasonalPeriods, LateEveningSummerSolsticeCountsFromItsOwnDate) {
-    const cal::CivilTime solstice = cal::civil(cal::solarTermTime(2019, 10));
+    const cal::CivilTime solstice = cal::civil(cal::solarTermTime(2019, cal::term(10)));
     ASSERT_EQ(solstice.month, 6);
     ASSERT_EQ(solstice.day, 21);
     ASSERT_EQ(solstice.hour, 23);
@@ -93,10 +93,10 @@ TEST(SeasonalPeriods, EveryYearsStartsLandOnTheirDays) {
     for (int year = 1901; year <= 2048; ++year) {
         SCOPED_TRACE(year);
         const SeasonalPeriods p = periodsOf(year, 5, 1);
-        const int toFirst = daysAfter(p.firstFu(), cal::solarTermTime(year, 10));
-        const int toLast = daysAfter(p.lastFu(), cal::solarTermTime(year, 13));
-        const int toMeiyu = daysAfter(p.meiyuStart(), cal::solarTermTime(year, 9));
-        const int toMeiyuEnd = daysAfter(p.meiyuEnd(), cal::solarTermTime(year, 11));
+        const int toFirst = daysAfter(p.firstFu(), cal::solarTermTime(year, cal::term(10)));
+        const int toLast = daysAfter(p.lastFu(), cal::solarTermTime(year, cal::term(13)));
+        const int toMeiyu = daysAfter(p.meiyuStart(), cal::solarTermTime(year, cal::term(9)));
+        const int toMeiyuEnd = daysAfter(p.meiyuEnd(), cal::solarTermTime(year, cal::term(11)));
         EXPECT_EQ(cal::stemOf(pillar(p.firstFu())), 7);  // 庚
         EXPECT_TRUE(toFirst >= 20 && toFirst <= 29) << toFirst;
         EXPECT_EQ(cal::stemOf(pillar(p.lastFu())), 7);

@@ -295,6 +295,23 @@ TEST(DaySheetSections, LeapMonthAndMonthLengthInTheLunarLines) {
     EXPECT_TRUE(full.section(SheetSection::month).ends_with("本月总天数：30天 （月大）"));
 }
 
+TEST(DaySheetSections, MomentLineEndsWithTheRestDay) {
+    struct Case {
+        int year, month, day;
+        const char* tail;
+        bool present;
+    } cases[] = {
+        {2025, 10, 1, "  国庆节 放假", true},
+        {2025, 9, 28, "  调休上班", true},
+        {2025, 10, 9, "放假", false},
+    };
+    for (const Case& c : cases) {
+        const DaySheet sheet = composeOrFail(makeDateTime(c.year, c.month, c.day, 9, 0, 0));
+        EXPECT_EQ(sheet.section(SheetSection::moment).ends_with(c.tail), c.present)
+            << sheet.section(SheetSection::moment);
+    }
+}
+
 TEST(DaySheetSections, SectionKeysAreInSheetOrder) {
     EXPECT_EQ(sheetSectionKeys.front(), "moment");
     EXPECT_EQ(sheetSectionKeys[static_cast<std::size_t>(SheetSection::hourSpirits)], "hourSpirits");

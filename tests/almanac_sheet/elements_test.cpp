@@ -168,7 +168,7 @@ TEST(DayElements, FirstJiaziOnOrAfterReadsTheTermsCalendarDate) {
     int lateTerms = 0;
     for (int year = 1901; year <= 2048; ++year) {
         for (int term = 1; term <= 24; ++term) {
-            const cal::DateTime t = cal::solarTermTime(year, term);
+            const cal::DateTime t = cal::solarTermTime(year, cal::term(term));
             const cal::CivilTime c = cal::civil(t);
             if (c.hour == 23) ++lateTerms;
             const cal::DateTime j = firstJiaziOnOrAfter(t);

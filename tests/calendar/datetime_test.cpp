@@ -1,3 +1,4 @@
+// Moments: building them from fields, reading the fields back, stepping and validity.
 #include "calendar/datetime.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,24 @@ TEST(DateTime, Validity) {
     EXPECT_FALSE(cal::tryMakeDateTime(2013, 2, 28, 24, 0, 0, untouched));
     EXPECT_DOUBLE_EQ(untouched.days, 5.0);
     EXPECT_TRUE(cal::tryMakeDateTime(2013, 2, 28, 23, 59, 59, untouched));
+}
+
+TEST(DateTime, MonthLengthsAndDaysPastTheMonthEnd) {
+    struct Case {
+        int y, m, days;
+    };
+    for (const Case c : {Case{1900, 2, 28},
+                         {2000, 2, 29},
+                         {2013, 2, 28},
+                         {2012, 2, 29},
+                         {2013, 4, 30},
+                         {2013, 12, 31},
+                         {2013, 0, 0},
+                         {2013, 13, 0}})
+        EXPECT_EQ(cal::daysInMonth(c.y, c.m), c.days) << c.y << "-" << c.m;
+    EXPECT_EQ(cal::dayNumber(2013, 1, 32), cal::dayNumber(2013, 2, 1));
+    EXPECT_EQ(cal::dayNumber(2012, 12, 0), cal::dayNumber(2012, 11, 30));
+    EXPECT_EQ(cal::civil(cal::makeDateTime(9999, 12, 31, 23, 59, 59)).year, 9999);
 }
 
 }  // namespace

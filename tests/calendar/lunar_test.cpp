@@ -1,3 +1,4 @@
+// The lunar table and the Gregorian <-> lunar conversions over the whole range.
 #include "calendar/lunar.h"
 
 #include <gtest/gtest.h>

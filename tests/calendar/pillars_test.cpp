@@ -1,3 +1,4 @@
+// The four pillars: the turns at the term second and at 23:00, and the range answers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,7 +85,7 @@ TEST(FourPillars, RejectedInputLeavesOutputsUntouched) {
 TEST(FourPillars, MonthAndYearTurnExactlyAtTheTermSecond) {
     for (int y = 1902; y <= 2048; ++y) {
         for (int t = 1; t <= 24; t += 2) {  // the month turns at the odd table terms
-            const cal::DateTime at = cal::solarTermTime(y, cal::termNumberFromTableIndex(t));
+            const cal::DateTime at = cal::solarTermTime(y, cal::termOf(cal::tableTerm(t)));
             int ybefore = 0, mbefore = 0, yat = 0, mat = 0;
             ASSERT_TRUE(cal::fourPillars(cal::addSeconds(at, -1), &ybefore, &mbefore));
             ASSERT_TRUE(cal::fourPillars(at, &yat, &mat));

@@ -1,3 +1,4 @@
+// The calendar names: ganzhi, zodiac, nayin, lunar month and day names.
 #include "calendar/texts.h"
 
 #include <gtest/gtest.h>

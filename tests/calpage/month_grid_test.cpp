@@ -64,7 +64,8 @@ TEST(MonthGrid, October2013) {
     EXPECT_EQ(g.cells[2].kind, CellKind::Current);
     EXPECT_EQ(g.cells[2].caption, "1\r\n廿七");
     EXPECT_EQ(g.cells[2].textColour, kCurrentMonthTextColour);
-    EXPECT_EQ(g.cells[2].tooltip, "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节");
+    EXPECT_EQ(g.cells[2].tooltip,
+              "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节 国庆节 放假");
     EXPECT_EQ(dateOf(g.cells[32]), (Ymd{2013, 10, 31}));
     // 2 + 31 cells leave nine trailing cells: 1-9 November.
     EXPECT_EQ(g.state.trailingCount, 9);
@@ -156,8 +157,9 @@ TEST(MonthGrid, TooltipsCarryLeapMonthsAndFestivalsInOrder) {
         // Gregorian, lunar, birthday: in that order, the lunar picture wins.
         {2013, 3, 14, "2013年3月14日(二○一三年二月初三日)国际警察日文昌诞爱因斯坦诞辰",
          CellPicture::LunarFestival},
-        // Mid-Autumn on National Day.
-        {2020, 10, 1, "2020年10月1日(二○二○年八月十五日)国庆节 国际音乐日 国际老人节中秋节",
+        // Mid-Autumn on National Day, a statutory day off.
+        {2020, 10, 1,
+         "2020年10月1日(二○二○年八月十五日)国庆节 国际音乐日 国际老人节中秋节 国庆节 放假",
          CellPicture::LunarFestival},
         {2010, 2, 7, "2010年2月7日(二○○九年腊月廿四日)国际声援南非日小年狄更斯诞辰",
          CellPicture::LunarFestival},
@@ -184,7 +186,7 @@ TEST(MonthGrid, TodayMarkReplacesFestivalsOnlyInTheDisplayedMonth) {
     EXPECT_EQ(marked, 1);
     EXPECT_EQ(oct.cells[2].picture, CellPicture::Today);
     EXPECT_EQ(oct.cells[2].tooltip,
-              "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节");
+              "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节 国庆节 放假");
 
     // Today is 1 November: shown as a trailing cell of October, but not marked there.
     MonthGrid octBeforeNov = gridOf(2013, 10, {2013, 11, 1});
@@ -238,6 +240,55 @@ TEST(MonthGrid, ClickJoinsTheCellsDayWithTheTimeOfNow) {
     auto sep29 = almanacMomentOfCell(g.cells[0], cal::makeDateTime(2020, 5, 6, 23, 0, 0));
     ASSERT_TRUE(sep29.has_value());
     EXPECT_EQ(cal::toSeconds(*sep29), cal::toSeconds(cal::makeDateTime(2013, 9, 29, 23)));
+}
+
+TEST(MonthGridMarks, RestDaysCarryTheirKindAndName) {
+    struct Case {
+        int year, month, day;
+        cal::RestKind rest;
+        const char* tooltipEnd;
+    } cases[] = {
+        {2025, 10, 1, cal::RestKind::Off, " 国庆节 放假"},
+        {2025, 10, 6, cal::RestKind::Off, " 中秋节 放假"},
+        {2025, 10, 11, cal::RestKind::Work, " 国庆节 调休上班"},
+        {2025, 10, 12, cal::RestKind::None, "日)"},  // an ordinary Sunday
+    };
+    const MonthGrid g = gridOf(2025, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day);
+        const DayCell& cell = g.cells[g.state.leadingCount + c.day - 1];
+        EXPECT_EQ(cell.rest, c.rest);
+        EXPECT_TRUE(cell.tooltip.ends_with(c.tooltipEnd)) << cell.tooltip;
+    }
+    // 2025-09-28 is a make-up workday shown among October's leading cells.
+    EXPECT_EQ(dateOf(g.cells[0]), (Ymd{2025, 9, 28}));
+    EXPECT_EQ(g.cells[0].rest, cal::RestKind::Work);
+}
+
+TEST(MonthGridMarks, UserTableAndAnniversaries) {
+    cal::HolidayCalendar holidays;
+    ASSERT_FALSE(holidays.mergeJson(R"({"2027": [{"date": "2027-10-01", "kind": "off",
+                                                  "name": "国庆节"}]})"));
+    calpage::GridMarks marks;
+    marks.holidays = &holidays;
+    marks.anniversaries = {{{true, 8, 15, false}, "团圆"}, {{false, 10, 2, false}, "妈妈生日"}};
+    MonthGrid g;
+    ASSERT_TRUE(calpage::buildMonthGrid(cal::makeDateTime(2027, 10, 1), {}, marks, g));
+    const int lead = g.state.leadingCount;
+    EXPECT_EQ(g.cells[lead + 0].rest, cal::RestKind::Off);
+    EXPECT_EQ(g.cells[lead + 1].rest, cal::RestKind::None);
+    EXPECT_TRUE(g.cells[lead + 1].anniversary);
+    EXPECT_TRUE(g.cells[lead + 1].tooltip.ends_with(" 妈妈生日"));
+    // Lunar 8-15 of 2027 is 2027-09-15, among September's days, not October's.
+    int marked = 0;
+    for (const DayCell& c : g.cells) marked += c.anniversary;
+    EXPECT_EQ(marked, 1);
+    ASSERT_TRUE(calpage::buildMonthGrid(cal::makeDateTime(2027, 9, 1), {}, marks, g));
+    EXPECT_TRUE(g.cells[g.state.leadingCount + 14].anniversary);
+    EXPECT_TRUE(g.cells[g.state.leadingCount + 14].tooltip.ends_with(" 团圆"));
+    // A rebuild without marks clears them.
+    ASSERT_TRUE(calpage::buildMonthGrid(cal::makeDateTime(2027, 9, 1), {}, g));
+    for (const DayCell& c : g.cells) EXPECT_FALSE(c.anniversary);
 }
 
 }  // namespace

@@ -115,6 +115,27 @@ TEST(TodayPanel, FestivalLines) {
             << c.year << '-' << c.month << '-' << c.day;
 }
 
+TEST(TodayPanel, RestDayAndAnniversaryLines) {
+    GridMarks marks;
+    marks.anniversaries = {{{true, 8, 15, false}, "团圆饭"}, {{false, 9, 28, false}, "爸爸生日"}};
+    struct Case {
+        int year, month, day;
+        const char* text;
+    } cases[] = {
+        {2013, 10, 1, "国庆节 国际音乐日 国际老人节\r\n国庆节 放假"},
+        {2013, 9, 19, "\r\n中秋节\r\n中秋节 放假\r\n团圆饭"},
+        {2025, 9, 28, "\r\n巴斯德逝世纪念日\r\n调休上班\r\n爸爸生日"},
+        {2013, 10, 18, ""},
+    };
+    for (const Case& c : cases) {
+        const cal::DateTime t = cal::makeDateTime(c.year, c.month, c.day, 10);
+        EXPECT_EQ(festivalText(t, marks), c.text) << c.year << '-' << c.month << '-' << c.day;
+        const auto objects = todayPanelObjects(t, TodayPanelColours{}, marks);
+        EXPECT_EQ(objects[10].entry, kFestivalEntry);
+        EXPECT_EQ(objects[10].text, c.text);
+    }
+}
+
 TEST(TodayPanel, LunarDateAndSolarTermLines) {
     EXPECT_EQ(lunarDateText(cal::makeDateTime(2012, 5, 21)), "二○一二年闰四月初一日");
     // 8 October 2013 is 寒露.

@@ -4,10 +4,12 @@
 #include "calpage/widgets/calendar_page.h"
 
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "tests/shell/fakes.h"
 #include "ui/picture_button.h"
@@ -74,7 +76,7 @@ TEST(MonthGridCells, MonthsFromTheDesign) {
 TEST(MonthGridCells, TooltipOfAFestivalDayAndTheTodayMark) {
     Page p(2013, 10, 14);
     EXPECT_EQ(p.cell(3)->toolTip(),
-              "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节");
+              "2013年10月1日(二○一三年八月廿七日)国庆节 国际音乐日 国际老人节 国庆节 放假");
     // Today (the 14th, cell 16) wears the today picture, which no other cell does.
     const QImage today = p.cell(16)->pictures().normal.toImage();
     EXPECT_NE(today, p.cell(3)->pictures().normal.toImage());
@@ -83,6 +85,35 @@ TEST(MonthGridCells, TooltipOfAFestivalDayAndTheTodayMark) {
     Page leap(2012, 5, 21);
     EXPECT_EQ(leap.cell(23)->text(), "21\r\n初一");
     EXPECT_TRUE(leap.cell(23)->toolTip().contains("(二○一二年闰四月初一日)"));
+}
+
+TEST(MonthGridCells, RestAndAnniversaryMarksInTheCorners) {
+    Page p(2025, 10, 1);  // October 2025 starts on a Wednesday: the 1st is cell 4
+    struct Case {
+        int cell;
+        const char* rest;  // "" = no mark
+    } cases[] = {{1, "班"}, {4, "休"}, {11, "休"}, {12, ""}, {14, "班"}, {15, ""}};
+    for (const Case& c : cases) {
+        QLabel* mark = p.page->restMark(c.cell);
+        EXPECT_EQ(mark->objectName(), QStringLiteral("restMark%1").arg(c.cell));
+        EXPECT_EQ(!mark->isHidden(), *c.rest != 0) << c.cell;
+        if (*c.rest) {
+            EXPECT_EQ(mark->text(), QString::fromUtf8(c.rest)) << c.cell;
+        }
+        EXPECT_TRUE(mark->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    EXPECT_TRUE(p.entry(calpage::kFestivalEntry).contains("国庆节 放假"));
+
+    for (int i = 1; i <= calpage::kCellCount; ++i)
+        EXPECT_TRUE(p.page->anniversaryMark(i)->isHidden());
+    calpage::GridMarks marks;
+    marks.anniversaries = {{{true, 8, 15, false}, "团圆"}, {{false, 10, 1, false}, "相识"}};
+    p.page->setMarks(marks);
+    EXPECT_FALSE(p.page->anniversaryMark(9)->isHidden());  // 2025-10-06, lunar 8-15
+    EXPECT_TRUE(p.cell(9)->toolTip().endsWith(" 团圆"));
+    EXPECT_FALSE(p.page->anniversaryMark(4)->isHidden());
+    EXPECT_TRUE(p.page->anniversaryMark(5)->isHidden());
+    EXPECT_TRUE(p.entry(calpage::kFestivalEntry).endsWith("相识"));
 }
 
 TEST(MonthGridCells, December2048EndsInBlankCellsThatIgnoreClicks) {
@@ -176,6 +207,69 @@ TEST(Navigation, YearBoxAcceptsOnlyTheRange) {
     EXPECT_EQ(p.label("月历年"), "2048");
     EXPECT_EQ(p.label("月历月"), "10");
     EXPECT_FALSE(p.button("nextyearButton")->isEnabled());
+}
+
+// How the year box ends: each way, starting from 2013 with "2020" typed.
+TEST(Navigation, YearBoxEndsByEnterTabEscapeOrAClickElsewhere) {
+    struct Case {
+        const char* how;
+        const char* shownYear;
+    };
+    const Case cases[] = {
+        {"Enter", "2020"}, {"Tab", "2020"}, {"Escape", "2013"}, {"click", "2020"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Page p(2013, 10, 14);
+        p.page->show();
+        p.page->activateWindow();
+        p.page->findChild<ui::TransparentLabel*>("月历年")->released(Qt::LeftButton, {});
+        QLineEdit* box = p.page->yearEdit();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "2020");
+        const std::string how = c.how;
+        if (how == "Enter") QTest::keyClick(box, Qt::Key_Return);
+        if (how == "Tab") QTest::keyClick(box, Qt::Key_Tab);
+        if (how == "Escape") QTest::keyClick(box, Qt::Key_Escape);
+        if (how == "click") QTest::mouseClick(p.cell(20), Qt::LeftButton);  // takes no focus
+        EXPECT_FALSE(box->isVisibleTo(p.page.get()));
+        EXPECT_EQ(p.label("月历年"), c.shownYear);
+    }
+}
+
+TEST(Navigation, YearBoxRefusesLetters) {
+    Page p(2013, 10, 14);
+    p.page->findChild<ui::TransparentLabel*>("月历年")->released(Qt::LeftButton, {});
+    QLineEdit* box = p.page->yearEdit();
+    box->clear();
+    QTest::keyClicks(box, "2a0b1x5");
+    EXPECT_EQ(box->text(), "2015");
+}
+
+TEST(Navigation, PageKeysStepMonthsAndYearsAndHomeReturnsToToday) {
+    Page p(2013, 10, 14);
+    p.page->show();
+    p.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.page.get()));
+    struct Step {
+        QKeyCombination key;
+        const char* year;
+        const char* month;
+    };
+    const Step steps[] = {
+        {Qt::Key_PageDown, "2013", "11"},
+        {Qt::Key_PageDown, "2013", "12"},
+        {Qt::Key_PageDown, "2014", "1"},
+        {Qt::ControlModifier | Qt::Key_PageDown, "2015", "1"},
+        {Qt::ControlModifier | Qt::Key_PageUp, "2014", "1"},
+        {Qt::Key_PageUp, "2013", "12"},
+        {Qt::Key_Home, "2013", "10"},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(p.page.get(), s.key.key(), s.key.keyboardModifiers());
+        EXPECT_EQ(p.label("月历年"), s.year);
+        EXPECT_EQ(p.label("月历月"), s.month);
+    }
 }
 
 TEST(Navigation, TodayButtonReturnsToTheCurrentMonth) {

@@ -263,10 +263,14 @@ TEST(Cli, MonthGrid) {
     const Result json = run("month 2013-10 --today 2013-10-14 --json");
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(countOf(json.out, "\n"), 42u);
-    EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
-              "{\"index\":1,\"kind\":\"previous\",\"date\":\"2013-09-29\",\"lunarDay\":\"廿五\","
-              "\"lunarFestival\":false,\"gregorianFestival\":false,\"today\":false,\"tooltip\":"
-              "\"2013年9月29日(二○一三年八月廿五日)费米诞辰\"}");
+    EXPECT_EQ(
+        json.out.substr(0, json.out.find('\n')),
+        "{\"index\":1,\"kind\":\"previous\",\"date\":\"2013-09-29\",\"lunarDay\":\"廿五\","
+        "\"lunarFestival\":false,\"gregorianFestival\":false,\"today\":false,\"rest\":"
+        "\"work\",\"tooltip\":\"2013年9月29日(二○一三年八月廿五日)费米诞辰 国庆节 调休上班\"}");
+    EXPECT_EQ(countOf(json.out, "\"rest\":\"off\""), 7u);   // 1-7 October
+    EXPECT_EQ(countOf(json.out, "\"rest\":\"work\""), 2u);  // 29 September, 12 October
+    EXPECT_EQ(countOf(json.out, "\"rest\":\"\""), 33u);
     EXPECT_EQ(countOf(json.out, "\"today\":true"), 1u);
     EXPECT_NE(json.out.find("\"date\":\"2013-10-14\",\"lunarDay\":\"初十\""), std::string::npos);
     EXPECT_NE(json.out.find("\"date\":\"2013-10-13\",\"lunarDay\":\"初九\",\"lunarFestival\":true"),
@@ -329,6 +333,102 @@ TEST(Cli, WholeRangeAsJson) {
     EXPECT_EQ(r.out.substr(r.out.size() - 104),
               "{\"date\":\"2048-12-31\",\"year\":2048,\"month\":11,\"day\":27,\"leap\":false,"
               "\"text\":\"二○四八年冬月廿七\"}\n");
+}
+
+TEST(Cli, HolidaysAndAnniversaries) {
+    struct Case {
+        const char* args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"anniversary 8 15 --lunar --from 2025-01-01 --count 3",
+         "2025-10-06\n2026-09-25\n2027-09-15\n"},
+        {"anniversary 8 15 --lunar --count 2 --from 2025-01-01 --json",
+         "{\"date\":\"2025-10-06\",\"year\":2025}\n{\"date\":\"2026-09-25\",\"year\":2026}\n"},
+        // 除夕 of lunar 2024 (a 29-day 腊月) is still ahead on 2025-01-01.
+        {"anniversary 12 30 --lunar --from 2025-01-01 --json",
+         "{\"date\":\"2025-01-28\",\"year\":2024}\n"},
+        {"anniversary 2 1 --lunar --leap --from 2023-01-01 --count 2", "2023-03-22\n2024-03-10\n"},
+        {"anniversary 2 29 --from 2023-01-01 --count 2", "2023-02-28\n2024-02-29\n"},
+        {"anniversary 8 15 --lunar --from 2047-01-01 --count 9", "2047-10-04\n2048-09-22\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+
+    const Result year = run("holidays 2025 --json");
+    ASSERT_EQ(year.status, 0) << year.err;
+    EXPECT_EQ(year.out.substr(0, year.out.find('\n')),
+              "{\"date\":\"2025-01-01\",\"kind\":\"off\",\"name\":\"元旦\"}");
+    EXPECT_NE(year.out.find("{\"date\":\"2025-09-28\",\"kind\":\"work\",\"name\":\"国庆节\"}\n"),
+              std::string::npos);
+    EXPECT_EQ(countOf(year.out, "\n"),
+              countOf(year.out, "\"kind\":\"off\"") + countOf(year.out, "\"kind\":\"work\""));
+    const Result text = run("holidays 2025");
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "2025-01-01  休  元旦");
+
+    const Case errors[] = {
+        {"holidays 2003", "covers 2004-2026"},
+        {"holidays 2027 --json", "covers 2004-2026"},
+        {"anniversary 8 15 --lunar --from 2049-01-01", "2048-12-31"},
+    };
+    for (const Case& c : errors) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_NE(r.err.find(c.out), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    for (const char* args : {"holidays", "holidays x", "anniversary 8", "anniversary 13 1",
+                             "anniversary 4 31", "anniversary 2 1 --leap", "anniversary 1 1 --from",
+                             "anniversary 1 1 --count 0 --from 2025-01-01",
+                             "anniversary 1 1 --from 2025-02-30", "anniversary 1 1 --yearly"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+    }
+    for (const char* cmd : {"holidays", "anniversary"}) {
+        const Result r = run(std::string(cmd) + " --help");
+        EXPECT_EQ(r.out.rfind(std::string("usage: qorvel-cal ") + cmd, 0), 0u) << cmd;
+    }
+}
+
+TEST(Cli, HolidaysJsonBesideTheProgramAddsAYear) {
+    char dir[] = "/tmp/qorvel-cli-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string root = dir;
+    const std::string copy = root + "/qorvel-cal";
+    ASSERT_EQ(
+        std::system(
+            ("cp " + std::string(QORVEL_CAL) + " " + copy + " && mkdir " + root + "/data").c_str()),
+        0);
+    const auto runCopy = [&](const std::string& args) {
+        Result r;
+        FILE* p = popen((copy + " " + args + " 2>&1").c_str(), "r");
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+        const int raw = pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    };
+    std::ofstream(root + "/data/holidays.json")
+        << R"({"2027": [{"date": "2027-10-01", "kind": "off", "name": "国庆节"}]})";
+    Result r = runCopy("holidays 2027 --json");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "{\"date\":\"2027-10-01\",\"kind\":\"off\",\"name\":\"国庆节\"}\n");
+    r = runCopy("month 2027-10 --today 2027-10-01 --json");
+    EXPECT_EQ(countOf(r.out, "\"rest\":\"off\""), 1u);
+    r = runCopy("ics 2027");
+    EXPECT_NE(r.out.find("SUMMARY:国庆节 放假\r\n"), std::string::npos);
+
+    // A broken file is named on stderr and the shipped table answers.
+    std::ofstream(root + "/data/holidays.json") << "{broken";
+    r = runCopy("holidays 2027");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("not valid JSON"), std::string::npos);
+    EXPECT_NE(r.out.find("covers 2004-2026"), std::string::npos);
+    std::system(("rm -rf " + root).c_str());
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ class NoteBoardTest : public ::testing::Test {
 protected:
     NoteBoardTest() : paths_(testsupport::pathsIn(tmp_.path())) {
         store::DataStore db(paths_);
-        db.openDatabase();
-        db.createTables();
+        EXPECT_TRUE(db.openDatabase());
+        EXPECT_TRUE(db.createTables());
     }
 
     NoteBoard board() {
@@ -29,7 +29,7 @@ protected:
 
     std::vector<store::NoteListRow> listed() {
         store::DataStore db(paths_);
-        db.openDatabase();
+        EXPECT_TRUE(db.openDatabase());
         std::vector<store::NoteListRow> rows;
         db.listNotes(rows);
         return rows;
@@ -125,7 +125,7 @@ TEST_F(NoteBoardTest, FailedConfirmationShowsTheSameNoteAgain) {
     {
         // The rows stay readable but can no longer be updated: the table becomes a view.
         store::DataStore db(paths_);
-        db.openDatabase();
+        EXPECT_TRUE(db.openDatabase());
         ASSERT_EQ(db.runInTransaction([&] {
             return sqlite3_exec(db.connection(),
                                 "ALTER TABLE bianqiantable RENAME TO notes_kept;"

@@ -29,7 +29,7 @@ public:
         store::DataStore db(paths);
         EXPECT_TRUE(db.openDatabase());
         EXPECT_TRUE(db.createTables());
-        db.loadSettings();
+        db.loadSettings(false);
     }
     ~Database() { std::filesystem::remove_all(dir_); }
     Database(const Database&) = delete;
@@ -83,7 +83,7 @@ TEST(OnlineStore, CityLocatedOnTheFirstRunIsSaved) {
     Database data;
     store::DataStore db(data.paths);
     ASSERT_TRUE(db.openDatabase());
-    store::SettingsRecord settings = db.loadSettings();
+    store::SettingsRecord settings = db.loadSettings(false);
     ASSERT_EQ(settings.weathercity, "");
 
     OnlineHosts hosts;
@@ -100,7 +100,7 @@ TEST(OnlineStore, CityLocatedOnTheFirstRunIsSaved) {
     EXPECT_EQ(settings.weathercity, "杭州");
     store::DataStore reread(data.paths);
     ASSERT_TRUE(reread.openDatabase());
-    EXPECT_EQ(reread.loadSettings().weathercity, "杭州");
+    EXPECT_EQ(reread.loadSettings(false).weathercity, "杭州");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ public:
 class SeenMessagesFake : public SeenMessages {
 public:
     explicit SeenMessagesFake(SeenTable& table) : table_(table) {}
-    int countSeenMessage(std::string_view digest) override {
+    std::optional<int> countSeenMessage(std::string_view digest) override {
         std::lock_guard lock(table_.mutex);
         return static_cast<int>(table_.digests.count(std::string(digest)));
     }

@@ -247,7 +247,7 @@ TEST_F(OnlineWindowsTest, FirstRunLocatesTheCityAndSavesIt) {
     {
         store::DataStore db(f.ctx.paths);
         ASSERT_TRUE(db.openDatabase());
-        db.loadSettings();  // the settings row the start writes
+        db.loadSettings(false);  // the settings row the start writes
     }
     build();
     c().fire(OnlineTimer::tianQiUpdateTime);
@@ -255,7 +255,7 @@ TEST_F(OnlineWindowsTest, FirstRunLocatesTheCityAndSavesIt) {
     EXPECT_EQ(f.ctx.settings.weathercity, "北京");
     store::DataStore db(f.ctx.paths);
     ASSERT_TRUE(db.openDatabase());
-    EXPECT_EQ(db.loadSettings().weathercity, "北京");
+    EXPECT_EQ(db.loadSettings(false).weathercity, "北京");
 }
 
 TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -200,6 +203,47 @@ TEST_F(DataManagementTest, RemindersAreListedDeletedAndCleared) {
     EXPECT_FALSE(w.clearButton()->isEnabled());
 }
 
+// "未…" and "2026…" once stood in the status and date columns: every column but the text
+// is at least as wide as its header and its cells need, and never narrower than designed.
+TEST_F(DataManagementTest, StatusAndDateColumnsShowTheirTextWhole) {
+    reminders(2);
+    notes(2);
+    open().markNotePosted({1, "", 0, 1, 20240512110000});
+    DataManagementWindow w(context_);
+    w.show();
+    struct Case {
+        DataTab tab;
+        QTreeWidget* table;
+        int textColumn;
+        QList<int> designed;
+    };
+    const int list = w.reminderTable()->columnWidth(1) + 270;  // the content column takes the rest
+    const Case cases[] = {
+        {DataTab::Reminders, w.reminderTable(), 1, {50, list - 270, 40, 60, 60, 60}},
+        {DataTab::Notes, w.noteTable(), 1, {50, list - 210, 60, 40, 60}},
+    };
+    for (const Case& c : cases) {
+        w.selectTab(c.tab);
+        QApplication::processEvents();
+        ASSERT_GT(c.table->topLevelItemCount(), 0);
+        for (int col = 0; col < c.designed.size(); ++col) {
+            SCOPED_TRACE(c.table->headerItem()->text(col).toStdString());
+            EXPECT_GE(c.table->columnWidth(col), c.designed[col]);
+            if (col == c.textColumn) continue;
+            EXPECT_GE(c.table->columnWidth(col), c.table->header()->sectionSizeHint(col));
+            // The text plus the margins a view draws around it.
+            const int margins =
+                2 * (c.table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            for (int row = 0; row < c.table->topLevelItemCount(); ++row) {
+                const QString text = c.table->topLevelItem(row)->text(col);
+                EXPECT_GE(c.table->columnWidth(col),
+                          c.table->fontMetrics().horizontalAdvance(text) + margins)
+                    << text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(DataManagementTest, NotesAreListedDeletedAndCleared) {
     notes(2);
     open().markNotePosted({1, "", 0, 1, 20240512110000});
@@ -241,6 +285,67 @@ TEST_F(DataManagementTest, ClearingTheDeskEmptiesRowsAndIconsTogether) {
     EXPECT_EQ(w.deskTable()->count(), 0);
     EXPECT_EQ(deskChanged, 1);
     EXPECT_EQ(context_.settings.opcount, 1);
+}
+
+TEST_F(DataManagementTest, CalendarFileExportThenImportTakesEverythingBack) {
+    reminders(3);
+    ASSERT_EQ(open().insertAnniversary({0, 1, "奶奶生日", 1, 8, 15, 0, 3}), 1);
+    context_.today = {2025, 6, 1};
+    const QString file = dir_.path() + "/out.ics";
+    DataManagementWindow w(context_);
+    w.setFilePicker([&](bool save) {
+        EXPECT_TRUE(save);
+        return file;
+    });
+    w.exportButton()->click();
+    EXPECT_EQ(w.statusText(), "已导出 3 个提醒、1 个纪念日");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + ".part"));
+
+    // Into an empty database: the same rows come back.
+    exec("delete from tixingtable");
+    exec("delete from jinianritable");
+    w.setFilePicker([&](bool save) {
+        EXPECT_FALSE(save);
+        return file;
+    });
+    w.importButton()->click();
+    EXPECT_EQ(w.statusText(), "导入 3 个提醒、1 个纪念日，跳过 0 个事件");
+    EXPECT_EQ(w.currentTab(), DataTab::Reminders);
+    EXPECT_EQ(w.reminderTable()->topLevelItemCount(), 3);
+    EXPECT_EQ(count("tixingtable"), 3);
+    EXPECT_EQ(scalar("select count(*) from tixingtable where txcontent='提醒＇1' and "
+                     "txtodate=20240512100000 and txenddate=20240520 and txwdate=20240512"),
+              1);
+    EXPECT_EQ(scalar("select count(*) from jinianritable where jntitle='奶奶生日' and jnlunar=1 "
+                     "and jnmonth=8 and jnday=15 and jnahead=3"),
+              1);
+}
+
+TEST_F(DataManagementTest, ABrokenCalendarFileImportsNothing) {
+    reminders(1);
+    DataManagementWindow w(context_);
+    const QString file = dir_.path() + "/bad.ics";
+    struct Case {
+        QByteArray bytes;
+        const char* status;
+    } cases[] = {
+        {"not a calendar", "没有导入：这不是 iCalendar 日历文件"},
+        {QByteArray(9 << 20, 'A'), "没有导入：文件太大，不像是日历文件"},
+        {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n", "文件中没有可导入的事件"},
+    };
+    for (const Case& c : cases) {
+        pagetest::writeFile(file, c.bytes);
+        w.setFilePicker([&](bool) { return file; });
+        w.importButton()->click();
+        EXPECT_EQ(w.statusText(), QString::fromUtf8(c.status));
+        EXPECT_EQ(count("tixingtable"), 1);
+    }
+    // Cancelled dialogs do nothing.
+    w.setFilePicker([](bool) { return QString(); });
+    w.importButton()->click();
+    w.exportButton()->click();
+    EXPECT_EQ(count("tixingtable"), 1);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(NotePageTest, PostingNowShowsTheNoteWithItsQuoteAndStoresTheFullWidthOne)
     page.postNowButton()->click();
     ASSERT_NE(page.noteWindow(), nullptr);
     EXPECT_EQ(shown(page), "it's 三点开会");
-    store::NoteRecord stored = open().latestUnpostedNote();
+    store::NoteRecord stored = open().latestUnpostedNote().value_or(store::NoteRecord{});
     EXPECT_EQ(stored.bqtext, "it＇s 三点开会");
     NoteWindow* w = page.noteWindow();
     EXPECT_EQ(w->size(), QSize(480, 580));

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/program_location.h"
+
 namespace pagetest {
 
 PageTest::PageTest() {
@@ -16,11 +18,13 @@ PageTest::PageTest() {
     env.xdgDataHome = root() + "/home/.local/share";
     QDir().mkpath(QString::fromStdString(env.xdgConfigHome));
     QDir().mkpath(QString::fromStdString(root() + "/program"));
+    QFile(QString::fromStdString(root() + "/program/" + platform::kPortableMarker))
+        .open(QIODevice::WriteOnly);
     EXPECT_TRUE(context_.paths.fillPaths(root() + "/program/qorvel-wnl", env));
     context_.services = {&clock_, &screen_, &launcher_, nullptr};
     store::DataStore db = open();
-    db.createTables();
-    context_.settings = db.loadSettings();
+    EXPECT_TRUE(db.createTables());
+    context_.settings = db.loadSettings(false);
 }
 
 store::DataStore PageTest::open() const {
@@ -47,7 +51,7 @@ int64_t PageTest::scalar(const std::string& sql) const {
     return value;
 }
 
-store::SettingsRecord PageTest::storedSettings() const { return open().loadSettings(); }
+store::SettingsRecord PageTest::storedSettings() const { return open().loadSettings(false); }
 
 void writeFile(const QString& path, const QByteArray& bytes, bool executable) {
     QDir().mkpath(QFileInfo(path).absolutePath());

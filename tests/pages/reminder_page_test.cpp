@@ -50,6 +50,22 @@ TEST_F(ReminderPageTest, ThePageStartsOnTodayAndTheCurrentTime) {
     EXPECT_EQ(page.expiryBox()->objectName(), "202");
 }
 
+// "17" once showed as "1⁷": each box is as wide as its two digits need, the "分:" label keeps
+// its room between them, and the minute box stays on the page.
+TEST_F(ReminderPageTest, HourAndMinuteBoxesShowTwoDigitsWhole) {
+    ReminderPage page(context_);
+    page.show();
+    page.hourBox()->setCurrentIndex(17);
+    page.minuteBox()->setCurrentIndex(46);
+    for (QComboBox* box : {page.hourBox(), page.minuteBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_LE(box->geometry().right(), page.width() - 1);
+    }
+    const int labelWidth = page.fontMetrics().horizontalAdvance(QStringLiteral("分:"));
+    EXPECT_GE(page.minuteBox()->x() - page.hourBox()->geometry().right() - 1, labelWidth + 2);
+}
+
 TEST_F(ReminderPageTest, SavedFiveSecondsAheadItPopsUpCanBeDeferredAndConfirmed) {
     clock_.set(cal::makeDateTime(2024, 5, 12, 9, 29, 55));
     ReminderPage page(context_);
@@ -196,6 +212,21 @@ TEST_F(ReminderPageTest, EveryControlStandsWhereTheLayoutTableSays) {
     EXPECT_EQ(page.dayBox()->objectName(), "201");
     EXPECT_EQ(page.expiryBox()->objectName(), "202");
     EXPECT_EQ(page.kindBox()->objectName(), "txtypeBox");
+}
+
+// The hour and minute boxes are as wide as two digits need; the minute box follows the hour box.
+TEST_F(ReminderPageTest, TheMinuteBoxFollowsTheHourBoxOnItsLine) {
+    ReminderPage page(context_);
+    auto* hour = page.findChild<QWidget*>(QStringLiteral("hBox"));
+    auto* minute = page.findChild<QWidget*>(QStringLiteral("fBox"));
+    ASSERT_NE(hour, nullptr);
+    ASSERT_NE(minute, nullptr);
+    EXPECT_GE(hour->width(), kTwoDigitMinWidth);
+    EXPECT_GE(minute->width(), kTwoDigitMinWidth);
+    EXPECT_EQ(hour->height(), 20);
+    EXPECT_EQ(minute->y(), hour->y());
+    EXPECT_EQ(minute->height(), hour->height());
+    EXPECT_EQ(minute->x(), hour->x() + hour->width() + kMinuteLabelGap + kMinuteBoxGap);
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include "notes/widgets/note_page.h"
 #include "notes/widgets/note_window.h"
@@ -69,6 +75,43 @@ TEST_F(SettingsPageTest, APickerRecoloursOnlyItsExampleUntilSaved) {
     EXPECT_EQ(page.colour(page.exampleObject(4)), otherBefore);
     EXPECT_EQ(context_.settings, before);
     EXPECT_EQ(storedSettings().weekdaycolour, before.weekdaycolour);
+}
+
+// The swatch's own colour must not reach the dialog it opens: with the default black note
+// colour, black OK and Cancel buttons could not be read.
+TEST_F(SettingsPageTest, TheColourDialogKeepsItsOwnButtonColours) {
+    SettingsPage page(context_);
+    ColourPicker* swatch = page.picker(10);
+    swatch->setColour(Qt::black);
+    EXPECT_EQ(QColor(swatch->grab().toImage().pixel(21, 10)), QColor(Qt::black));
+    double buttonLightness = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QAbstractButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        const QImage face = ok->grab().toImage();
+        double sum = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) sum += QColor(face.pixel(x, y)).lightnessF();
+        buttonLightness = sum / (face.width() * face.height());
+        dialog->reject();
+    });
+    swatch->click();
+    EXPECT_GT(buttonLightness, 0.5);
+    EXPECT_EQ(swatch->colour(), QColor(Qt::black));  // cancelled: unchanged
+}
+
+TEST_F(SettingsPageTest, EveryStartPositionExplanationStaysOnThePage) {
+    SettingsPage page(context_);
+    for (int i = 0; i < page.positionBox()->count(); ++i) {
+        page.positionBox()->setCurrentIndex(i);
+        const QRect r = page.objectRect(page.explanationObject());
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_LE(r.right(), page.width() - 1) << page.explanationText().toStdString();
+        // and wide enough for its text in the font it is drawn with
+        EXPECT_GE(r.width(), QFontMetrics(page.font(page.explanationObject()))
+                                 .horizontalAdvance(page.explanationText()));
+    }
 }
 
 TEST_F(SettingsPageTest, SavingWritesEverythingAppliesItAndReturnsToTheCalendar) {

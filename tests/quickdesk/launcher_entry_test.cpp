@@ -45,6 +45,26 @@ TEST(LauncherParse, ReadsOnlyTheDesktopEntryGroup) {
     EXPECT_EQ(e.icon, "accessories-text-editor");
 }
 
+TEST(LauncherParse, TheChineseNameComesFirstThenTheGeneralOne) {
+    struct Case {
+        const char* keys;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Name=Calculator\nName[zh]=計算機\nName[zh_CN]=计算器\n", "计算器"},
+        {"Name[zh]=計算機\nName=Calculator\nName[de]=Rechner\n", "計算機"},
+        {"Name=Calculator\nName[fr]=Calculatrice\n", "Calculator"},
+        {"Name[zh_CN]=\nName=Calculator\n", "Calculator"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("[Desktop Entry]\nType=Application\n") + c.keys +
+                                 "Exec=calc\n[Desktop Action x]\nName[zh_CN]=别的\n";
+        const LauncherEntry e = parseLauncher(text);
+        EXPECT_EQ(e.name, c.name) << c.keys;
+    }
+}
+
 TEST(LauncherParse, LinksHiddenEntriesAndOtherTextAreNotApplications) {
     EXPECT_FALSE(
         parseLauncher("[Desktop Entry]\nType=Link\nURL=https://example.org\n").isApplication());

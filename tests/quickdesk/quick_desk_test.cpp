@@ -97,7 +97,8 @@ protected:
                   const QString& extra = {}) {
         pagetest::writeFile(
             folder + "/" + name + ".desktop",
-            ("[Desktop Entry]\nType=Application\nName=x\nExec=" + exec + "\n" + extra).toUtf8());
+            ("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra)
+                .toUtf8());
     }
 
     // Three launchers on the user's desktop, two on the shared one (one a duplicate).
@@ -314,6 +315,44 @@ TEST_F(QuickDeskTest, AddingProgramsAndLaunchers) {
     expectAligned({tool, "/usr/local/bin/gedit"});
 }
 
+// Desktops show a launcher by its own name, not by its file's: "xeyes" is "X Eyes".
+TEST_F(QuickDeskTest, LaunchersAreNamedAsTheDesktopNamesThem) {
+    struct Case {
+        const char* file;
+        const char* names;  // the Name keys of the launcher
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"xeyes", "Name=X Eyes\n", "X Eyes"},
+        {"display-im6", "Name=ImageMagick (color depth=q16)\nName[zh]=图像显示\n", "图像显示"},
+        {"org.gnome.Calculator",
+         "Name[zh_CN]=计算器\nName=Calculator\nName[zh]=計算機\nName[de]=Rechner\n", "计算器"},
+        {"plain", "", "plain"},
+    };
+    QuickDesk desk(context_, icons_, {userDesk()});
+    QStringList expected;
+    for (const Case& c : cases) {
+        pagetest::writeFile(
+            userDesk() + "/" + QString::fromUtf8(c.file) + ".desktop",
+            QStringLiteral("[Desktop Entry]\nType=Application\n%1Exec=/usr/bin/%2\n")
+                .arg(QString::fromUtf8(c.names), QString::fromUtf8(c.file))
+                .toUtf8());
+    }
+    ASSERT_TRUE(desk.load(true));
+    QStringList shown = desk.names();
+    shown.sort();
+    for (const Case& c : cases) expected << QString::fromUtf8(c.shown);
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+
+    // Added again through the dialog: the launcher's name says it is there already, with no
+    // ".exe" that does not exist.
+    AddOutcome again = desk.addProgram(userDesk() + "/xeyes.desktop");
+    EXPECT_FALSE(again.added);
+    EXPECT_EQ(again.message, "X Eyes已存在");
+    EXPECT_EQ(desk.addProgram("/usr/bin/plain").message, "plain已存在");
+}
+
 TEST_F(QuickDeskTest, AFailedIconSaveTakesTheNewRowBackToo) {
     QuickDesk desk(context_, icons_, {});
     ASSERT_TRUE(desk.load(false));
@@ -401,7 +440,7 @@ TEST_F(DeskPageTest, TheAddButtonStoresAProgramAndShowsItsMessageBriefly) {
     EXPECT_EQ(page.pendingRemovalDelay(page.messageObject()), 1000);
 
     page.addButton()->click();
-    EXPECT_EQ(page.text(page.messageObject()), "画图.exe已存在");
+    EXPECT_EQ(page.text(page.messageObject()), "画图已存在");  // no ".exe" on this system
     EXPECT_EQ(page.iconView()->count(), 1);
 
     // Double-clicking the item runs the program; the menu opens its folder.

@@ -41,22 +41,22 @@ class SchedulerTest : public ::testing::Test {
 protected:
     SchedulerTest() : paths_(testsupport::pathsIn(tmp_.path())) {
         store::DataStore db(paths_);
-        db.openDatabase();
-        db.createTables();
+        EXPECT_TRUE(db.openDatabase());
+        EXPECT_TRUE(db.createTables());
     }
 
     int32_t add(int64_t moment, int32_t expiry, int16_t status = 0) {
         store::DataStore db(paths_);
-        db.openDatabase();
+        EXPECT_TRUE(db.openDatabase());
         EXPECT_EQ(db.insertReminder(ReminderRecord{0, 2, "开会", 20240315, moment, expiry, status}),
                   1);
-        return db.getReminder(0, false).id;
+        return db.newestReminder().value_or(store::ReminderRecord{}).id;
     }
 
     ReminderRecord stored(int32_t id) {
         store::DataStore db(paths_);
-        db.openDatabase();
-        return db.getReminder(id, true);
+        EXPECT_TRUE(db.openDatabase());
+        return db.getReminderById(id).value_or(store::ReminderRecord{});
     }
 
     ReminderScheduler scheduler() {

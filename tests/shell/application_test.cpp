@@ -5,14 +5,22 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/autostart.h"
 #include "platform/instance_lock.h"
+#include "platform/program_location.h"
 #include "shell/main_window.h"
 #include "store/data_store.h"
 #include "tests/shell/fakes.h"
@@ -30,6 +38,7 @@ struct Folders {
         QDir().mkpath(dir.path() + "/app");
         program = dir.path().toStdString() + "/app/qorvel-wnl";
         QFile(QString::fromStdString(program)).open(QIODevice::WriteOnly);
+        QFile(dir.path() + "/app/" + platform::kPortableMarker).open(QIODevice::WriteOnly);
     }
     // The real program, copied into the app folder so that its lock and data live here.
     QString installProgram() const {
@@ -57,7 +66,7 @@ struct Folders {
         store::DataStore db(paths);
         ASSERT_TRUE(db.openDatabase());
         ASSERT_TRUE(db.createTables());
-        store::SettingsRecord s = db.loadSettings();
+        store::SettingsRecord s = db.loadSettings(false);
         s.isstart = isstart;
         ASSERT_EQ(db.updateSettings(s), 1);
     }
@@ -81,8 +90,51 @@ TEST(ApplicationStart, ASecondCopyEndsBeforeAnyWindow) {
     EXPECT_TRUE(first.mainWindow()->isVisible());
 }
 
+TEST(ApplicationStart, ASecondStartBringsTheHiddenPanelBack) {
+    Folders folders;
+    fakes::Context f;
+    f.ctx.settings.startwz = 3;
+    shell::Application first(fakeServices(f), f.options());
+    folders.fill(first);
+    ASSERT_EQ(first.start(), shell::StartResult::Started);
+    shell::MainWindow* w = first.mainWindow();
+    w->dock().onCloseButton();
+    ASSERT_FALSE(w->isVisible());
+
+    shell::Application second(fakeServices(f), f.options());
+    folders.fill(second);
+    EXPECT_EQ(second.start(), shell::StartResult::AlreadyRunning);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->isVisible(); }, 5000));
+}
+
+TEST(ShowRequest, OnlyTheOneWordAsksAndAStaleSocketIsReplaced) {
+    QTemporaryDir dir;
+    const QString path = platform::showRequestSocketPath(dir.path().toStdString() + "/login.txt");
+    EXPECT_EQ(path, dir.path() + "/qorvel-wnl.sock");
+    EXPECT_FALSE(platform::requestShow(path, 200));  // nobody listens
+
+    QFile stale(path);  // what a crashed copy leaves behind
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    platform::ShowRequestServer server;
+    ASSERT_TRUE(server.listen(path));
+    int requests = 0;
+    QObject::connect(&server, &platform::ShowRequestServer::showRequested, [&] { ++requests; });
+
+    QLocalSocket other;
+    other.connectToServer(path);
+    ASSERT_TRUE(other.waitForConnected(2000));
+    other.write("open /etc/passwd\n");
+    other.flush();
+    QTest::qWait(200);
+    EXPECT_EQ(requests, 0);
+
+    EXPECT_TRUE(platform::requestShow(path));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 2000));
+}
+
 TEST(ApplicationStart, TheStartupEntryFollowsTheSetting) {
-    for (int16_t isstart : {int16_t{1}, int16_t{0}}) {
+    for (const int16_t isstart : {int16_t{1}, int16_t{0}}) {
         Folders folders;
         folders.writeIsStart(isstart);
         if (isstart == 0) {
@@ -161,7 +213,7 @@ TEST(ApplicationStart, ADatabaseLockedElsewhereDelaysOnlyTheSettings) {
     {
         store::DataStore db(paths);
         ASSERT_TRUE(db.openDatabase());
-        store::SettingsRecord s = db.loadSettings();
+        store::SettingsRecord s = db.loadSettings(false);
         s.weathercity = "合肥";
         ASSERT_EQ(db.updateSettings(s), 1);
     }
@@ -244,6 +296,30 @@ TEST(ProgramProcess, AnUnusableLockFileIsNamedOnStderr) {
     const QString err = QString::fromUtf8(run.readAllStandardError());
     EXPECT_TRUE(err.contains(folders.dir.path() + "/app/login.txt")) << err.toStdString();
     EXPECT_TRUE(err.contains("Is a directory")) << err.toStdString();
+}
+
+// The test program ran prepareApplication() like the real one, on whatever locale the
+// machine has (C on CI).
+TEST(ChineseThroughout, QtsOwnButtonsDialogsAndMonthNamesAreChinese) {
+    EXPECT_TRUE(shell::useChinese());  // the translations are installed and load
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+
+    QColorDialog colours;
+    auto* buttons = colours.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+
+    QCalendarWidget month;
+    month.setSelectedDate(QDate(2026, 12, 14));
+    auto* monthButton = month.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(monthButton, nullptr);
+    EXPECT_EQ(monthButton->text(), QStringLiteral("十二月"));
+    EXPECT_EQ(month.locale().dayName(7, QLocale::ShortFormat), QStringLiteral("周日"));
 }
 
 }  // namespace

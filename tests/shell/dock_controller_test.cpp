@@ -141,12 +141,17 @@ TEST(TopEdgeDocking, DraggingDownEndsTheWatch) {
     EXPECT_FALSE(d.view.isRunning(DockTimer::Watch));
 }
 
-TEST(TrayDoubleClick, TopEdgeModeRedocksFifteenSecondsLater) {
-    Dock d(StartPosition::TopEdge);
+// Docks a top-edge window and lets the mouse leave it: it ends hidden behind the edge.
+void dockHidden(Dock& d) {
     d.controller.onTimer(DockTimer::Start);
     d.view.mouse = QPoint(100, 700);
     d.controller.onTimer(DockTimer::Watch);
     ASSERT_EQ(d.view.rect.top(), -598);
+}
+
+TEST(TrayDoubleClick, TopEdgeModeRedocksFifteenSecondsLater) {
+    Dock d(StartPosition::TopEdge);
+    dockHidden(d);
     d.controller.onTrayDoubleClick();
     EXPECT_EQ(d.view.rect.top(), 6);
     EXPECT_EQ(d.view.rect.height(), 600);
@@ -168,6 +173,26 @@ TEST(TrayDoubleClick, BringsAHiddenWindowBackOnlyInTrayMode) {
             EXPECT_FALSE(d.view.topmost);  // the activation lets go of topmost again
         }
     }
+}
+
+TEST(SecondStart, BringsThePanelForwardInEveryModeEvenWhenClosed) {
+    for (StartPosition mode : {StartPosition::Tray, StartPosition::TopEdge, StartPosition::Right}) {
+        SCOPED_TRACE(int(mode));
+        Dock d(mode);
+        d.controller.onCloseButton();
+        ASSERT_FALSE(d.view.shown);
+        d.controller.onSecondStart();
+        EXPECT_TRUE(d.view.shown);
+        EXPECT_GE(d.view.activations, 1);
+    }
+}
+
+TEST(SecondStart, ADockedHiddenPanelComesDownAsFromTheTray) {
+    Dock d(StartPosition::TopEdge);
+    dockHidden(d);
+    d.controller.onSecondStart();
+    EXPECT_EQ(d.view.rect.top(), 6);
+    EXPECT_EQ(d.view.running[DockTimer::Start], 15000);
 }
 
 TEST(CornerPopUp, CloseButtonInRightModeMovesTheWindowToTheClockCorner) {
@@ -236,6 +261,30 @@ TEST(MenuButton, OpensHigherWhenTheWindowStandsHigh) {
     EXPECT_EQ(shell::menuButtonPopupPoint(QRect(960, 160, 320, 600), 800), QPoint(960, 736));
     EXPECT_EQ(shell::menuButtonPopupPoint(QRect(960, 80, 320, 600), 800), QPoint(960, 656));
     EXPECT_EQ(shell::menuButtonPopupPoint(QRect(960, 0, 320, 600), 800), QPoint(960, 432));
+}
+
+TEST(Platform, OnlyTheX11TopEdgePanelBypassesTheWindowManagerAndWaylandDropsDocking) {
+    struct Case {
+        StartPosition wanted;
+        const char16_t* platform;
+        bool bypass;
+        StartPosition mode;
+    };
+    const Case cases[] = {
+        {StartPosition::TopEdge, u"xcb", true, StartPosition::TopEdge},
+        {StartPosition::Tray, u"xcb", false, StartPosition::Tray},
+        {StartPosition::Right, u"xcb", false, StartPosition::Right},
+        {StartPosition::TopEdge, u"wayland", false, StartPosition::Right},
+        {StartPosition::TopEdge, u"wayland-egl", false, StartPosition::Right},
+        {StartPosition::Tray, u"wayland", false, StartPosition::Tray},
+        {StartPosition::TopEdge, u"offscreen", false, StartPosition::TopEdge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.platform).toStdString());
+        const StartPosition mode = shell::dockModeOn(c.wanted, c.platform);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(shell::bypassesWindowManager(mode, c.platform), c.bypass);
+    }
 }
 
 }  // namespace

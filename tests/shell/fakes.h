@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include "platform/desktop/launcher.h"
 #include "platform/desktop/power.h"
 #include "platform/desktop/screen.h"
+#include "platform/program_location.h"
 #include "shell/shell_options.h"
 #include "store/data_store.h"
 #include "ui/pictures.h"
@@ -40,13 +42,14 @@ struct Screen final : platform::Screen {
 struct Launcher final : platform::Launcher {
     QStringList opened;
     QList<platform::Tool> tools;
+    bool works = true;  // false: as on a system with no browser, file manager or tools
     bool open(const QString& target) override {
         opened << target;
-        return true;
+        return works;
     }
     bool startTool(platform::Tool tool) override {
         tools << tool;
-        return true;
+        return works;
     }
 };
 
@@ -76,6 +79,9 @@ struct Context {
         QDir().mkpath(QString::fromStdString(env.xdgConfigHome));
         QDir().mkpath(QString::fromStdString(root() + "/program"));
         QDir().mkpath(deskFolder());
+        // A portable copy, so its data stay in the temporary folder beside it.
+        QFile(QString::fromStdString(root() + "/program/" + platform::kPortableMarker))
+            .open(QIODevice::WriteOnly);
         EXPECT_TRUE(ctx.paths.fillPaths(root() + "/program/qorvel-wnl", env));
         store::DataStore db(ctx.paths);
         EXPECT_TRUE(db.openDatabase());

@@ -6,12 +6,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QTest>
+#include <functional>
 
 #include "almanac/window/almanac_window.h"
 #include "quickdesk/widgets/desk_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
+#include "shell/reporting_launcher.h"
 #include "shell/tools_panel.h"
 #include "tests/shell/fakes.h"
 #include "ui/animation_box.h"
@@ -159,6 +163,44 @@ TEST_F(MainWindowTest, TopEdgeModeDocksExactlyThroughTheRealWindow) {
     EXPECT_FALSE(w->isTopmost());
 }
 
+TEST_F(MainWindowTest, EscapeClosesTheSecondaryWindows) {
+    build();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"gaownlWindows", [&] { w->openAlmanac(cal::makeDateTime(2013, 10, 14, 8, 0, 0)); }},
+        {"dataBaseWindows", [&] { w->openDataManagement(); }},
+        {"aboutwindows", [&] { w->openAbout(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        QWidget* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(c.name) && top->isVisible()) window = top;
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QPointer<QWidget> watched = window;
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(!watched || !watched->isVisible());
+    }
+}
+
+TEST(AboutWindowTexts, EveryLabelShowsItsWholeTextInsideTheWindow) {
+    shell::AboutWindow about;
+    about.show();
+    for (QLabel* l : about.findChildren<QLabel*>()) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_GE(l->width(), l->sizeHint().width());
+        EXPECT_GE(l->height(), l->sizeHint().height());
+        EXPECT_TRUE(about.rect().contains(l->geometry()));
+    }
+}
+
 TEST_F(MainWindowTest, MenuButtonPopsTheMenuFromTheWindowsLeftEdge) {
     build();
     EXPECT_EQ(w->menuPopupPoint(), QPoint(960, 736));
@@ -300,6 +342,34 @@ TEST_F(MainWindowTest, ToolButtonsStartTheirTools) {
               (QList<platform::Tool>{platform::Tool::TextEditor, platform::Tool::Calculator,
                                      platform::Tool::FileManager, platform::Tool::SystemSettings}));
     EXPECT_EQ(w->tools()->button("closeSysButton")->geometry(), QRect(177, 458, 36, 36));
+}
+
+// With nothing installed to open them, the tools and the links say what is missing instead
+// of doing nothing.
+TEST_F(MainWindowTest, ToolsAndLinksThatNothingCanOpenSaySo) {
+    build();
+    f.launcher.works = false;
+    struct Case {
+        std::function<void()> act;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { w->tools()->button("notepadButton")->click(); },
+         "没有找到记事本（文本编辑器），请先安装一个"},
+        {[&] { w->tools()->button("myPcButton")->click(); },
+         "没有找到我的电脑（文件管理器），请先安装一个"},
+        {[&] { w->tools()->button("mykongZhiButton")->click(); },
+         "没有找到控制面板（系统设置），请先安装一个"},
+        // Help and the forum have no page and are hidden; the television link has one.
+        {[&] { w->button("tv_Button")->click(); }, "没有找到可以打开网页的浏览器"},
+    };
+    for (const Case& c : cases) {
+        const int before = w->balloon()->timesShown();
+        c.act();
+        EXPECT_EQ(w->balloon()->timesShown(), before + 1) << c.message;
+        EXPECT_EQ(w->balloon()->message().toStdString(), c.message);
+    }
+    EXPECT_EQ(shell::openFailureText(f.dir.path()), "没有找到可以打开文件夹的文件管理器");
 }
 
 TEST(ToolCandidates, TheFirstInstalledProgramIsUsedAndNoneMeansNothing) {

@@ -13,7 +13,7 @@ namespace {
 using testsupport::StoreTest;
 
 TEST_F(StoreTest, TwoStoresInTwoThreadsWritingAtOnceBothSucceed) {
-    open().loadSettings();
+    open().loadSettings(false);
     constexpr int kWrites = 150;
     std::atomic<int> failures{0};
     std::atomic<bool> go{false};

@@ -42,29 +42,26 @@ std::vector<Operation> everyOperation() {
     return {
         {"createTables", [](DataStore& db) { return !db.createTables(); }},
         {"addSeenMessage", [](DataStore& db) { return db.addSeenMessage("d") == 0; }},
-        {"countSeenMessage", [](DataStore& db) { return db.countSeenMessage("d") == 0; }},
+        {"countSeenMessage", [](DataStore& db) { return !db.countSeenMessage("d"); }},
         {"insertSettings",
          [](DataStore& db) { return db.insertSettings(store::defaultSettings(true)) == 0; }},
-        {"countSettingsRows", [](DataStore& db) { return db.countSettingsRows() == 0; }},
+        {"countSettingsRows", [](DataStore& db) { return !db.countSettingsRows(); }},
         {"updateSettings",
          [](DataStore& db) { return db.updateSettings(store::defaultSettings(true)) == 0; }},
         {"markDesktopLoaded", [](DataStore& db) { return db.markDesktopLoaded() == 0; }},
         // The program runs on the defaults when the row cannot be read.
         {"loadSettings",
-         [](DataStore& db) { return db.loadSettings() == store::defaultSettings(false); }},
+         [](DataStore& db) { return db.loadSettings(false) == store::defaultSettings(false); }},
         {"saveDeskIcons", [=](DataStore& db) { return db.saveDeskIcons(icons) == 0; }},
         {"saveWeatherCity", [](DataStore& db) { return db.saveWeatherCity("c") == 0; }},
         {"insertReminder",
          [](DataStore& db) { return db.insertReminder(store::ReminderRecord{}) == 0; }},
         {"updateReminder", [](DataStore& db) { return db.updateReminder(reminderWithId(1)) == 0; }},
-        {"getReminder",
-         [](DataStore& db) { return db.getReminder(1, true) == store::ReminderRecord{}; }},
-        {"getReminder newest",
-         [](DataStore& db) { return db.getReminder(0, false) == store::ReminderRecord{}; }},
+        {"getReminder", [](DataStore& db) { return db.getReminderById(1).failed(); }},
+        {"getReminder newest", [](DataStore& db) { return db.newestReminder().failed(); }},
         {"nextDueReminderToday",
          [](DataStore& db) {
-             return db.nextDueReminderToday(cal::makeDateTime(2024, 1, 1)) ==
-                    store::ReminderRecord{};
+             return db.nextDueReminderToday(cal::makeDateTime(2024, 1, 1)).failed();
          }},
         {"listReminders",
          [](DataStore& db) {
@@ -72,14 +69,13 @@ std::vector<Operation> everyOperation() {
              return db.listReminders(rows) == 0 && rows.empty();
          }},
         {"setReminderStatus", [](DataStore& db) { return db.setReminderStatus(1, 1) == 0; }},
-        {"deleteReminders one", [](DataStore& db) { return db.deleteReminders(1, true) == 0; }},
-        {"deleteReminders all", [](DataStore& db) { return db.deleteReminders(0, false) == 0; }},
+        {"deleteReminders one", [](DataStore& db) { return db.deleteReminder(1) == 0; }},
+        {"deleteReminders all", [](DataStore& db) { return db.deleteAllReminders() == 0; }},
         {"insertDeskItem", [=](DataStore& db) { return db.insertDeskItem(item) == 0; }},
         {"updateDeskItem", [=](DataStore& db) { return db.updateDeskItem(item) == 0; }},
-        {"getDeskItemById", [=](DataStore& db) { return db.getDeskItemById(item) == item; }},
-        {"getDeskItemByFile", [=](DataStore& db) { return db.getDeskItemByFile(item) == item; }},
-        {"countDeskItemsByFile",
-         [](DataStore& db) { return db.countDeskItemsByFile("/path") == 0; }},
+        {"getDeskItemById", [=](DataStore& db) { return db.getDeskItemById(item).failed(); }},
+        {"getDeskItemByFile", [=](DataStore& db) { return db.getDeskItemByFile(item).failed(); }},
+        {"countDeskItemsByFile", [](DataStore& db) { return !db.countDeskItemsByFile("/path"); }},
         {"listDeskItems",
          [](DataStore& db) {
              std::vector<store::DeskListRow> rows(2);
@@ -89,20 +85,19 @@ std::vector<Operation> everyOperation() {
          [](DataStore& db) {
              return db.loadDeskItems() == store::DeskItemLists{{""}, {""}};
          }},
-        {"deleteDeskItems one", [](DataStore& db) { return db.deleteDeskItems(1, true) == 0; }},
-        {"deleteDeskItems all", [](DataStore& db) { return db.deleteDeskItems(0, false) == 0; }},
+        {"deleteDeskItems one", [](DataStore& db) { return db.deleteDeskItem(1) == 0; }},
+        {"deleteDeskItems all", [](DataStore& db) { return db.deleteAllDeskItems() == 0; }},
         {"insertNote", [](DataStore& db) { return db.insertNote(store::NoteRecord{}) == 0; }},
         {"markNotePosted", [](DataStore& db) { return db.markNotePosted(noteWithId(1)) == 0; }},
-        {"latestUnpostedNote",
-         [](DataStore& db) { return db.latestUnpostedNote() == store::NoteRecord{}; }},
+        {"latestUnpostedNote", [](DataStore& db) { return db.latestUnpostedNote().failed(); }},
         {"listNotes",
          [](DataStore& db) {
              std::vector<store::NoteListRow> rows(2);
              return db.listNotes(rows) == 0 && rows.empty();
          }},
-        {"deleteNotes one", [](DataStore& db) { return db.deleteNotes(1, true) == 0; }},
-        {"deleteNotes all", [](DataStore& db) { return db.deleteNotes(0, false) == 0; }},
-        {"countUnpostedNotes", [](DataStore& db) { return db.countUnpostedNotes() == 0; }},
+        {"deleteNotes one", [](DataStore& db) { return db.deleteNote(1) == 0; }},
+        {"deleteNotes all", [](DataStore& db) { return db.deleteAllNotes() == 0; }},
+        {"countUnpostedNotes", [](DataStore& db) { return !db.countUnpostedNotes(); }},
         {"runInTransaction",
          [](DataStore& db) { return db.runInTransaction([] { return true; }) == 0; }},
         {"addDeskItemWithIcons",
@@ -121,6 +116,22 @@ std::string readAll(const std::string& path) {
     return ss.str();
 }
 
+// On a healthy, empty database the same queries answer "nothing" rather than "failed".
+TEST_F(StoreTest, AnEmptyDatabaseAnswersNoRowAndZeroNotFailure) {
+    DataStore db = open();
+    const store::DeskItem item{5, "name", "/path"};
+    EXPECT_TRUE(db.getReminderById(1).noRow());
+    EXPECT_TRUE(db.newestReminder().noRow());
+    EXPECT_TRUE(db.nextDueReminderToday(cal::makeDateTime(2024, 1, 1)).noRow());
+    EXPECT_TRUE(db.getDeskItemById(item).noRow());
+    EXPECT_TRUE(db.getDeskItemByFile(item).noRow());
+    EXPECT_TRUE(db.latestUnpostedNote().noRow());
+    EXPECT_EQ(db.countSeenMessage("d"), 0);
+    EXPECT_EQ(db.countSettingsRows(), 0);
+    EXPECT_EQ(db.countDeskItemsByFile("/path"), 0);
+    EXPECT_EQ(db.countUnpostedNotes(), 0);
+}
+
 TEST_F(StoreTest, DirectoryWhereTheFileShouldBeFailsEveryOperation) {
     std::filesystem::create_directories(paths_.databasePath());
     DataStore db(paths_);
@@ -136,7 +147,7 @@ TEST_F(StoreTest, FileOfRandomBytesFailsEveryOperationAndStaysAsItWas) {
     testsupport::writeFile(paths_.databasePath(), noise);
 
     DataStore db(paths_);
-    db.openDatabase();
+    (void)db.openDatabase();
     for (const Operation& op : everyOperation()) EXPECT_TRUE(op.failsCleanly(db)) << op.name;
     EXPECT_EQ(readAll(paths_.databasePath()), noise);
 }
@@ -150,7 +161,7 @@ TEST_F(StoreTest, StoreThatWasNeverOpenedFailsEveryOperation) {
 TEST_F(StoreTest, ReadOnlyFileRefusesWritesAndStillReadsItsRows) {
     {
         DataStore db = open();
-        db.loadSettings();
+        (void)db.loadSettings(false);
         ASSERT_EQ(db.insertNote(store::NoteRecord{0, "只读", 20240101080000, 0, 0}), 1);
         ASSERT_EQ(db.insertReminder(
                       store::ReminderRecord{0, 1, "r", 20240101, 20240101090000, 20240102, 0}),
@@ -167,11 +178,11 @@ TEST_F(StoreTest, ReadOnlyFileRefusesWritesAndStillReadsItsRows) {
         bool ok = db.insertNote(store::NoteRecord{0, "x", 1, 0, 0}) == 0 &&
                   db.setReminderStatus(1, 1) == 0 &&
                   db.updateSettings(store::defaultSettings(true)) == 0 &&
-                  db.deleteNotes(0, false) == 0 && db.deleteReminders(0, false) == 0 &&
+                  db.deleteAllNotes() == 0 && db.deleteAllReminders() == 0 &&
                   db.saveDeskIcons(std::vector<uint8_t>{1}) == 0 && db.addSeenMessage("d") == 0;
-        ok = ok && db.latestUnpostedNote().bqtext == "只读" &&
-             db.getReminder(1, true).txcontent == "r" &&
-             db.loadSettings() == store::defaultSettings(false) && db.countSettingsRows() == 1;
+        ok = ok && db.latestUnpostedNote().value_or(store::NoteRecord{}).bqtext == "只读" &&
+             db.getReminderById(1).value_or(store::ReminderRecord{}).txcontent == "r" &&
+             db.loadSettings(false) == store::defaultSettings(false) && db.countSettingsRows() == 1;
         return ok;
     }));
     EXPECT_EQ(readAll(paths_.databasePath()), before);

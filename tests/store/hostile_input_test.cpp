@@ -36,7 +36,7 @@ std::vector<std::string> hostileTexts() {
 
 TEST_F(StoreTest, HostileTextsRoundTripThroughEveryTextColumn) {
     store::DataStore db = open();
-    db.loadSettings();
+    db.loadSettings(false);
     const std::vector<std::string> texts = hostileTexts();
     int id = 0;
     for (const std::string& text : texts) {
@@ -46,33 +46,36 @@ TEST_F(StoreTest, HostileTextsRoundTripThroughEveryTextColumn) {
         ASSERT_EQ(db.insertReminder(
                       store::ReminderRecord{0, 1, text, 20240101, 20240101120000, 20240102, 0}),
                   1);
-        EXPECT_EQ(db.getReminder(id, true).txcontent, text);
+        EXPECT_EQ(db.getReminderById(id).value_or(store::ReminderRecord{}).txcontent, text);
 
         ASSERT_EQ(db.insertNote(store::NoteRecord{0, text, 20240101120000, 0, 0}), 1);
-        EXPECT_EQ(db.latestUnpostedNote().bqtext, text);
+        EXPECT_EQ(db.latestUnpostedNote().value_or(store::NoteRecord{}).bqtext, text);
 
         ASSERT_EQ(db.insertDeskItem(store::DeskItem{0, text, text + "/file"}), 1);
-        EXPECT_EQ(db.getDeskItemByFile(store::DeskItem{0, "", text + "/file"}),
+        EXPECT_EQ(db.getDeskItemByFile(store::DeskItem{0, "", text + "/file"})
+                      .value_or(store::DeskItem{0, "", text + "/file"}),
                   (store::DeskItem{id, text, text + "/file"}));
         EXPECT_EQ(db.countDeskItemsByFile(text + "/file"), 1);
 
         ASSERT_EQ(db.addSeenMessage(text + "#"), 1);
         EXPECT_EQ(db.countSeenMessage(text + "#"), 1);
 
-        store::SettingsRecord s = db.loadSettings();
+        store::SettingsRecord s = db.loadSettings(false);
         s.bqbackdrop = text;
         s.weathercity = text + "市";
         ASSERT_EQ(db.updateSettings(s), 1);
-        EXPECT_EQ(db.loadSettings(), s);
+        EXPECT_EQ(db.loadSettings(false), s);
         ASSERT_EQ(db.saveWeatherCity(text), 1);
-        EXPECT_EQ(db.loadSettings().weathercity, text);
+        EXPECT_EQ(db.loadSettings(false).weathercity, text);
+        ASSERT_EQ(db.insertAnniversary({0, 1, text, 1, 1, 1, 0, 0}), 1);
+        EXPECT_EQ(db.listAnniversaries()->back().jntitle, text);
     }
 
     // Nothing was dropped or cleared along the way.
     store::Statement tables(db.connection(),
                             "Select count(*) From sqlite_master Where type='table'");
     ASSERT_EQ(tables.step(), store::Statement::Step::Row);
-    EXPECT_EQ(tables.int64At(0), 5);
+    EXPECT_EQ(tables.int64At(0), 6);  // the five and jinianritable
     std::vector<store::ReminderListRow> reminders;
     EXPECT_EQ(db.listReminders(reminders), static_cast<int>(texts.size()));
     EXPECT_EQ(db.countUnpostedNotes(), static_cast<int>(texts.size()));

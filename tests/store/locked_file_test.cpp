@@ -33,7 +33,7 @@ class LockedFileTest : public StoreTest {
 protected:
     void SetUp() override {
         store::DataStore db = open();
-        stored_ = db.loadSettings();
+        stored_ = db.loadSettings(false);
         stored_.weathercity = "合肥";
         stored_.startwz = 3;
         ASSERT_EQ(db.updateSettings(stored_), 1);
@@ -48,15 +48,15 @@ TEST_F(LockedFileTest, ARefusedSettingsReadIsNoRowAndWritesNothing) {
     ASSERT_TRUE(db.openDatabase());
     EXPECT_FALSE(db.createTables());
     EXPECT_TRUE(db.lastFailureWasBusy());
-    EXPECT_EQ(db.readSettingsRow(), std::nullopt);
+    EXPECT_EQ(db.readSettingsRow(false), std::nullopt);
     EXPECT_TRUE(db.lastFailureWasBusy());
     // The program may run on defaults, but only in memory.
-    EXPECT_EQ(db.loadSettings().weathercity, "");
+    EXPECT_EQ(db.loadSettings(false).weathercity, "");
     other.release();
 
     store::DataStore after = open();
     EXPECT_EQ(after.countSettingsRows(), 1);
-    EXPECT_EQ(after.readSettingsRow(), stored_);
+    EXPECT_EQ(after.readSettingsRow(false), stored_);
 }
 
 // The lock ends while the store would write the defaults: before, the refused read was
@@ -81,13 +81,13 @@ TEST_F(LockedFileTest, ALockReleasedAfterARefusedReadLeavesTheOneRow) {
             return 1;
         },
         &waits);
-    const store::SettingsRecord shown = db.loadSettings();
+    const store::SettingsRecord shown = db.loadSettings(false);
     EXPECT_EQ(shown.weathercity, "");  // defaults for this run
     if (waits.calls < 2) other.release();
 
     store::DataStore after = open();
     EXPECT_EQ(after.countSettingsRows(), 1);
-    EXPECT_EQ(after.readSettingsRow(), stored_);
+    EXPECT_EQ(after.readSettingsRow(false), stored_);
 }
 
 TEST_F(LockedFileTest, AWriteRefusedByTheLockSaysSoAndLandsOnceItIsGone) {
@@ -101,7 +101,7 @@ TEST_F(LockedFileTest, AWriteRefusedByTheLockSaysSoAndLandsOnceItIsGone) {
     EXPECT_TRUE(db.lastFailureWasBusy());
     other.release();
     EXPECT_EQ(db.updateSettings(changed), 1);
-    EXPECT_EQ(open().readSettingsRow(), changed);
+    EXPECT_EQ(open().readSettingsRow(false), changed);
 }
 
 }  // namespace

@@ -12,15 +12,17 @@ using testsupport::StoreTest;
 
 TEST_F(StoreTest, NewNotesWaitAndTheNewestWaitingOneComesFirst) {
     store::DataStore db = open();
-    EXPECT_EQ(db.latestUnpostedNote(), NoteRecord{});
+    EXPECT_EQ(db.latestUnpostedNote().value_or(store::NoteRecord{}), NoteRecord{});
     // Status and confirmation time of the argument are ignored on insert.
     ASSERT_EQ(db.insertNote(NoteRecord{7, "第一", 20240301080000, 1, 20240301090000}), 1);
     ASSERT_EQ(db.insertNote(NoteRecord{0, "第二", 20240302080000, 0, 0}), 1);
     EXPECT_EQ(db.countUnpostedNotes(), 2);
-    EXPECT_EQ(db.latestUnpostedNote(), (NoteRecord{2, "第二", 20240302080000, 0, 0}));
+    EXPECT_EQ(db.latestUnpostedNote().value_or(store::NoteRecord{}),
+              (NoteRecord{2, "第二", 20240302080000, 0, 0}));
 
     ASSERT_EQ(db.markNotePosted(NoteRecord{2, "", 0, 0, 20240302100000}), 1);
-    EXPECT_EQ(db.latestUnpostedNote(), (NoteRecord{1, "第一", 20240301080000, 0, 0}));
+    EXPECT_EQ(db.latestUnpostedNote().value_or(store::NoteRecord{}),
+              (NoteRecord{1, "第一", 20240301080000, 0, 0}));
     EXPECT_EQ(db.countUnpostedNotes(), 1);
 }
 
@@ -41,10 +43,10 @@ TEST_F(StoreTest, DeletingNotesOneByOneOrAll) {
     store::DataStore db = open();
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(db.insertNote(NoteRecord{0, "n", 20240101000000, 0, 0}), 1);
-    EXPECT_EQ(db.deleteNotes(2, true), 1);
-    EXPECT_EQ(db.deleteNotes(99, true), 1);
+    EXPECT_EQ(db.deleteNote(2), 1);
+    EXPECT_EQ(db.deleteNote(99), 1);
     EXPECT_EQ(db.countUnpostedNotes(), 2);
-    EXPECT_EQ(db.deleteNotes(0, false), 1);
+    EXPECT_EQ(db.deleteAllNotes(), 1);
     EXPECT_EQ(db.countUnpostedNotes(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/program_location.h"
 #include "store/app_paths.h"
 #include "tests/store/test_support.h"
 
@@ -11,8 +12,9 @@ namespace {
 
 using testsupport::TempDir;
 
-TEST(AppPaths, SevenPathsDeriveFromAWritableProgramFolder) {
+TEST(AppPaths, SevenPathsDeriveFromAPortableProgramFolder) {
     TempDir tmp;
+    testsupport::writeFile(tmp.path() + "/" + platform::kPortableMarker, "");
     store::AppPaths paths;
     ASSERT_TRUE(
         paths.fillPaths(tmp.path() + "/qorvel-wnl", testsupport::environmentIn(tmp.path())));
@@ -29,6 +31,7 @@ TEST(AppPaths, SevenPathsDeriveFromAWritableProgramFolder) {
 
 TEST(AppPaths, ExistingDataFolderIsLeftAsItIs) {
     TempDir tmp;
+    testsupport::writeFile(tmp.path() + "/" + platform::kPortableMarker, "");
     std::filesystem::create_directories(tmp.path() + "/data");
     testsupport::writeFile(tmp.path() + "/data/keep.txt", "kept");
     store::AppPaths paths;

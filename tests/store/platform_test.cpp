@@ -206,10 +206,28 @@ TEST(ProgramLocation, UserDataFolderFollowsXdgDataHomeElseHome) {
         EXPECT_EQ(platform::userDataDir(c.env), c.expected) << c.env.xdgDataHome;
 }
 
-TEST(ProgramLocation, WritableProgramFolderIsUsedAsItIs) {
-    TempDir tmp;
-    EXPECT_EQ(platform::programBaseDir(tmp.path() + "/wnl", testsupport::environmentIn(tmp.path())),
-              tmp.path() + "/");
+TEST(ProgramLocation, OnlyABuildTreeAPortableCopyOrAnExistingDatabaseKeepsDataBesideTheProgram) {
+    struct Case {
+        const char* file;  // made beside the program; "" for none
+        bool beside;
+    };
+    const Case cases[] = {
+        {"", false},  // e.g. a binary run from ~/Downloads
+        {"CMakeCache.txt", true},
+        {platform::kPortableMarker, true},
+        {"data/wnl.sdb", true},
+        {"data/other.sdb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir tmp;
+        const std::string bin = tmp.path() + "/bin";
+        std::filesystem::create_directories(bin + "/data");
+        if (*c.file) testsupport::writeFile(bin + "/" + c.file, "");
+        const platform::Environment env = testsupport::environmentIn(tmp.path());
+        EXPECT_EQ(platform::programBaseDir(bin + "/qorvel-wnl", env),
+                  c.beside ? bin + "/" : tmp.path() + "/home/.local/share/qorvel-wnl/");
+    }
 }
 
 TEST(ProgramLocation, ReadOnlyProgramFolderFallsBackToTheUserDataFolder) {

@@ -24,16 +24,17 @@ TEST_F(StoreTest, ReminderRoundTripAndLookUps) {
 
     ReminderRecord first = reminder(20240315090000, 20240316);
     first.id = 1;
-    EXPECT_EQ(db.getReminder(1, true), first);
-    EXPECT_EQ(db.getReminder(0, false).id, 2);              // the newest
-    EXPECT_EQ(db.getReminder(99, true), ReminderRecord{});  // no such id
+    EXPECT_EQ(db.getReminderById(1).value_or(store::ReminderRecord{}), first);
+    EXPECT_EQ(db.newestReminder().value_or(store::ReminderRecord{}).id, 2);  // the newest
+    EXPECT_EQ(db.getReminderById(99).value_or(store::ReminderRecord{}),
+              ReminderRecord{});  // no such id
 
     first.txcontent = "改过";
     first.txstatus = 1;
     ASSERT_EQ(db.updateReminder(first), 1);
-    EXPECT_EQ(db.getReminder(1, true), first);
+    EXPECT_EQ(db.getReminderById(1).value_or(store::ReminderRecord{}), first);
     ASSERT_EQ(db.setReminderStatus(1, 0), 1);
-    EXPECT_EQ(db.getReminder(1, true).txstatus, 0);
+    EXPECT_EQ(db.getReminderById(1).value_or(store::ReminderRecord{}).txstatus, 0);
 }
 
 TEST_F(StoreTest, DueRuleTakesOpenRemindersOfTodayBeforeTheirExpiryDay) {
@@ -58,9 +59,10 @@ TEST_F(StoreTest, DueRuleTakesOpenRemindersOfTodayBeforeTheirExpiryDay) {
         testsupport::TempDir dir;
         store::DataStore db(testsupport::pathsIn(dir.path()));
         ASSERT_TRUE(db.openDatabase());
-        db.createTables();
+        EXPECT_TRUE(db.createTables());
         ASSERT_EQ(db.insertReminder(c.r), 1);
-        EXPECT_EQ(db.nextDueReminderToday(kNow).id, c.due ? 1 : 0) << c.what;
+        EXPECT_EQ(db.nextDueReminderToday(kNow).value_or(store::ReminderRecord{}).id, c.due ? 1 : 0)
+            << c.what;
     }
 }
 
@@ -70,11 +72,11 @@ TEST_F(StoreTest, EarliestDueReminderComesFirstAndEqualMomentsInWrittenOrder) {
     ASSERT_EQ(db.insertReminder(reminder(20240315070000, 20240316)), 1);  // 2
     ASSERT_EQ(db.insertReminder(reminder(20240315070000, 20240316)), 1);  // 3
     ASSERT_EQ(db.insertReminder(reminder(20240314070000, 20240316)), 1);  // 4, yesterday
-    EXPECT_EQ(db.nextDueReminderToday(kNow).id, 2);
+    EXPECT_EQ(db.nextDueReminderToday(kNow).value_or(store::ReminderRecord{}).id, 2);
     ASSERT_EQ(db.setReminderStatus(2, 1), 1);
-    EXPECT_EQ(db.nextDueReminderToday(kNow).id, 3);
+    EXPECT_EQ(db.nextDueReminderToday(kNow).value_or(store::ReminderRecord{}).id, 3);
     ASSERT_EQ(db.setReminderStatus(3, 1), 1);
-    EXPECT_EQ(db.nextDueReminderToday(kNow).id, 1);
+    EXPECT_EQ(db.nextDueReminderToday(kNow).value_or(store::ReminderRecord{}).id, 1);
 }
 
 TEST_F(StoreTest, ReminderListRowsNewestFirstWithKindAndStatusTexts) {
@@ -100,11 +102,11 @@ TEST_F(StoreTest, ReminderListRowsNewestFirstWithKindAndStatusTexts) {
 TEST_F(StoreTest, DeletingRemindersOneByOneOrAll) {
     store::DataStore db = open();
     for (int i = 0; i < 3; ++i) ASSERT_EQ(db.insertReminder(reminder(20240315090000, 20240316)), 1);
-    EXPECT_EQ(db.deleteReminders(2, true), 1);
-    EXPECT_EQ(db.deleteReminders(2, true), 1);  // no such row any more: still 1
-    EXPECT_EQ(db.getReminder(2, true).id, 0);
-    EXPECT_EQ(db.getReminder(3, true).id, 3);
-    EXPECT_EQ(db.deleteReminders(0, false), 1);
+    EXPECT_EQ(db.deleteReminder(2), 1);
+    EXPECT_EQ(db.deleteReminder(2), 1);  // no such row any more: still 1
+    EXPECT_EQ(db.getReminderById(2).value_or(store::ReminderRecord{}).id, 0);
+    EXPECT_EQ(db.getReminderById(3).value_or(store::ReminderRecord{}).id, 3);
+    EXPECT_EQ(db.deleteAllReminders(), 1);
     std::vector<store::ReminderListRow> rows;
     EXPECT_EQ(db.listReminders(rows), 0);
 }

@@ -27,15 +27,15 @@ TEST_F(StoreTest, FirstRunCreatesTheFileFiveTablesAndTheDefaultRow) {
     ASSERT_FALSE(std::filesystem::exists(paths_.databasePath()));
     store::DataStore db = open();
     EXPECT_TRUE(std::filesystem::is_regular_file(paths_.databasePath()));
-    const store::SettingsRecord loaded = db.loadSettings();
+    const store::SettingsRecord loaded = db.loadSettings(false);
 
     EXPECT_EQ(
         column(db.connection(), "Select name From sqlite_master Where type='table' Order By rowid"),
         (std::vector<std::string>{"systable", "tixingtable", "desktable", "bianqiantable",
-                                  "infotable"}));
+                                  "infotable", "jinianritable"}));
     EXPECT_EQ(db.countSettingsRows(), 1);
     EXPECT_EQ(loaded, store::defaultSettings(false));
-    EXPECT_EQ(open().loadSettings(), store::defaultSettings(false));
+    EXPECT_EQ(open().loadSettings(false), store::defaultSettings(false));
     EXPECT_EQ(
         column(db.connection(), "Select quote(opcount) || ',' || quote(deskpic) From systable"),
         (std::vector<std::string>{"0,NULL"}));
@@ -59,6 +59,8 @@ TEST_F(StoreTest, TablesAreCreatedExactlyAsTheStoredFilesHaveThem) {
         "INTEGER, "
         "bqstatime INTEGER)",
         "CREATE TABLE infotable (id INTEGER PRIMARY KEY, myzw TEXT(32))",
+        "CREATE TABLE jinianritable (id INTEGER PRIMARY KEY, jntype INTEGER, jntitle TEXT, "
+        "jnlunar INTEGER, jnmonth INTEGER, jnday INTEGER, jnleap INTEGER, jnahead INTEGER)",
     };
     EXPECT_EQ(
         column(db.connection(), "Select sql From sqlite_master Where type='table' Order By rowid"),
@@ -68,14 +70,14 @@ TEST_F(StoreTest, TablesAreCreatedExactlyAsTheStoredFilesHaveThem) {
 TEST_F(StoreTest, SecondRunLeavesRowsAndADroppedTableComesBackEmpty) {
     {
         store::DataStore db = open();
-        db.loadSettings();
+        db.loadSettings(false);
         ASSERT_EQ(db.insertNote(store::NoteRecord{0, "留着", 20240101120000, 0, 0}), 1);
         ASSERT_EQ(db.insertDeskItem(store::DeskItem{0, "编辑器", "/usr/bin/editor"}), 1);
         ASSERT_EQ(db.addSeenMessage("0123456789abcdef0123456789abcdef"), 1);
         ASSERT_TRUE(store::execute(db.connection(), "DROP TABLE tixingtable"));
     }
     store::DataStore db = open();
-    db.loadSettings();
+    db.loadSettings(false);
     EXPECT_EQ(db.countSettingsRows(), 1);
     EXPECT_EQ(db.countUnpostedNotes(), 1);
     EXPECT_EQ(db.countDeskItemsByFile("/usr/bin/editor"), 1);
@@ -109,11 +111,13 @@ TEST_F(StoreTest, DefaultIsstartFollowsTheStartupEntry) {
         }
         store::DataStore db(paths);
         ASSERT_TRUE(db.openDatabase());
-        db.createTables();
-        EXPECT_EQ(db.loadSettings().isstart, entryExists ? 1 : 0);
+        EXPECT_TRUE(db.createTables());
+        EXPECT_EQ(db.loadSettings(platform::startupShortcutExists(paths.environment())).isstart,
+                  entryExists ? 1 : 0);
         // Once written, the row decides, not the entry.
         platform::removeStartupShortcut(paths.environment());
-        EXPECT_EQ(db.loadSettings().isstart, entryExists ? 1 : 0);
+        EXPECT_EQ(db.loadSettings(platform::startupShortcutExists(paths.environment())).isstart,
+                  entryExists ? 1 : 0);
     }
 }
 

@@ -24,7 +24,7 @@ store::SettingsRecord changedSettings() {
 
 TEST_F(StoreTest, UpdateWritesTheFifteenColumnsAndKeepsOpcountAndIcons) {
     store::DataStore db = open();
-    db.loadSettings();
+    db.loadSettings(false);
     const std::vector<uint8_t> icons = {0x89, 'P', 'N', 'G', 0, 0xFF};
     ASSERT_EQ(db.saveDeskIcons(icons), 1);
     ASSERT_EQ(db.markDesktopLoaded(), 1);
@@ -33,7 +33,7 @@ TEST_F(StoreTest, UpdateWritesTheFifteenColumnsAndKeepsOpcountAndIcons) {
     store::SettingsRecord expected = changedSettings();
     expected.opcount = 1;
     expected.deskpic = icons;
-    EXPECT_EQ(db.loadSettings(), expected);
+    EXPECT_EQ(db.loadSettings(false), expected);
     EXPECT_EQ(db.countSettingsRows(), 1);
 }
 
@@ -44,14 +44,14 @@ TEST_F(StoreTest, InsertWritesOpcountZeroAndNoIcons) {
     store::SettingsRecord expected = changedSettings();
     expected.opcount = 0;
     expected.deskpic.clear();
-    EXPECT_EQ(db.loadSettings(), expected);
+    EXPECT_EQ(db.loadSettings(false), expected);
 }
 
 TEST_F(StoreTest, IconsNeverSavedReadBackAsEmptyBytes) {
     store::DataStore db = open();
-    EXPECT_TRUE(db.loadSettings().deskpic.empty());
+    EXPECT_TRUE(db.loadSettings(false).deskpic.empty());
     ASSERT_EQ(db.saveDeskIcons(std::vector<uint8_t>{}), 1);
-    EXPECT_TRUE(db.loadSettings().deskpic.empty());
+    EXPECT_TRUE(db.loadSettings(false).deskpic.empty());
 }
 
 TEST_F(StoreTest, IconsWithoutASettingsRowGoIntoARowOfTheirOwn) {
@@ -59,25 +59,25 @@ TEST_F(StoreTest, IconsWithoutASettingsRowGoIntoARowOfTheirOwn) {
     const std::vector<uint8_t> icons(70000, 0xAB);
     ASSERT_EQ(db.saveDeskIcons(icons), 1);
     EXPECT_EQ(db.countSettingsRows(), 1);
-    EXPECT_EQ(db.loadSettings().deskpic, icons);
+    EXPECT_EQ(db.loadSettings(false).deskpic, icons);
 }
 
 TEST_F(StoreTest, WeatherCityIsWrittenAloneFromAnotherStore) {
-    open().loadSettings();
+    open().loadSettings(false);
     {
         store::DataStore worker = open();
         ASSERT_EQ(worker.saveWeatherCity("北京"), 1);
     }
     store::SettingsRecord expected = store::defaultSettings(false);
     expected.weathercity = "北京";
-    EXPECT_EQ(open().loadSettings(), expected);
+    EXPECT_EQ(open().loadSettings(false), expected);
 }
 
 TEST_F(StoreTest, ACopiedStoreSharesTheConnection) {
     store::DataStore first = open();
     store::DataStore copy = first;
     EXPECT_EQ(copy.connection(), first.connection());
-    EXPECT_EQ(copy.databasePath(), first.databasePath());
+    EXPECT_EQ(copy.paths().databasePath(), first.paths().databasePath());
     first = store::DataStore();
     EXPECT_EQ(copy.insertNote(store::NoteRecord{0, "still open", 20240101000000, 0, 0}), 1);
 }

@@ -16,7 +16,7 @@ protected:
     store::DataStore open() const {
         store::DataStore db(paths_);
         EXPECT_TRUE(db.openDatabase());
-        db.createTables();
+        EXPECT_TRUE(db.createTables());
         return db;
     }
 

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/program_location.h"
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -41,6 +43,7 @@ platform::Environment environmentIn(const std::string& root) {
 
 store::AppPaths pathsIn(const std::string& dir) {
     store::AppPaths paths;
+    writeFile(dir + "/" + platform::kPortableMarker, "");
     paths.fillPaths(dir + "/qorvel-wnl", environmentIn(dir));
     return paths;
 }

@@ -72,6 +72,34 @@ TEST(PictureButton, PaintsThePictureOfItsState) {
     EXPECT_EQ(b.grab().toImage().pixelColor(10, 10), QColor(Qt::gray));
 }
 
+// Tab reaches the buttons and shows where it is; a click still takes no focus.
+TEST(PictureButton, TabShowsFocusAndEnterPressesButAClickTakesNoFocus) {
+    QWidget window;
+    auto* first = new ui::PictureButton(&window);
+    auto* second = new ui::PictureButton(&window);
+    for (ui::PictureButton* b : {first, second}) b->setPicture(QPixmap(20, 20));
+    first->setGeometry(0, 0, 20, 20);
+    second->setGeometry(30, 0, 20, 20);
+    int presses = 0;
+    QObject::connect(second, &QAbstractButton::clicked, [&] { ++presses; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_FALSE(second->hasFocus());
+    EXPECT_EQ(presses, 1);
+    const QImage unfocused = second->grab().toImage();
+    second->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_NE(second->grab().toImage(), unfocused);
+    QTest::keyClick(second, Qt::Key_Return);
+    QTest::keyClick(second, Qt::Key_Space);
+    EXPECT_EQ(presses, 3);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+}
+
 TEST(LayeredWindow, TheKeyColourBecomesTransparent) {
     QImage img(4, 1, QImage::Format_RGB32);
     img.setPixelColor(0, 0, QColor(0, 0, 255));

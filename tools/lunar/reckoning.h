@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "calendar/range.h"
+
 namespace lunar {
 
-inline constexpr int kFirstLunarYear = 1901;
-inline constexpr int kLastLunarYear = 2049;
-inline constexpr int kFirstPhaseYear = 1901;
-inline constexpr int kLastPhaseYear = 2048;
+inline constexpr int kFirstLunarYear = cal::kFirstLunarYear;
+inline constexpr int kLastLunarYear = cal::kLastLunarYear;
+inline constexpr int kFirstPhaseYear = cal::kFirstMoonPhaseYear;
+inline constexpr int kLastPhaseYear = cal::kLastMoonPhaseYear;
 
 // Where the civil day was reckoned. From 1929 the calendar follows China Standard Time
 // (120 degrees east, UTC+8); before that the Beijing meridian, 116 deg 25' E, UTC+7:45:40.

@@ -1,6 +1,7 @@
 // Term solving, rounding, reference values and the table's text form.
 #include "tools/solarterms/terms.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,29 +12,18 @@
 namespace solarterms {
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date (Hinnant's days_from_civil).
-int64_t daysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+namespace chr = std::chrono;
+
+// Days from 1970-01-01 of a proleptic Gregorian date.
+constexpr int64_t daysFromCivil(int y, int m, int d) {
+    return chr::sys_days{chr::year{y} / chr::month{static_cast<unsigned>(m)} /
+                         chr::day{static_cast<unsigned>(d)}}
+        .time_since_epoch()
+        .count();
 }
 
-void civilFromDays(int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-constexpr int64_t kDaysTo2000 = 10957;          // 1970-01-01 to 2000-01-01
+constexpr int64_t kDaysTo2000 = 10957;  // 1970-01-01 to 2000-01-01
+static_assert(daysFromCivil(2000, 1, 1) == kDaysTo2000);
 constexpr double kMeanRate = 360.0 / 365.2422;  // degrees per day
 
 // Signed difference a - b of two longitudes, in (-180, 180].
@@ -109,9 +99,10 @@ TermInstant roundedInstant(double seconds) {
         sod += 86400;
         --days;
     }
+    const chr::year_month_day date{chr::sys_days{chr::days{days + kDaysTo2000}}};
     TermInstant r{};
-    int y = 0;
-    civilFromDays(days + kDaysTo2000, y, r.month, r.day);
+    r.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    r.day = static_cast<int>(static_cast<unsigned>(date.day()));
     r.hour = static_cast<int>(sod / 3600);
     r.minute = static_cast<int>(sod / 60 % 60);
     r.second = static_cast<int>(sod % 60);

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "calendar/range.h"
 #include "tools/solarterms/delta_t.h"
 
 namespace solarterms {
 
-inline constexpr int kFirstYear = 1880;
-inline constexpr int kLastYear = 2079;
+inline constexpr int kFirstYear = cal::kFirstTermYear;
+inline constexpr int kLastYear = cal::kLastTermYear;
 inline constexpr int kRecordCount = (kLastYear - kFirstYear + 1) * 24;
 
 // A term's local instant (UTC+8), rounded to the nearest second.

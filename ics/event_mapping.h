@@ -1,0 +1,53 @@
+// Reminders and anniversaries as iCalendar events, both ways. A reminder is a VEVENT at its
+// moment with a VALARM; an anniversary a yearly all-day VEVENT (RRULE:FREQ=YEARLY, or
+// RSCALE=CHINESE for a lunar date with its days expanded as RDATEs through 2048, for clients
+// without RFC 7529). Reading goes through libical.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/anniversary.h"
+#include "store/app_paths.h"
+#include "store/records.h"
+
+namespace ics {
+
+// The last year the RDATEs of a lunar anniversary reach.
+inline constexpr int kLastExpandedYear = 2048;
+// Larger files are refused before parsing.
+inline constexpr std::size_t kMaxImportBytes = 8u << 20;
+inline constexpr int kMaxImportEvents = 10000;
+
+cal::AnnualDate annualDateOf(const store::AnniversaryRecord& a);
+
+// A whole VCALENDAR of the reminders and anniversaries. `stamp` is the DTSTAMP
+// ("YYYYMMDDTHHMMSSZ"); `today` chooses the first year of an anniversary's events.
+std::string exportEvents(const std::vector<store::ReminderRecord>& reminders,
+                         const std::vector<store::AnniversaryRecord>& anniversaries,
+                         std::string_view stamp, cal::CalendarDay today);
+
+// What an import found: rows to add, and a line for each event left out.
+struct ImportPlan {
+    std::vector<store::ReminderRecord> reminders;
+    std::vector<store::AnniversaryRecord> anniversaries;
+    std::vector<std::string> skipped;  // "第3个事件：没有开始时间"
+};
+
+// Reads a file's text. A file that is not iCalendar, too large, or holds too many events
+// gives the error text and no plan. `today` is the written date of the new reminders.
+struct ImportResult {
+    std::optional<ImportPlan> plan;
+    std::string error;
+};
+ImportResult planImport(std::string_view text, cal::CalendarDay today);
+
+// Adds a plan's rows in one transaction: all of them or, on any failure, none.
+bool applyImport(const ImportPlan& plan, const store::AppPaths& paths);
+
+// "导入 3 个提醒、1 个纪念日，跳过 2 个事件" and the skipped lines below it.
+std::string importReport(const ImportPlan& plan);
+
+}  // namespace ics

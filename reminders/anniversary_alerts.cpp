@@ -1,0 +1,54 @@
+// An anniversary alerts from `jnahead` days before its day through the day itself; the day is
+// found with the same rules as the grid (lunar 30 -> 29, leap -> ordinary month, 2-29 -> 2-28).
+#include "reminders/anniversary_alerts.h"
+
+#include <algorithm>
+
+#include "calendar/calendar.h"
+#include "ics/event_mapping.h"
+#include "reminders/anniversary_form.h"
+
+namespace reminders {
+namespace {
+
+constexpr int kMaxAhead = 366;
+
+}  // namespace
+
+std::vector<AnniversaryAlert> anniversaryAlerts(const std::vector<store::AnniversaryRecord>& list,
+                                                cal::CalendarDay today) {
+    std::vector<AnniversaryAlert> out;
+    for (const store::AnniversaryRecord& a : list) {
+        const std::vector<cal::Occurrence> next =
+            cal::nextOccurrences(ics::annualDateOf(a), today, 1);
+        if (next.empty()) continue;
+        const cal::CalendarDay d = next.front().day;
+        const int left =
+            cal::daysBetween(d.year, d.month, d.day, today.year, today.month, today.day);
+        if (left < 0 || left > std::clamp<int>(a.jnahead, 0, kMaxAhead)) continue;
+        AnniversaryAlert alert{a, d, left, {}};
+        if (left == 0) {
+            alert.text = "今天是" + a.jntitle + "（" + anniversaryDateText(a) + "）";
+        } else {
+            alert.text = "还有" + std::to_string(left) + "天：" + a.jntitle + "（" +
+                         anniversaryDateText(a) + "，" + std::to_string(d.month) + "月" +
+                         std::to_string(d.day) + "日）";
+        }
+        out.push_back(std::move(alert));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const AnniversaryAlert& x, const AnniversaryAlert& y) {
+                         return x.daysLeft < y.daysLeft;
+                     });
+    return out;
+}
+
+std::vector<calpage::GridAnniversary> gridAnniversaries(
+    const std::vector<store::AnniversaryRecord>& list) {
+    std::vector<calpage::GridAnniversary> out;
+    out.reserve(list.size());
+    for (const store::AnniversaryRecord& a : list) out.push_back({ics::annualDateOf(a), a.jntitle});
+    return out;
+}
+
+}  // namespace reminders

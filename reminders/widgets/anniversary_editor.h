@@ -1,0 +1,69 @@
+// jinianriWindows: the anniversary editor opened from the reminder page. Kind, title, the
+// date as lunar month/day (with the leap flag) or Gregorian month/day, and the days ahead;
+// below, the stored anniversaries with a delete button. The form's rules live in
+// reminders/anniversary_form.h.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "store/records.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace appcontext {
+struct AppContext;
+}
+
+namespace reminders {
+
+class AnniversaryEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnniversaryEditor(appcontext::AppContext& context, QWidget* parent = nullptr);
+
+    void save();
+    void deleteSelected();
+
+    QComboBox* kindBox() const { return kind_; }
+    QLineEdit* titleBox() const { return title_; }
+    QRadioButton* lunarButton() const { return lunar_; }
+    QRadioButton* gregorianButton() const { return gregorian_; }
+    QSpinBox* monthBox() const { return month_; }
+    QSpinBox* dayBox() const { return day_; }
+    QCheckBox* leapBox() const { return leap_; }
+    QSpinBox* aheadBox() const { return ahead_; }
+    QListWidget* list() const { return list_; }
+    QString statusText() const;
+
+signals:
+    // A row was added or deleted: the grid, the panel and the pop-ups read them again.
+    void anniversariesChanged();
+
+private:
+    void reload();
+
+    appcontext::AppContext& context_;
+    QComboBox* kind_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    QRadioButton* lunar_ = nullptr;
+    QRadioButton* gregorian_ = nullptr;
+    QSpinBox* month_ = nullptr;
+    QSpinBox* day_ = nullptr;
+    QCheckBox* leap_ = nullptr;
+    QSpinBox* ahead_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::vector<store::AnniversaryRecord> rows_;
+};
+
+}  // namespace reminders

@@ -1,0 +1,72 @@
+// The anniversary editor as the reminder page opens it: a saved row, the list, the delete,
+// and the signal the main window reloads its marks on.
+#include "reminders/widgets/anniversary_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "reminders/widgets/reminder_page.h"
+#include "tests/pages/page_fixture.h"
+#include "ui/picture_button.h"
+
+namespace {
+
+using reminders::AnniversaryEditor;
+
+class AnniversaryEditorTest : public pagetest::PageTest {};
+
+TEST_F(AnniversaryEditorTest, TheReminderPageOpensOneEditorThatSavesAndDeletes) {
+    reminders::ReminderPage page(context_);
+    int changed = 0;
+    QObject::connect(&page, &reminders::ReminderPage::anniversariesChanged, [&] { ++changed; });
+    page.anniversaryButton()->click();
+    auto* editor =
+        qobject_cast<AnniversaryEditor*>(context_.windows.first(QStringLiteral("jinianriWindows")));
+    ASSERT_TRUE(editor);
+    page.anniversaryButton()->click();  // the same window again
+    EXPECT_EQ(context_.windows.first(QStringLiteral("jinianriWindows")), editor);
+
+    // Without a kind nothing is stored.
+    editor->titleBox()->setText(QStringLiteral("奶奶生日"));
+    editor->save();
+    EXPECT_EQ(editor->statusText(), QStringLiteral("请选择纪念日类型"));
+    EXPECT_EQ(scalar("select count(*) from jinianritable"), 0);
+
+    editor->kindBox()->setCurrentIndex(1);
+    editor->monthBox()->setValue(8);
+    editor->dayBox()->setValue(15);
+    editor->aheadBox()->setValue(3);
+    editor->save();
+    EXPECT_EQ(editor->statusText(), QStringLiteral("纪念日已保存"));
+    EXPECT_EQ(changed, 1);
+    ASSERT_EQ(editor->list()->count(), 1);
+    EXPECT_EQ(editor->list()->item(0)->text(),
+              QStringLiteral("农历八月十五  奶奶生日（生日，提前3天）"));
+    EXPECT_EQ(scalar("select count(*) from jinianritable where jnlunar=1 and jnmonth=8 and "
+                     "jnday=15 and jnahead=3 and jntype=1"),
+              1);
+
+    // Gregorian: day 31 allowed, no leap month.
+    editor->leapBox()->setChecked(true);
+    editor->gregorianButton()->setChecked(true);
+    EXPECT_FALSE(editor->leapBox()->isChecked());
+    EXPECT_FALSE(editor->leapBox()->isEnabled());
+    EXPECT_EQ(editor->dayBox()->maximum(), 31);
+
+    editor->list()->setCurrentRow(0);
+    editor->deleteSelected();
+    EXPECT_EQ(editor->list()->count(), 0);
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(scalar("select count(*) from jinianritable"), 0);
+    editor->deleteSelected();
+    EXPECT_EQ(editor->statusText(), QStringLiteral("请先选择要删除的纪念日"));
+    editor->close();
+}
+
+}  // namespace
