@@ -104,7 +104,7 @@ int runAlmanac(const Args& a) {
         return status;
     const cal::DateTime t =
         cal::makeDateTime(m.date.year, m.date.month, m.date.day, m.hour, m.minute, m.second);
-    const almanac::DaySheetResult result = almanac::composeDaySheet(t);
+    const almanac::DaySheetResult result = almanac::composeDaySheet(t, userHolidays());
     if (!result.ok())
         return fail(kExitOutOfRange,
                     "almanac: " + std::string(almanac::sheetErrorText(result.error)));

@@ -83,7 +83,7 @@ std::string lunarText(const MomentValues& v) {
     return out;
 }
 
-void composeSections(cal::DateTime m, const MomentValues& v,
+void composeSections(cal::DateTime m, const MomentValues& v, const cal::HolidayCalendar& holidays,
                      std::array<std::string, kSheetSectionCount>& s) {
     auto at = [&s](SheetSection k) -> std::string& { return s[static_cast<std::size_t>(k)]; };
 
@@ -92,8 +92,8 @@ void composeSections(cal::DateTime m, const MomentValues& v,
     put(at(SheetSection::moment), "<br> 所测时间：公历", dateTimeText(m), "  ",
         weekdayName(cal::weekday(m) + 1), "  ", constellationOf(v.civil.month, v.civil.day), "  ",
         periodsOfDay.dayPeriodText(true));
-    if (const std::string rest = cal::restDayText(
-            cal::HolidayCalendar::shipped().restDay(v.civil.year, v.civil.month, v.civil.day));
+    if (const std::string rest =
+            cal::restDayText(holidays.restDay(v.civil.year, v.civil.month, v.civil.day));
         !rest.empty())
         put(at(SheetSection::moment), "  ", rest);
 
@@ -227,7 +227,7 @@ SheetError checkSheetMoment(cal::DateTime m) {
 
 bool isSheetMoment(cal::DateTime m) { return checkSheetMoment(m) == SheetError::none; }
 
-DaySheetResult composeDaySheet(cal::DateTime m) {
+DaySheetResult composeDaySheet(cal::DateTime m, const cal::HolidayCalendar& holidays) {
     DaySheetResult result;
     result.error = checkSheetMoment(m);
     if (!result.ok()) return result;
@@ -240,7 +240,7 @@ DaySheetResult composeDaySheet(cal::DateTime m) {
 
     DaySheet& sheet = result.sheet;
     sheet.moment = m;
-    composeSections(m, values, sheet.sections);
+    composeSections(m, values, holidays, sheet.sections);
     std::size_t length = 0;
     for (const std::string& s : sheet.sections) length += s.size();
     sheet.html.reserve(length);

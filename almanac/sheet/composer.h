@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calendar/datetime.h"
+#include "calendar/holidays.h"
 
 namespace almanac {
 
@@ -87,8 +88,10 @@ bool isSheetMoment(cal::DateTime m);
 SheetError checkSheetMoment(cal::DateTime m);
 
 // Composes the sheet of moment m; a moment outside the range is refused with its error and
-// nothing is computed for it.
-DaySheetResult composeDaySheet(cal::DateTime m);
+// nothing is computed for it. `holidays` gives the rest-day words of the moment line: the
+// shipped table, or the program's with the user's holidays.json over it.
+DaySheetResult composeDaySheet(
+    cal::DateTime m, const cal::HolidayCalendar& holidays = cal::HolidayCalendar::shipped());
 
 // Plain text of a sheet fragment: every "<br>" becomes a line break, every other tag goes.
 std::string stripTags(std::string_view html);

@@ -312,6 +312,21 @@ TEST(DaySheetSections, MomentLineEndsWithTheRestDay) {
     }
 }
 
+// A year the user added in holidays.json reaches the sheet when the program passes its table.
+TEST(DaySheetSections, MomentLineFollowsTheGivenHolidayTable) {
+    cal::HolidayCalendar own;
+    ASSERT_EQ(
+        own.mergeJson(R"({"2027": [{"date": "2027-10-01", "kind": "off", "name": "国庆节"}]})"),
+        std::nullopt);
+    const cal::DateTime m = makeDateTime(2027, 10, 1, 9, 0, 0);
+    const DaySheetResult shipped = composeDaySheet(m);
+    const DaySheetResult withOwn = composeDaySheet(m, own);
+    ASSERT_TRUE(shipped.ok() && withOwn.ok());
+    EXPECT_FALSE(shipped.sheet.section(SheetSection::moment).ends_with("放假"));
+    EXPECT_TRUE(withOwn.sheet.section(SheetSection::moment).ends_with("  国庆节 放假"))
+        << withOwn.sheet.section(SheetSection::moment);
+}
+
 TEST(DaySheetSections, SectionKeysAreInSheetOrder) {
     EXPECT_EQ(sheetSectionKeys.front(), "moment");
     EXPECT_EQ(sheetSectionKeys[static_cast<std::size_t>(SheetSection::hourSpirits)], "hourSpirits");

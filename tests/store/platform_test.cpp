@@ -59,6 +59,23 @@ TEST(Autostart, EnsureCreatesOnceAndRemoveDeletes) {
     EXPECT_TRUE(platform::removeStartupShortcut(env));  // nothing left to remove
 }
 
+// A link left where the temporary entry goes (by another user of a shared folder, say) is
+// replaced, never written through: the file it points at keeps its bytes.
+TEST(Autostart, ALinkInPlaceOfTheTemporaryEntryIsNotFollowed) {
+    TempDir tmp;
+    const platform::Environment env{tmp.path(), "", tmp.path() + "/cfg"};
+    std::filesystem::create_directories(tmp.path() + "/cfg/autostart");
+    const std::string victim = tmp.path() + "/victim";
+    std::ofstream(victim) << "keep me";
+    std::filesystem::create_symlink(victim, platform::startupShortcutPath(env) + ".part");
+
+    ASSERT_TRUE(platform::ensureStartupShortcut("/opt/qorvel/qorvel-wnl", env));
+    EXPECT_EQ(readAll(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(platform::startupShortcutPath(env)));
+    EXPECT_NE(readAll(platform::startupShortcutPath(env)).find("[Desktop Entry]"),
+              std::string::npos);
+}
+
 TEST(Autostart, MissingConfigurationFoldersAreCreated) {
     struct Case {
         const char* name;
