@@ -367,6 +367,7 @@ void MainWindow::openAlmanac(cal::DateTime moment) {
         context_.windows.first(QStringLiteral("gaownlWindows")));
     if (!w) {
         w = new almanac::AlmanacWindow(context_, geometry(), screenSize());
+        w->setHolidays(&holidays_);
         context_.windows.add(QStringLiteral("gaownlWindows"), w);
     }
     // To the front without staying on top.

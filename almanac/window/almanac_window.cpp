@@ -157,7 +157,8 @@ void AlmanacWindow::createPalaces() {
 void AlmanacWindow::composeMoment() {
     if (palaces_[0] < 0) createPalaces();
     moment_ = clampAlmanacMoment(moment_);
-    const DaySheetResult result = composeDaySheet(moment_);
+    const DaySheetResult result =
+        composeDaySheet(moment_, holidays_ ? *holidays_ : cal::HolidayCalendar::shipped());
     if (!result.ok()) {
         // Not reachable with a clamped moment; shown rather than left stale if it ever is.
         html_ = QString::fromUtf8(sheetErrorText(result.error));

@@ -8,6 +8,7 @@
 
 #include "almanac/window/almanac_steps.h"
 #include "calendar/datetime.h"
+#include "calendar/holidays.h"
 #include "ui/window_drag.h"
 
 class QCalendarWidget;
@@ -37,6 +38,9 @@ public:
     // The moment the window shows (almanacMoment); composeMoment() shows a new one.
     void setMoment(cal::DateTime moment) { moment_ = moment; }
     cal::DateTime moment() const { return moment_; }
+    // The rest days of the moment line: the program's table, with the user's holidays.json
+    // over the shipped one; the shipped table until set. Not owned; must outlive the window.
+    void setHolidays(const cal::HolidayCalendar* holidays) { holidays_ = holidays; }
 
     QTextBrowser* sheetBox() const { return sheetBox_; }
     ui::AnimationBox* chartBox() const { return chartBox_; }
@@ -76,6 +80,7 @@ private:
     QString html_;
     ui::WindowDrag drag_;
     cal::DateTime moment_{};  // almanacMoment
+    const cal::HolidayCalendar* holidays_ = nullptr;
 };
 
 }  // namespace almanac

@@ -79,6 +79,20 @@ TEST_F(AlmanacWindowTest, ShowsTheComposersSheetChartAndReadings) {
     EXPECT_EQ(w->calendar()->selectedDate(), QDate(2013, 10, 14));
 }
 
+// A year the user added in holidays.json shows on the moment line once the shell hands the
+// window its table.
+TEST_F(AlmanacWindowTest, TheMomentLineFollowsTheProgramsHolidayTable) {
+    cal::HolidayCalendar own;
+    ASSERT_EQ(
+        own.mergeJson(R"({"2027": [{"date": "2027-10-01", "kind": "off", "name": "国庆节"}]})"),
+        std::nullopt);
+    open(makeDateTime(2027, 10, 1, 9, 0, 0));
+    EXPECT_FALSE(w->sheetBox()->toPlainText().contains("国庆节 放假"));
+    w->setHolidays(&own);
+    w->composeMoment();
+    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("国庆节 放假"));
+}
+
 TEST_F(AlmanacWindowTest, FormAndPalacePlaces) {
     open(makeDateTime(2013, 10, 14, 8, 0, 0));
     EXPECT_EQ(w->size(), QSize(870, 600));
