@@ -1,0 +1,75 @@
+// Two-way sync of the reminders and anniversaries with one CalDAV calendar. One call does
+// one whole pass (discover, pull, push) on the calling thread; the desktop program runs it
+// on a worker, the terminal tool directly. The password is passed in and never kept,
+// logged or put into a message.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "store/app_paths.h"
+
+namespace caldav {
+
+// The account as sync.ini's [caldav] section holds it. No password: that lives in the keyring.
+struct Account {
+    std::string url;       // the server (or its calendar home); https, or http to loopback only
+    std::string user;
+    std::string calendar;  // a calendar's display name or its path; created when missing
+
+    friend bool operator==(const Account&, const Account&) = default;
+};
+
+// $XDG_CONFIG_HOME/qorvel-wnl/sync.ini (~/.config/... when the variable is unset).
+std::string accountFilePath(const platform::Environment& env);
+// Nothing when the file or its url/user is missing.
+std::optional<Account> readAccount(const std::string& iniPath);
+// Writes the file atomically (temporary file, then rename); false on failure.
+[[nodiscard]] bool writeAccount(const std::string& iniPath, const Account& account);
+
+enum class Outcome {
+    Ok,
+    Unreachable,   // no connection, timeout, TLS failure: local changes stay queued
+    LoginRefused,  // 401/403
+    Insecure,      // plain http to a host that is not loopback, or a redirect off http(s)
+    NoCalendar,    // no calendar home, or the calendar could neither be found nor made
+    ServerError,   // an answer the sync cannot use (5xx, malformed XML, ...)
+    LocalError,    // the database could not be read or written
+    Cancelled,     // the program is stopping; what was done is kept and resumes next time
+};
+
+// A short Chinese sentence for the outcome, for the settings page and the terminal.
+std::string outcomeText(Outcome outcome);
+
+struct Report {
+    Outcome outcome = Outcome::LocalError;
+    int sent = 0;       // items created or changed on the server
+    int received = 0;   // items created or changed locally from the server
+    int deleted = 0;    // deletions carried either way
+    int conflicts = 0;  // items both sides changed; the loser is kept as a copy
+    int requests = 0;   // HTTP requests made
+    std::string detail; // extra words for the user (never the password)
+};
+
+struct Options {
+    const std::atomic<bool>* cancel = nullptr;  // may be null
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+};
+
+// One pass against the account's calendar, for the database at `paths`. Safe to run while
+// another process (the desktop program or the terminal tool) has the same database open.
+Report syncOnce(const store::AppPaths& paths, const Account& account, const std::string& password,
+                const Options& options = {});
+
+// What the last pass left in the database, for the settings page and `qorvel-cal sync --status`.
+struct Status {
+    std::optional<std::int64_t> lastSync;  // Unix seconds of the last finished pass
+    Outcome lastOutcome = Outcome::Ok;
+    int pending = 0;  // local changes not yet on the server
+};
+std::optional<Status> readStatus(const store::AppPaths& paths);
+
+}  // namespace caldav
