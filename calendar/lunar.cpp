@@ -1,17 +1,42 @@
 // Gregorian <-> lunar conversion over the lunar year table (1901-2049).
-// The epoch: Gregorian 1901-02-19 is lunar 1901-01-01; 1901-01-01 is day 0, so the epoch is day 49.
+// Days are counted from the epoch, Gregorian 1901-02-19 = lunar 1901-01-01; the civil
+// arithmetic is std::chrono's.
 #include "calendar/lunar.h"
 
 #include <array>
+#include <chrono>
 
 namespace cal {
 namespace {
 
+namespace chr = std::chrono;
+
 #include "calendar/lunar_table.inc"
 
 constexpr int kYears = kLastLunarYear - kFirstLunarYear + 1;
-constexpr int kEpochOffset = 49;  // 1901-02-19 counted from 1901-01-01
-constexpr int kCumulativeDays[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr chr::sys_days kEpoch{chr::year{1901} / chr::February / 19};
+// The epoch in the moment count (days since 1899-12-30).
+constexpr int kEpochMomentDay =
+    static_cast<int>((kEpoch - chr::sys_days{chr::year{1899} / chr::December / 30}).count());
+static_assert(kEpochMomentDay == 367 + 49);
+
+// Days from the epoch to y-m-d (m in 1-12). The day is not checked: past the month's end it runs
+// on into the next month, and day 0 is the last of the month before (daysBetween relies on it).
+constexpr int daysFromEpoch(int y, int m, int d) {
+    const chr::sys_days first{chr::year{y} / chr::month{static_cast<unsigned>(m)} / 1};
+    return static_cast<int>((first - kEpoch).count()) + d - 1;
+}
+static_assert(daysFromEpoch(1901, 1, 1) == -49 &&
+              daysFromEpoch(2013, 2, 30) == daysFromEpoch(2013, 3, 2));
+
+struct CivilDay {
+    int year, month, day;
+};
+CivilDay civilOfDay(int n) {
+    const chr::year_month_day ymd{kEpoch + chr::days{n}};
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
 
 constexpr int leapOfRow(int row) {
     const unsigned char b = kLunarLeapNibbles[row / 2];
@@ -32,14 +57,6 @@ constexpr std::array<int, kYears + 1> kYearStarts = [] {
     for (int i = 0; i < kYears; ++i) starts[i + 1] = starts[i] + yearDaysOfRow(i);
     return starts;
 }();
-
-// The ordinary day count rule shared with the solar terms: days from 1901-01-01.
-constexpr int dayCountFrom1901(int y, int m, int d) {
-    const int a = y - 1, b = 1900;
-    int n = (y - 1901) * 365 + (a / 4 - a / 100 + a / 400) - (b / 4 - b / 100 + b / 400);
-    n += d + kCumulativeDays[m - 1] + (isLeapYear(y) && m >= 3 ? 1 : 0);
-    return n - 1;
-}
 
 }  // namespace
 
@@ -120,7 +137,7 @@ LunarDate lunarOfDay(int n) {
 
 bool toLunar(int year, int month, int day, LunarDate& out) {
     if (!isValidDate(year, month, day) || year > kLastYear || year < kFirstYear) return false;
-    const int n = dayCountFrom1901(year, month, day) - kEpochOffset;
+    const int n = daysFromEpoch(year, month, day);
     if (n < 0) return false;
     out = lunarOfDay(n);
     return true;
@@ -128,8 +145,8 @@ bool toLunar(int year, int month, int day, LunarDate& out) {
 
 bool toLunar(DateTime t, LunarDate& out) {
     if (!isValid(t)) return false;
-    // Only the date counts; 1901-02-19 is day 367 + 49 of the moment count.
-    const int64_t n = static_cast<int64_t>(dateOnly(t).days) - (367 + kEpochOffset);
+    // Only the date counts.
+    const int64_t n = static_cast<int64_t>(dateOnly(t).days) - kEpochMomentDay;
     if (n < 0 || n > kLastDayFromEpoch) return false;
     out = lunarOfDay(static_cast<int>(n));
     return true;
@@ -137,63 +154,48 @@ bool toLunar(DateTime t, LunarDate& out) {
 
 int daysBetween(int y, int m, int d, int y2, int m2, int d2) {
     if (m < 1 || m > 12 || m2 < 1 || m2 > 12) return 0;  // no month to count from
-    const int a = y - 1, b = y2 - 1;
-    int n = (y - y2) * 365 + (a / 4 - a / 100 + a / 400) - (b / 4 - b / 100 + b / 400);
-    n += d + kCumulativeDays[m - 1] + (isLeapYear(y) && m >= 3 ? 1 : 0);
-    n -= d2 + kCumulativeDays[m2 - 1] + (isLeapYear(y2) && m2 >= 3 ? 1 : 0);
-    return n;
+    return daysFromEpoch(y, m, d) - daysFromEpoch(y2, m2, d2);
 }
 
 void stepDay(int& year, int& month, int& day, bool forward) {
-    if (forward) {
-        if (++day > daysInMonth(year, month)) {
-            day = 1;
-            if (++month > 12) {
-                month = 1;
-                ++year;
-            }
-        }
-        return;
-    }
-    if (day > 1) {
-        --day;
-        return;
-    }
-    if (--month < 1) {
-        month = 12;
-        --year;
-    }
-    day = daysInMonth(year, month);
+    const chr::sys_days from{chr::year{year} / chr::month{static_cast<unsigned>(month)} /
+                             chr::day{static_cast<unsigned>(day)}};
+    const chr::year_month_day next{from + chr::days{forward ? 1 : -1}};
+    year = static_cast<int>(next.year());
+    month = static_cast<int>(static_cast<unsigned>(next.month()));
+    day = static_cast<int>(static_cast<unsigned>(next.day()));
 }
 
-// A bounded search: candidates start at the same numbers as the lunar date and walk toward
-// it, with 31-day jumps across a leap month. Dates that do not exist never match.
+// A bounded search: candidates start at the day with the same numbers as the lunar date and
+// walk toward it one day at a time, with 31-day jumps across a leap month. Dates that do not
+// exist never match.
 bool fromLunar(int lunarYear, int month, int day, bool leap, int& year, int& gMonth, int& gDay) {
     if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear || month < 1 || month > 12)
         return false;
+    if (day < 1 || day > 30) return false;  // no lunar month has such a day
     if (leap && leapMonthOf(lunarYear) != month) leap = false;
 
-    int cy = lunarYear, cm = month, cd = day;
+    int n = daysFromEpoch(lunarYear, month, day);
     LunarDate last{0, 0, 0, false};
     for (int comparisons = 1; comparisons <= 100; ++comparisons) {
-        LunarDate got;
-        if (toLunar(cy, cm, cd, got)) last = got;
+        // Outside the table the last converted date stands, so the walk keeps its direction.
+        if (n >= 0 && n <= kLastDayFromEpoch) last = lunarOfDay(n);
         const int cmp = last.year != lunarYear ? (last.year < lunarYear ? -1 : 1)
                         : last.month != month  ? (last.month < month ? -1 : 1)
                         : last.day != day      ? (last.day < day ? -1 : 1)
                                                : 0;
         if (cmp == 0) {
             if (last.leap == leap) {
-                year = cy;
-                gMonth = cm;
-                gDay = cd;
+                const CivilDay g = civilOfDay(n);
+                year = g.year;
+                gMonth = g.month;
+                gDay = g.day;
                 return true;
             }
-            const bool back =
-                last.leap;  // converted into the leap month, the ordinary one is meant
-            for (int i = 0; i < 31; ++i) stepDay(cy, cm, cd, !back);
+            // Converted into the leap month when the ordinary one is meant, or the reverse.
+            n += last.leap ? -31 : 31;
         } else {
-            stepDay(cy, cm, cd, cmp < 0);
+            n += cmp < 0 ? 1 : -1;
         }
     }
     return false;

@@ -32,7 +32,7 @@ bool fromLunar(int lunarYear, int month, int day, bool leap, int& year, int& gMo
 
 // Days from y2-m2-d2 to y-m-d (positive when the first is later); not validated.
 int daysBetween(int y, int m, int d, int y2, int m2, int d2);
-// One day forward or backward on a Gregorian triple.
+// One day forward or backward from a real Gregorian date.
 void stepDay(int& year, int& month, int& day, bool forward);
 
 }  // namespace cal

@@ -214,12 +214,17 @@ TEST(FromLunar, EdgeCases) {
     };
     const Case cases[] = {
         {2012, 5, 1, true, true, 2012, 6, 19},  // 2012's leap month is 4: the flag is ignored
-        {2012, 4, 1, true, true, 2012, 5, 21},  {2012, 4, 1, false, true, 2012, 4, 21},
-        {2013, 1, 1, false, true, 2013, 2, 10}, {2033, 11, 1, true, true, 2033, 12, 22},
+        {2012, 4, 1, true, true, 2012, 5, 21},
+        {2012, 4, 1, false, true, 2012, 4, 21},
+        {2013, 1, 1, false, true, 2013, 2, 10},
+        {2033, 11, 1, true, true, 2033, 12, 22},
         {2013, 2, 30, false, false, 0, 0, 0},  // month 2 of 2013 has 29 days
-        {2013, 1, 0, false, false, 0, 0, 0},    {2048, 11, 27, false, true, 2048, 12, 31},
+        {2013, 1, 0, false, false, 0, 0, 0},
+        {2013, 1, 31, false, false, 0, 0, 0},
+        {2048, 11, 27, false, true, 2048, 12, 31},
         {2048, 11, 28, false, false, 0, 0, 0},  // falls in 2049, out of reach
-        {2048, 12, 1, false, false, 0, 0, 0},   {1900, 1, 1, false, false, 0, 0, 0},
+        {2048, 12, 1, false, false, 0, 0, 0},
+        {1900, 1, 1, false, false, 0, 0, 0},
         {2013, 13, 1, false, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -235,15 +240,29 @@ TEST(FromLunar, EdgeCases) {
 TEST(GregorianHelpers, DayCountAndSteps) {
     EXPECT_EQ(cal::daysBetween(1901, 2, 19, 1901, 1, 1), 49);
     EXPECT_EQ(cal::daysBetween(2013, 1, 1, 2012, 1, 1), 366);
+    EXPECT_EQ(cal::daysBetween(2001, 1, 1, 1900, 1, 1), 36890);  // 1900 is not a leap year, 2000 is
+    EXPECT_EQ(cal::daysBetween(1900, 1, 1, 2001, 1, 1), -36890);
     EXPECT_EQ(cal::daysBetween(2013, 2, 30, 2013, 3, 2), 0);  // day 30 of February runs on
-    int y = 2013, m = 1, d = 1;
-    cal::stepDay(y, m, d, false);
-    EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(2012, 12, 31));
-    y = 2012, m = 3, d = 1;
-    cal::stepDay(y, m, d, false);
-    EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(2012, 2, 29));
-    cal::stepDay(y, m, d, true);
-    EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(2012, 3, 1));
+    EXPECT_EQ(cal::daysBetween(2013, 3, 0, 2013, 2, 28), 0);  // day 0 is the day before the 1st
+
+    struct Step {
+        int y, m, d;
+        bool forward;
+        int wy, wm, wd;
+    };
+    const Step steps[] = {
+        {2013, 1, 1, false, 2012, 12, 31}, {2012, 12, 31, true, 2013, 1, 1},
+        {2012, 3, 1, false, 2012, 2, 29},  {2012, 2, 29, true, 2012, 3, 1},
+        {1900, 2, 28, true, 1900, 3, 1},   {2000, 2, 28, true, 2000, 2, 29},
+        {2100, 3, 1, false, 2100, 2, 28},  {2013, 4, 30, true, 2013, 5, 1},
+        {2013, 5, 1, false, 2013, 4, 30},  {2013, 6, 14, true, 2013, 6, 15},
+    };
+    for (const Step& s : steps) {
+        int y = s.y, m = s.m, d = s.d;
+        cal::stepDay(y, m, d, s.forward);
+        EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(s.wy, s.wm, s.wd))
+            << s.y << "-" << s.m << "-" << s.d << (s.forward ? " forward" : " back");
+    }
 }
 
 }  // namespace
