@@ -53,10 +53,13 @@ bool tryMakeDateTime(int year, int month, int day, int hour, int minute, int sec
     return true;
 }
 
-// Rounds half away from zero like llround, without the library call on this hot path.
+// Rounds half away from zero like llround, without the library call on this hot path. The
+// fraction is split off exactly, so no sum with 0.5 can round up before the comparison.
 int64_t toSeconds(DateTime t) {
     const double x = t.days * kSecondsPerDay;
-    return x >= 0 ? static_cast<int64_t>(x + 0.5) : -static_cast<int64_t>(0.5 - x);
+    const auto whole = static_cast<int64_t>(x);  // toward zero
+    const double rest = x - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
 DateTime fromSeconds(int64_t seconds) {

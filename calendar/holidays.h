@@ -45,16 +45,17 @@ public:
     static const HolidayCalendar& shipped();
 
     // The day's kind; views stay valid until the calendar is next changed.
-    RestDay restDay(int year, int month, int day) const;
+    [[nodiscard]] RestDay restDay(int year, int month, int day) const;
     // The rows of first ... last (YYYYMMDD keys), ascending.
-    std::span<const RestEntry> entriesBetween(std::int32_t first, std::int32_t last) const;
-    std::string_view nameOf(const RestEntry& e) const { return names_[e.name]; }
+    [[nodiscard]] std::span<const RestEntry> entriesBetween(std::int32_t first,
+                                                            std::int32_t last) const;
+    [[nodiscard]] std::string_view nameOf(const RestEntry& e) const { return names_[e.name]; }
     // Whether the table knows the arrangements of `year`.
-    bool covers(int year) const;
+    [[nodiscard]] bool covers(int year) const;
     // Covered years, ascending.
-    const std::vector<int>& years() const { return years_; }
+    [[nodiscard]] const std::vector<int>& years() const { return years_; }
     // Every listed day of `year` by date; empty for a year not covered.
-    std::vector<ListedRestDay> daysOf(int year) const;
+    [[nodiscard]] std::vector<ListedRestDay> daysOf(int year) const;
 
     // Adds or replaces whole years from the text of a holidays.json (format in the README).
     // On any error nothing changes and the message says what is wrong.

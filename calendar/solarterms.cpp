@@ -49,7 +49,8 @@ const SolarTermRecord* solarTermRecord(int year, TableTerm term) {
 TableTerm solarTermOfDay(int year, int month, int day) {
     if (year < kFirstTermYear || year > kLastTermYear || month < 1 || month > 12)
         return TableTerm{0};
-    const SolarTermRecord* row = &kSolarTermTable[(year - kFirstTermYear) * 24];
+    const SolarTermRecord* row =
+        &kSolarTermTable[static_cast<std::size_t>(year - kFirstTermYear) * 24];
     for (int t = 2 * month - 1; t <= 2 * month; ++t) {
         if (row[t - 1].month == month && row[t - 1].day == day)
             return TableTerm{static_cast<std::uint8_t>(t)};
@@ -119,7 +120,8 @@ bool fourPillars(DateTime t, int* yearOut, int* monthOut, int* dayOut, int* hour
         // before the day in the same Gregorian year (0 before 小寒). Table term t falls in
         // month (t + 1) / 2, so only this month's two terms need a look; before both of them
         // the last term of the previous month holds.
-        const SolarTermRecord* row = &kSolarTermTable[(c.year - kFirstTermYear) * 24];
+        const SolarTermRecord* row =
+            &kSolarTermTable[static_cast<std::size_t>(c.year - kFirstTermYear) * 24];
         const int first = 2 * c.month - 1;
         const int now = c.hour * 3600 + c.minute * 60 + c.second;
         const auto reached = [&](const SolarTermRecord& r) {

@@ -45,13 +45,13 @@ public:
                     hits_.end());
     }
 
-    int find(std::string_view key) const {
+    [[nodiscard]] int find(std::string_view key) const {
         Hit hit;
         return locate(key, hit) ? hit.position : -1;
     }
 
     // From just after the key up to the next comma.
-    std::string_view name(std::string_view key) const {
+    [[nodiscard]] std::string_view name(std::string_view key) const {
         Hit hit;
         if (!locate(key, hit)) return {};
         size_t from = static_cast<size_t>(hit.offset) + key.size();

@@ -49,19 +49,21 @@ public:
     // Shows the month of `now`, with `now`'s date as today. Precondition: cal::isValid(now).
     explicit MonthNavigator(cal::DateTime now);
 
-    const MonthGrid& grid() const { return grid_; }
-    const MonthViewState& state() const { return grid_.state; }
-    NavButtons buttons() const { return navButtonRule(grid_.state.year, grid_.state.month); }
+    [[nodiscard]] const MonthGrid& grid() const { return grid_; }
+    [[nodiscard]] const MonthViewState& state() const { return grid_.state; }
+    [[nodiscard]] NavButtons buttons() const {
+        return navButtonRule(grid_.state.year, grid_.state.month);
+    }
     // The texts of the year and month labels: the displayed year and month in plain decimal.
-    std::string yearLabel() const { return std::to_string(grid_.state.year); }
-    std::string monthLabel() const { return std::to_string(grid_.state.month); }
+    [[nodiscard]] std::string yearLabel() const { return std::to_string(grid_.state.year); }
+    [[nodiscard]] std::string monthLabel() const { return std::to_string(grid_.state.month); }
 
     // The date the today mark follows; takes effect at the next rebuild.
     void setToday(const TodayDate& today) { today_ = today; }
-    const TodayDate& today() const { return today_; }
+    [[nodiscard]] const TodayDate& today() const { return today_; }
     // Rest days and anniversaries to mark; rebuilds the shown month at once.
     void setMarks(GridMarks marks);
-    const GridMarks& marks() const { return marks_; }
+    [[nodiscard]] const GridMarks& marks() const { return marks_; }
 
     bool monthBack();
     bool monthForward();
@@ -74,7 +76,7 @@ public:
 
     // The year label was clicked: the box opens holding the label's text.
     std::string beginYearEntry();
-    bool yearEntryOpen() const { return yearEntryOpen_; }
+    [[nodiscard]] bool yearEntryOpen() const { return yearEntryOpen_; }
     // The box lost the focus: a year of 1902-2048 is shown, anything else changes nothing.
     // Either way the box closes. true when the page moved.
     bool endYearEntry(std::string_view text);

@@ -98,8 +98,8 @@ public:
     // Precondition: cal::isValid(now).
     TickPlan tick(cal::DateTime now);
 
-    const TodayDate& today() const { return today_; }
-    int hour() const { return hour_; }
+    [[nodiscard]] const TodayDate& today() const { return today_; }
+    [[nodiscard]] int hour() const { return hour_; }
 
 private:
     TodayDate today_;

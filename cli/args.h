@@ -48,9 +48,9 @@ struct Args {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for a flag)
     bool help = false;                                         // --help or -h
-    bool has(std::string_view name) const;
+    [[nodiscard]] bool has(std::string_view name) const;
     // The value bound to `name`, or nullptr when the option was not given.
-    const std::string* value(std::string_view name) const;
+    [[nodiscard]] const std::string* value(std::string_view name) const;
 };
 // Reads argv[first...] against `known`. Returns "" and fills `out`, or the reason the
 // arguments are unusable. "--" ends the options; "-5" is a (negative) number, not an option.

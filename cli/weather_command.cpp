@@ -34,6 +34,7 @@ int runWeather(const Args& a) {
     if (!a.positional.empty()) args.push_back("--city=" + a.positional[0]);
     if (a.has("--json")) args.push_back("--json");
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());

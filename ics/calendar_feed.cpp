@@ -37,7 +37,7 @@ public:
     void term(int year, cal::Term t) {
         // The table's instants are China Standard Time, UTC+8.
         const cal::CivilTime c =
-            cal::civil(cal::addSeconds(cal::solarTermTime(year, t), -8 * 3600));
+            cal::civil(cal::addSeconds(cal::solarTermTime(year, t), int64_t{-8} * 3600));
         w_.begin("VEVENT");
         uid_ = std::to_string(year) + "-term-" + std::to_string(cal::number(t));
         uid_ += kUidDomain;

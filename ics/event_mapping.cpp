@@ -170,7 +170,7 @@ std::optional<std::string> readAnniversary(icalcomponent* ev, std::string title,
     return std::nullopt;
 }
 
-std::optional<std::string> readReminder(icalcomponent* ev, std::string title,
+std::optional<std::string> readReminder(icalcomponent* ev, const std::string& title,
                                         cal::CalendarDay today, store::ReminderRecord& out) {
     icaltimetype start = icalcomponent_get_dtstart(ev);
     if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start)) return "没有开始时间";
@@ -283,7 +283,7 @@ ImportResult planImport(std::string_view text, cal::CalendarDay today) {
                 plan.anniversaries.push_back(std::move(a));
         } else {
             store::ReminderRecord r;
-            if (auto why = readReminder(ev, std::move(title), today, r))
+            if (auto why = readReminder(ev, title, today, r))
                 skip(*why);
             else
                 plan.reminders.push_back(std::move(r));

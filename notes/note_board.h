@@ -47,9 +47,9 @@ public:
     NoteConfirmResult confirmNote();
 
     // Whether any note is still waiting (the posting after start).
-    bool notesWaiting() const;
+    [[nodiscard]] bool notesWaiting() const;
 
-    const store::NoteRecord& currentNote() const { return current_; }
+    [[nodiscard]] const store::NoteRecord& currentNote() const { return current_; }
 
 private:
     store::AppPaths paths_;

@@ -81,7 +81,7 @@ OnlineHosts loadHosts() {
     const char* home = std::getenv("HOME");
     std::ifstream in(onlineIniPath(xdg ? xdg : "", home ? home : ""), std::ios::binary);
     if (!in) return defaultHosts();
-    std::string text(64 * 1024, '\0');
+    std::string text(std::size_t{64} * 1024, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     return applyHostsIni(defaultHosts(), text);

@@ -13,7 +13,7 @@ namespace online {
 struct FetchLimits {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
-    std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    std::size_t maxBodyBytes = std::size_t{4} * 1024 * 1024;
     long maxRedirects = 5;
 };
 
@@ -35,11 +35,13 @@ struct FetchResult {
     FetchError error = FetchError::Other;
     long status = 0;           // the HTTP status of the last answer; 0 when none came
     std::string body;          // the whole body of that answer, whatever its status
-    std::string effectiveUrl;  // the address the request ended at, after redirects
+    std::string effectiveUrl;  // the address the request ended at, after re[[nodiscard]] directs
 
-    bool ok() const { return error == FetchError::None && status >= 200 && status < 300; }
-    // The body of a 2xx answer, empty bytes otherwise: what the page readers take.
-    std::string bodyIfOk() const { return ok() ? body : std::string(); }
+    [[nodiscard]] bool ok() const {
+        return error == FetchError::None && status >= 200 && status < 300;
+    }
+    // The body of a 2xx answer, empty bytes otherwise: what the page reade[[nodiscard]] rs take.
+    [[nodiscard]] std::string bodyIfOk() const { return ok() ? body : std::string(); }
 };
 
 // One HTTP GET of `url`, direct (no proxy), following up to maxRedirects redirects to

@@ -76,7 +76,7 @@ public:
     // A click on the weather label refreshes at once, whatever the timer state.
     void weatherLabelClicked(cal::DateTime now, const std::string& weatherCity);
 
-    bool startTipShown() const { return startTipShown_; }
+    [[nodiscard]] bool startTipShown() const { return startTipShown_; }
 
 private:
     void startWeather(cal::DateTime now, const std::string& city);

@@ -16,7 +16,7 @@ namespace online {
 enum class WeatherPart { Day, Night };
 
 // Answers larger than this, or nested deeper than kMaxJsonDepth, are refused unread.
-inline constexpr std::size_t kMaxJsonBytes = 256 * 1024;
+inline constexpr std::size_t kMaxJsonBytes = std::size_t{256} * 1024;
 inline constexpr int kMaxJsonDepth = 32;
 
 struct GeoMatch {

@@ -23,7 +23,7 @@ struct VersionFile {
     std::string serverVersion;    // line 1 without every "ver="
     std::string downloadAddress;  // line 2 without every "url="
 
-    bool usable() const { return hasVer && hasUrl && twoLines; }
+    [[nodiscard]] bool usable() const { return hasVer && hasUrl && twoLines; }
 };
 
 VersionFile readVersionFile(std::string_view text);

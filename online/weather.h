@@ -36,7 +36,7 @@ std::optional<std::string> findIconAddress(std::string_view part);
 // A part so large and so full of distinct tags that stripping would take more than
 // kStripWorkLimit bytes of scanning also gives nothing, as an unexpected page would.
 std::optional<std::string> stripTags(std::string_view part);
-inline constexpr std::size_t kStripWorkLimit = 64u * 1024u * 1024u;
+inline constexpr std::size_t kStripWorkLimit = std::size_t{64} * 1024 * 1024;
 
 // CR LF becomes "|", "||" goes, "|" becomes CR LF: two breaks in a row vanish, three
 // become one.

@@ -34,7 +34,7 @@ public:
     // requests and waits up to `wait` for them to end. true when none is left running.
     bool shutdown(std::chrono::milliseconds wait);
 
-    int running() const;
+    [[nodiscard]] int running() const;
 
     // A cancelled request ends within about a second (libcurl polls once a second when idle).
     static constexpr std::chrono::milliseconds kExitWait{3000};
@@ -50,8 +50,8 @@ public:
     explicit WorkerContext(std::shared_ptr<Workers::State> state) : state_(std::move(state)) {}
 
     // Set once the program is stopping; requests given this flag end early.
-    const std::atomic<bool>* cancelFlag() const;
-    bool cancelled() const;
+    [[nodiscard]] const std::atomic<bool>* cancelFlag() const;
+    [[nodiscard]] bool cancelled() const;
 
     // Queues `call` on the interface thread; dropped once the workers are shut down.
     void post(std::function<void()> call);

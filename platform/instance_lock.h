@@ -25,10 +25,10 @@ public:
     // symbolic link, a directory or any other kind of file is Unusable, never followed or
     // emptied. The file is emptied once held.
     [[nodiscard]] LockResult tryAcquire(const std::string& path);
-    bool held() const { return fd_ >= 0; }
+    [[nodiscard]] bool held() const { return fd_ >= 0; }
     void release();
     // Why the last tryAcquire was Unusable, as a short sentence ("" otherwise).
-    const std::string& error() const { return error_; }
+    [[nodiscard]] const std::string& error() const { return error_; }
 
 private:
     int fd_ = -1;

@@ -13,7 +13,8 @@ cal::DateTime localNow() {
     ::localtime_r(&ts.tv_sec, &tm);
     const cal::DateTime whole = cal::makeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                                                   tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return cal::DateTime{whole.days + static_cast<double>(ts.tv_nsec / 1000000) / 86400000.0};
+    const long wholeMilliseconds = ts.tv_nsec / 1000000;  // the fraction below a millisecond drops
+    return cal::DateTime{whole.days + static_cast<double>(wholeMilliseconds) / 86400000.0};
 }
 
 }  // namespace platform

@@ -37,7 +37,7 @@ std::string programBaseDir(const std::string& programFile, const Environment& en
     if (!own.empty() && isDirectory(own) && ::access(own.c_str(), W_OK) == 0 &&
         keepsDataBesideProgram(own))
         return own == "/" ? own : own + "/";
-    const std::string user = userDataDir(env);
+    std::string user = userDataDir(env);
     if (user.empty() || !ensureDirectory(user)) return {};
     return user;
 }

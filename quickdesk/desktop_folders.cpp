@@ -15,7 +15,7 @@ QString userDesktopFolder(const platform::Environment& env) {
         p.start(tool, {QStringLiteral("DESKTOP")});
         if (p.waitForFinished(2000) && p.exitStatus() == QProcess::NormalExit &&
             p.exitCode() == 0) {
-            const QString dir = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+            QString dir = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
             // The tool answers the home folder itself when no desktop folder is configured.
             if (QDir::isAbsolutePath(dir) && QDir::cleanPath(dir) != QDir::cleanPath(home))
                 return dir;

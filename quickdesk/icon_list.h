@@ -22,10 +22,10 @@ public:
     // The list in `bytes`, or the empty list when they cannot be read.
     static IconList fromBytesOrEmpty(std::span<const uint8_t> bytes);
     // The empty list serialises to no bytes, as a fresh database holds it.
-    std::vector<uint8_t> toBytes() const { return pictures_.toBytes(); }
+    [[nodiscard]] std::vector<uint8_t> toBytes() const { return pictures_.toBytes(); }
 
-    int size() const { return pictures_.size(); }
-    bool isEmpty() const { return pictures_.isEmpty(); }
+    [[nodiscard]] int size() const { return pictures_.size(); }
+    [[nodiscard]] bool isEmpty() const { return pictures_.isEmpty(); }
 
     // Scales the picture to 32 x 32 and adds it at the end; false for a null picture.
     bool append(const QImage& icon);
@@ -33,10 +33,12 @@ public:
     // False (nothing changes) for a position outside the list.
     bool removeAt(int position) { return pictures_.removeAt(position); }
 
-    QImage image(int position) const;  // null outside the list
-    QPixmap pixmap(int position) const;
-    const store::DeskPictures::Png& png(int position) const { return pictures_.png(position); }
-    const store::DeskPictures& pictures() const { return pictures_; }
+    [[nodiscard]] QImage image(int position) const;  // null outside the list
+    [[nodiscard]] QPixmap pixmap(int position) const;
+    [[nodiscard]] const store::DeskPictures::Png& png(int position) const {
+        return pictures_.png(position);
+    }
+    [[nodiscard]] const store::DeskPictures& pictures() const { return pictures_; }
 
     friend bool operator==(const IconList&, const IconList&) = default;
 

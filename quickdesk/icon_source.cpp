@@ -44,11 +44,11 @@ QImage SystemIconSource::iconFor(const QString& iconKey, const QString& target) 
         if (QFileInfo(iconKey).isAbsolute()) {
             // Read here, as a regular file only: QImage(path) would wait forever on a FIFO.
             if (const std::optional<QByteArray> bytes = readRegularFile(iconKey, kMaxIconBytes)) {
-                const QImage img = QImage::fromData(*bytes);
+                QImage img = QImage::fromData(*bytes);
                 if (!img.isNull()) return img;
             }
         } else if (QIcon::hasThemeIcon(iconKey)) {
-            const QImage img = fromIcon(QIcon::fromTheme(iconKey));
+            QImage img = fromIcon(QIcon::fromTheme(iconKey));
             if (!img.isNull()) return img;
         }
     }

@@ -13,15 +13,15 @@ public:
     virtual ~IconSource() = default;
     // `iconKey` is a launcher's Icon value ("" for none), `target` the item's target. A null
     // image when no icon can be taken.
-    virtual QImage iconFor(const QString& iconKey, const QString& target) const = 0;
+    [[nodiscard]] virtual QImage iconFor(const QString& iconKey, const QString& target) const = 0;
     // Whether the target can be started at all (it has a launch plan); an item that cannot
     // is never stored, since double-clicking it would do nothing.
-    virtual bool canStart(const QString& target) const;
+    [[nodiscard]] virtual bool canStart(const QString& target) const;
 };
 
 class SystemIconSource final : public IconSource {
 public:
-    QImage iconFor(const QString& iconKey, const QString& target) const override;
+    [[nodiscard]] QImage iconFor(const QString& iconKey, const QString& target) const override;
 };
 
 // The program file a target runs: the target itself when it names a file, else the first

@@ -17,7 +17,7 @@ struct LauncherEntry {
     std::string name;  // Name[zh_CN], else Name[zh], else Name; "" when none is given
     bool hidden = false;
 
-    bool isApplication() const { return type == "Application" && !hidden; }
+    [[nodiscard]] bool isApplication() const { return type == "Application" && !hidden; }
 };
 
 // Reads the keys of the [Desktop Entry] group; localised keys other than the Chinese names

@@ -35,7 +35,7 @@ public:
     // `folders`: the user's desktop first, then a shared one.
     QuickDesk(appcontext::AppContext& context, const IconSource& icons, QStringList folders);
 
-    const QStringList& folders() const { return folders_; }
+    [[nodiscard]] const QStringList& folders() const { return folders_; }
 
     // The data steps of loading the page: on the first visit (opcount 0) or a rescan the
     // folders are scanned for launchers that are not yet items; then the items are read
@@ -44,24 +44,24 @@ public:
     // icon list was saved (the page may show the icons); false for a load asked for while
     // a scan runs.
     bool load(bool rescan, const std::function<void()>& pump = {});
-    bool scanning() const;
+    [[nodiscard]] bool scanning() const;
 
     // The add-program action for a chosen file (an executable or a launcher); "" cancels.
     // Refused while a scan runs, and for a target that could not be started.
     AddOutcome addProgram(const QString& chosenPath);
 
-    int itemCount() const { return int(files_.size()); }
-    const QStringList& names() const { return names_; }
-    const QStringList& files() const { return files_; }
-    const IconList& icons() const { return icons_; }
+    [[nodiscard]] int itemCount() const { return int(files_.size()); }
+    [[nodiscard]] const QStringList& names() const { return names_; }
+    [[nodiscard]] const QStringList& files() const { return files_; }
+    [[nodiscard]] const IconList& icons() const { return icons_; }
 
     // The page shown, from 1; 0 without items.
-    int currentPage() const { return currentPage_; }
+    [[nodiscard]] int currentPage() const { return currentPage_; }
     // Shows `page`, kept within the pages there are; answers the page now current.
     int setPage(int page);
 
     // The target of the item at `selected` (0-based) on the current page; "" for none.
-    QString targetAt(int selected) const;
+    [[nodiscard]] QString targetAt(int selected) const;
 
 private:
     struct Found;

@@ -42,9 +42,9 @@ public:
     Acknowledgement acknowledgeReminder(int32_t shownId);
 
     // The shTime delay; the record is not changed.
-    int deferReminder() const { return kDeferDelayMs; }
+    [[nodiscard]] int deferReminder() const { return kDeferDelayMs; }
 
-    const store::ReminderRecord& currentReminder() const { return current_; }
+    [[nodiscard]] const store::ReminderRecord& currentReminder() const { return current_; }
 
 private:
     store::AppPaths paths_;

@@ -4,7 +4,7 @@ QORVEL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk qt6-translations-l10n clang-format
+  fonts-noto-cjk qt6-translations-l10n clang-format clang-tidy
   desktop-file-utils appstream dpkg-dev file
   xvfb openbox xdotool x11-utils
   libical-dev python3-icalendar

@@ -14,7 +14,7 @@ class AboutWindow : public QWidget {
     Q_OBJECT
 public:
     explicit AboutWindow(QWidget* parent = nullptr);
-    ui::PictureButton* okButton() const { return ok_; }
+    [[nodiscard]] ui::PictureButton* okButton() const { return ok_; }
 
 protected:
     void changeEvent(QEvent* e) override;

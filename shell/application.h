@@ -48,11 +48,11 @@ public:
     StartResult start();
 
     appcontext::AppContext& context() { return context_; }
-    MainWindow* mainWindow() const { return window_; }
+    [[nodiscard]] MainWindow* mainWindow() const { return window_; }
     // One line for stderr after a failed start: the file and the reason.
-    const std::string& failureText() const { return failure_; }
+    [[nodiscard]] const std::string& failureText() const { return failure_; }
     // Whether the stored settings are still to be read (the database was locked at start).
-    bool settingsPending() const { return context_.settingsPending; }
+    [[nodiscard]] bool settingsPending() const { return context_.settingsPending; }
 
 private:
     platform::SystemClock clock_;

@@ -28,7 +28,7 @@ class ChimeWindow : public ui::LayeredWindow {
     Q_OBJECT
 public:
     ChimeWindow(int hour, QSize screen);
-    QLabel* label() const { return label_; }
+    [[nodiscard]] QLabel* label() const { return label_; }
     QTimer& closeTimer() { return closeTimer_; }
 
 private:

@@ -42,11 +42,11 @@ inline const QString kCornerBalloonText =
 class DockView {
 public:
     virtual ~DockView() = default;
-    virtual QRect frame() const = 0;  // left, top, width, height
+    [[nodiscard]] virtual QRect frame() const = 0;  // left, top, width, height
     // Moves (and sizes) the window. The controller reports the change to itself; a window
     // forwards only moves it did not make (a drag) through positionChanged.
     virtual void setFrame(const QRect& frame) = 0;
-    virtual bool isShown() const = 0;
+    [[nodiscard]] virtual bool isShown() const = 0;
     virtual void showWindow() = 0;
     virtual void hideWindow() = 0;
     virtual void activate() = 0;
@@ -55,16 +55,16 @@ public:
     virtual void stopTimer(DockTimer timer) = 0;
     virtual void showBalloon(QPoint at, const QString& text) = 0;
     virtual void setHideItemCaption(const QString& caption) = 0;
-    virtual QSize screenSize() const = 0;
-    virtual QPoint cursor() const = 0;
+    [[nodiscard]] virtual QSize screenSize() const = 0;
+    [[nodiscard]] virtual QPoint cursor() const = 0;
 };
 
 class DockController {
 public:
     DockController(DockView& view, StartPosition mode);
 
-    StartPosition mode() const { return mode_; }
-    const QString& hideItemCaption() const { return caption_; }
+    [[nodiscard]] StartPosition mode() const { return mode_; }
+    [[nodiscard]] const QString& hideItemCaption() const { return caption_; }
 
     // The first showing of the window places it by the start position.
     void onFirstShown();
@@ -80,9 +80,9 @@ public:
     // comes back too, since the user started the program to see it.
     void onSecondStart();
 
-    bool autoHideOnShow() const { return autoHideOnShow_; }
-    bool topBalloonShown() const { return topBalloonShown_; }
-    bool cornerBalloonShown() const { return cornerBalloonShown_; }
+    [[nodiscard]] bool autoHideOnShow() const { return autoHideOnShow_; }
+    [[nodiscard]] bool topBalloonShown() const { return topBalloonShown_; }
+    [[nodiscard]] bool cornerBalloonShown() const { return cornerBalloonShown_; }
 
 private:
     void moveTop(int top);

@@ -70,12 +70,12 @@ public:
     explicit MainWindow(appcontext::AppContext& context, ShellOptions options = {});
     ~MainWindow() override;
 
-    QWidget* pageContainer(int page) const;
+    [[nodiscard]] QWidget* pageContainer(int page) const;
     void selectPage(int page);
     // The database was locked at start and is readable now: show the stored settings' colours
     // and look up today's reminder again.
     void applyStoredSettings();
-    int currentPage() const;
+    [[nodiscard]] int currentPage() const;
 
     // Opens (or reuses) the almanac window on `moment`, clamped into the almanac's range.
     void openAlmanac(cal::DateTime moment);
@@ -91,27 +91,27 @@ public:
     void onChimeTimer();
 
     DockController& dock() { return *dock_; }
-    calpage::CalendarPage* calendarPage() const { return calendar_; }
-    ToolsPanel* tools() const { return tools_; }
-    quickdesk::DeskPage* deskBox() const { return desk_; }
-    reminders::ReminderPage* reminderPage() const { return reminders_; }
-    store::SettingsPage* settingsPage() const { return settings_; }
-    notes::NotePage* notePage() const { return notes_; }
-    online::WebGuidePage* webPage() const { return web_; }
-    online::OnlineController* online() const { return online_; }
-    QMenu* mainMenu() const { return mainMenu_; }
-    QAction* hideAction() const { return hideAction_; }
-    QAction* menuAction(const QString& text) const;
-    ui::PictureButton* button(std::string_view name) const;
-    ui::BalloonTip* balloon() const { return balloon_; }
-    QSystemTrayIcon* tray() const { return tray_; }
+    [[nodiscard]] calpage::CalendarPage* calendarPage() const { return calendar_; }
+    [[nodiscard]] ToolsPanel* tools() const { return tools_; }
+    [[nodiscard]] quickdesk::DeskPage* deskBox() const { return desk_; }
+    [[nodiscard]] reminders::ReminderPage* reminderPage() const { return reminders_; }
+    [[nodiscard]] store::SettingsPage* settingsPage() const { return settings_; }
+    [[nodiscard]] notes::NotePage* notePage() const { return notes_; }
+    [[nodiscard]] online::WebGuidePage* webPage() const { return web_; }
+    [[nodiscard]] online::OnlineController* online() const { return online_; }
+    [[nodiscard]] QMenu* mainMenu() const { return mainMenu_; }
+    [[nodiscard]] QAction* hideAction() const { return hideAction_; }
+    [[nodiscard]] QAction* menuAction(const QString& text) const;
+    [[nodiscard]] ui::PictureButton* button(std::string_view name) const;
+    [[nodiscard]] ui::BalloonTip* balloon() const { return balloon_; }
+    [[nodiscard]] QSystemTrayIcon* tray() const { return tray_; }
     QTimer& timer(DockTimer t) { return dockTimers_[size_t(t)]; }
     QTimer& chimeTimer() { return zhentime_; }
-    bool isTopmost() const { return topmost_; }
+    [[nodiscard]] bool isTopmost() const { return topmost_; }
     // True for the top-edge panel on X11, which no window manager moves.
-    bool bypassesWindowManager() const { return bypassManager_; }
+    [[nodiscard]] bool bypassesWindowManager() const { return bypassManager_; }
     // Where the menu button opens the main menu.
-    QPoint menuPopupPoint() const;
+    [[nodiscard]] QPoint menuPopupPoint() const;
     // Tray icon events, public so they can be driven where there is no tray.
     void onTrayDoubleClick() { dock_->onTrayDoubleClick(); }
     // Another start of the program asked for the panel.
@@ -143,9 +143,9 @@ private:
     // the day's (and those within their days ahead) pop up.
     void refreshAnniversaries(bool alert);
     // DockView
-    QRect frame() const override { return geometry(); }
+    [[nodiscard]] QRect frame() const override { return geometry(); }
     void setFrame(const QRect& frame) override;
-    bool isShown() const override { return isVisible(); }
+    [[nodiscard]] bool isShown() const override { return isVisible(); }
     void showWindow() override { show(); }
     void hideWindow() override { hide(); }
     void activate() override;
@@ -154,8 +154,8 @@ private:
     void stopTimer(DockTimer timer) override;
     void showBalloon(QPoint at, const QString& text) override;
     void setHideItemCaption(const QString& caption) override;
-    QSize screenSize() const override;
-    QPoint cursor() const override;
+    [[nodiscard]] QSize screenSize() const override;
+    [[nodiscard]] QPoint cursor() const override;
 
     void buildBottomBar();
     void buildMenu();

@@ -33,9 +33,9 @@ public:
     ToolsPanel(appcontext::AppContext& context, QWidget* page, ui::AnimationBox* desk);
 
     ui::PictureButton* button(const char* name) const;
-    QComboBox* shutdownList() const { return list_; }
+    [[nodiscard]] QComboBox* shutdownList() const { return list_; }
     // The prompts currently shown in the desk box.
-    QList<int> prompts() const;
+    [[nodiscard]] QList<int> prompts() const;
 
     void onShutdownButton();
 

@@ -11,16 +11,16 @@ namespace store {
 class AppPaths {
 public:
     // Getters in the order of the design's table; each returns a copy.
-    std::string programDir() const { return programDir_; }  // ends with "/"
-    std::string dataDir() const { return dataDir_; }        // programDir + "data/"
-    std::string databasePath() const { return databasePath_; }
-    std::string deployIniPath() const { return deployIniPath_; }
-    std::string programPath() const { return programPath_; }
-    std::string programFileName() const { return programFileName_; }
-    std::string loginTxtPath() const { return loginTxtPath_; }
+    [[nodiscard]] std::string programDir() const { return programDir_; }  // ends with "/"
+    [[nodiscard]] std::string dataDir() const { return dataDir_; }        // programDir + "data/"
+    [[nodiscard]] std::string databasePath() const { return databasePath_; }
+    [[nodiscard]] std::string deployIniPath() const { return deployIniPath_; }
+    [[nodiscard]] std::string programPath() const { return programPath_; }
+    [[nodiscard]] std::string programFileName() const { return programFileName_; }
+    [[nodiscard]] std::string loginTxtPath() const { return loginTxtPath_; }
 
     // The environment the paths were filled from (the autostart entry is found through it).
-    const platform::Environment& environment() const { return env_; }
+    [[nodiscard]] const platform::Environment& environment() const { return env_; }
 
     // Fills the paths for the program file `programFile`: the program folder is the file's
     // own folder when it is writable, else the user's data folder. Creates data/ on the way

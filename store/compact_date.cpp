@@ -15,8 +15,8 @@ int32_t compactDate(cal::DateTime t) {
 int64_t compactDateTime(cal::DateTime t) {
     if (!cal::isValid(t)) return 0;
     const cal::CivilTime c = cal::civil(t);
-    const int64_t date = int64_t{c.year} * 10000 + c.month * 100 + c.day;
-    return date * 1000000 + c.hour * 10000 + c.minute * 100 + c.second;
+    const int64_t date = int64_t{c.year} * 10000 + int64_t{c.month} * 100 + c.day;
+    return date * 1000000 + int64_t{c.hour} * 10000 + int64_t{c.minute} * 100 + c.second;
 }
 
 std::string toCompactDate(cal::DateTime t, int useArgument) {

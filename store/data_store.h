@@ -36,18 +36,18 @@ public:
     explicit DataStore(AppPaths paths) : paths_(std::move(paths)) {}
     // Copies share the connection; the last one closes it.
 
-    const AppPaths& paths() const { return paths_; }
+    [[nodiscard]] const AppPaths& paths() const { return paths_; }
 
     // Opens databasePath, creating the file when missing; waits up to `busyTimeoutMs` for
     // another connection's lock instead of failing at once. The interface thread keeps the
     // short default so that a lock held elsewhere (a backup, the sqlite3 shell) costs it a
     // failed operation, never a frozen window; workers may wait longer.
     [[nodiscard]] bool openDatabase(int busyTimeoutMs = kBusyTimeoutMs);
-    bool isOpen() const { return db_ != nullptr; }
+    [[nodiscard]] bool isOpen() const { return db_ != nullptr; }
     // SQLite's text for the last failure on this connection.
-    std::string lastError() const;
+    [[nodiscard]] std::string lastError() const;
     // Whether the last failure was another connection's lock (worth a later retry).
-    bool lastFailureWasBusy() const;
+    [[nodiscard]] bool lastFailureWasBusy() const;
 
     // Creates each of the five tables that is missing, and the anniversary table beside
     // them; true when all exist afterwards. Stops at a lock held elsewhere, which
@@ -70,11 +70,11 @@ public:
     int saveWeatherCity(std::string_view city);
     int insertReminder(const ReminderRecord& r);
     int updateReminder(const ReminderRecord& r);
-    Lookup<ReminderRecord> getReminderById(int32_t id) const;
+    [[nodiscard]] Lookup<ReminderRecord> getReminderById(int32_t id) const;
     // The reminder written last (the highest id).
-    Lookup<ReminderRecord> newestReminder() const;
+    [[nodiscard]] Lookup<ReminderRecord> newestReminder() const;
     // Due on the day of `now`: open, moment within that day, expiry day after it; earliest first.
-    Lookup<ReminderRecord> nextDueReminderToday(cal::DateTime now) const;
+    [[nodiscard]] Lookup<ReminderRecord> nextDueReminderToday(cal::DateTime now) const;
     int listReminders(std::vector<ReminderListRow>& list) const;
     int setReminderStatus(int32_t id, int status);
     int deleteReminder(int32_t id);
@@ -88,8 +88,8 @@ public:
     int insertDeskItem(const DeskItem& item);
     int updateDeskItem(const DeskItem& item);
     // The row with item.id / item.filename.
-    Lookup<DeskItem> getDeskItemById(const DeskItem& item) const;
-    Lookup<DeskItem> getDeskItemByFile(const DeskItem& item) const;
+    [[nodiscard]] Lookup<DeskItem> getDeskItemById(const DeskItem& item) const;
+    [[nodiscard]] Lookup<DeskItem> getDeskItemByFile(const DeskItem& item) const;
     [[nodiscard]] std::optional<int> countDeskItemsByFile(std::string_view path) const;
     int listDeskItems(std::vector<DeskListRow>& list) const;
     [[nodiscard]] DeskItemLists loadDeskItems() const;
@@ -97,7 +97,7 @@ public:
     int deleteAllDeskItems();
     int insertNote(const NoteRecord& note);
     int markNotePosted(const NoteRecord& note);
-    Lookup<NoteRecord> latestUnpostedNote() const;
+    [[nodiscard]] Lookup<NoteRecord> latestUnpostedNote() const;
     int listNotes(std::vector<NoteListRow>& list) const;
     int deleteNote(int32_t id);
     int deleteAllNotes();
@@ -114,7 +114,7 @@ public:
     int clearDeskItemsWithIcons(std::span<const uint8_t> iconList);
 
     // The raw connection, for diagnostics and tests; null when not open.
-    sqlite3* connection() const { return db_.get(); }
+    [[nodiscard]] sqlite3* connection() const { return db_.get(); }
 
     static constexpr int kBusyTimeoutMs = 200;
     static constexpr int kWorkerBusyTimeoutMs = 5000;

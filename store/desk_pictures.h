@@ -22,17 +22,17 @@ public:
     // The list in `bytes`, or the empty list when they cannot be read.
     static DeskPictures fromBytesOrEmpty(std::span<const uint8_t> bytes);
     // The empty list serialises to no bytes, as a fresh database holds it.
-    std::vector<uint8_t> toBytes() const;
+    [[nodiscard]] std::vector<uint8_t> toBytes() const;
 
-    int size() const { return int(pngs_.size()); }
-    bool isEmpty() const { return pngs_.empty(); }
+    [[nodiscard]] int size() const { return int(pngs_.size()); }
+    [[nodiscard]] bool isEmpty() const { return pngs_.empty(); }
 
     void append(Png png) { pngs_.push_back(std::move(png)); }
     void appendAll(const DeskPictures& other);
     // False (nothing changes) for a position outside the list.
     bool removeAt(int position);
     // Precondition: 0 <= position < size().
-    const Png& png(int position) const { return pngs_[size_t(position)]; }
+    [[nodiscard]] const Png& png(int position) const { return pngs_[size_t(position)]; }
 
     friend bool operator==(const DeskPictures&, const DeskPictures&) = default;
 

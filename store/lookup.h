@@ -19,16 +19,16 @@ public:
     Lookup(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
     Lookup(Miss miss) : miss_(miss) {}             // NOLINT(google-explicit-constructor)
 
-    bool has_value() const { return value_.has_value(); }
+    [[nodiscard]] bool has_value() const { return value_.has_value(); }
     explicit operator bool() const { return has_value(); }
     // Precondition: has_value().
     const T& operator*() const { return *value_; }
     const T* operator->() const { return &*value_; }
 
     // The record, or `fallback` when there is none for either reason.
-    T value_or(T fallback) const { return value_ ? *value_ : std::move(fallback); }
-    bool failed() const { return !value_ && miss_ == Miss::Failed; }
-    bool noRow() const { return !value_ && miss_ == Miss::NoRow; }
+    [[nodiscard]] T value_or(T fallback) const { return value_ ? *value_ : std::move(fallback); }
+    [[nodiscard]] bool failed() const { return !value_ && miss_ == Miss::Failed; }
+    [[nodiscard]] bool noRow() const { return !value_ && miss_ == Miss::NoRow; }
 
 private:
     std::optional<T> value_;

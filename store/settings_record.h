@@ -33,8 +33,8 @@ struct SettingsRecord {
 
     // The two switches decoded once. A startwz that is none of the three, as a damaged row
     // may hold, is the tray.
-    bool startsWithSession() const { return isstart == 1; }
-    StartPosition startPosition() const {
+    [[nodiscard]] bool startsWithSession() const { return isstart == 1; }
+    [[nodiscard]] StartPosition startPosition() const {
         if (startwz == int16_t(StartPosition::TopEdge)) return StartPosition::TopEdge;
         if (startwz == int16_t(StartPosition::Right)) return StartPosition::Right;
         return StartPosition::Tray;

@@ -24,7 +24,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Prepared, and no binding has failed.
-    bool ok() const { return stmt_ != nullptr && bindOk_; }
+    [[nodiscard]] bool ok() const { return stmt_ != nullptr && bindOk_; }
 
     // Parameters are numbered from 1, as SQLite numbers them.
     Statement& bind(int index, int64_t value);
@@ -38,11 +38,15 @@ public:
     bool run();
 
     // Columns are numbered from 0. A NULL reads as 0, as "" or as no bytes.
-    int64_t int64At(int column) const;
-    int32_t int32At(int column) const { return static_cast<int32_t>(int64At(column)); }
-    int16_t int16At(int column) const { return static_cast<int16_t>(int64At(column)); }
-    std::string textAt(int column) const;
-    std::vector<uint8_t> blobAt(int column) const;
+    [[nodiscard]] int64_t int64At(int column) const;
+    [[nodiscard]] int32_t int32At(int column) const {
+        return static_cast<int32_t>(int64At(column));
+    }
+    [[nodiscard]] int16_t int16At(int column) const {
+        return static_cast<int16_t>(int64At(column));
+    }
+    [[nodiscard]] std::string textAt(int column) const;
+    [[nodiscard]] std::vector<uint8_t> blobAt(int column) const;
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

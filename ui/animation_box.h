@@ -48,15 +48,15 @@ public:
     void removeAfter(int id, int ms);
     void removeAll();
 
-    bool exists(int id) const;
-    int count() const { return int(objects_.size()); }
-    QString text(int id) const;
-    QColor colour(int id) const;
-    QFont font(int id) const;
-    QPoint position(int id) const;
-    QRect objectRect(int id) const;
+    [[nodiscard]] bool exists(int id) const;
+    [[nodiscard]] int count() const { return int(objects_.size()); }
+    [[nodiscard]] QString text(int id) const;
+    [[nodiscard]] QColor colour(int id) const;
+    [[nodiscard]] QFont font(int id) const;
+    [[nodiscard]] QPoint position(int id) const;
+    [[nodiscard]] QRect objectRect(int id) const;
     // The delay of a pending removal, -1 when none is pending.
-    int pendingRemovalDelay(int id) const;
+    [[nodiscard]] int pendingRemovalDelay(int id) const;
 
     // Line breaks may be written "\r\n" as the design does; they show as one line break.
     static QString displayText(const QString& text);
@@ -72,7 +72,7 @@ private:
         std::unique_ptr<QTimer> removal;
     };
     Object* find(int id);
-    const Object* find(int id) const;
+    [[nodiscard]] const Object* find(int id) const;
     void relayout(Object& o);
 
     QPixmap background_;

@@ -15,9 +15,9 @@ public:
 
     // Shows `text` with the balloon's tip at the screen point `anchor` for `ms` milliseconds.
     void showAt(QPoint anchor, const QString& text, int ms = 8000);
-    QString message() const { return text_; }
-    QPoint anchor() const { return anchor_; }
-    int timesShown() const { return shown_; }
+    [[nodiscard]] QString message() const { return text_; }
+    [[nodiscard]] QPoint anchor() const { return anchor_; }
+    [[nodiscard]] int timesShown() const { return shown_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

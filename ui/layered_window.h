@@ -14,10 +14,10 @@ public:
     explicit LayeredWindow(QWidget* parent = nullptr, Qt::WindowFlags extra = {});
 
     void setColourKey(const QColor& key);
-    QColor colourKey() const { return key_; }
+    [[nodiscard]] QColor colourKey() const { return key_; }
     // The picture painted under the children; its pixels in the key colour become transparent.
     void setBackground(const QImage& picture);
-    const QImage& keyedBackground() const { return keyed_; }
+    [[nodiscard]] const QImage& keyedBackground() const { return keyed_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

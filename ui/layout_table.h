@@ -19,7 +19,7 @@ struct Placement {
     std::string_view name;
     int x, y, width, height;
 
-    QRect rect() const { return QRect(x, y, width, height); }
+    [[nodiscard]] QRect rect() const { return QRect(x, y, width, height); }
 };
 
 // The entry named `name`; a missing name is a programming error caught by tests, so it

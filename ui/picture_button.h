@@ -22,15 +22,15 @@ public:
     explicit PictureButton(QWidget* parent = nullptr);
 
     void setPictures(const StatePictures& pictures);
-    const StatePictures& pictures() const { return pictures_; }
+    [[nodiscard]] const StatePictures& pictures() const { return pictures_; }
     // The same picture for normal, hot and pressed (the disabled one is kept).
     void setPicture(const QPixmap& picture);
     void setTextColours(const StateColours& colours);
     // The same colour for normal, hot and pressed.
     void setTextColour(const QColor& colour);
-    const StateColours& textColours() const { return colours_; }
+    [[nodiscard]] const StateColours& textColours() const { return colours_; }
 
-    QSize sizeHint() const override;
+    [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -15,8 +15,8 @@ class WindowRegistry {
 public:
     void add(const QString& tag, QWidget* window);
     // The open windows with this tag (sticky notes may be several).
-    QList<QWidget*> windows(const QString& tag) const;
-    QWidget* first(const QString& tag) const;
+    [[nodiscard]] QList<QWidget*> windows(const QString& tag) const;
+    [[nodiscard]] QWidget* first(const QString& tag) const;
     // Destroys every open window of each tag, tag by tag in the order given.
     void destroyInOrder(const QStringList& tags);
 

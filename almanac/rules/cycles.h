@@ -55,7 +55,7 @@ struct Pillar {
     int stemIndex = 0;
     int branchIndex = 0;
 
-    constexpr bool valid() const { return stemIndex != 0 && branchIndex != 0; }
+    [[nodiscard]] constexpr bool valid() const { return stemIndex != 0 && branchIndex != 0; }
 };
 
 constexpr Pillar splitPillar(std::string_view text) {

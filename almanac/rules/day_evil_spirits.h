@@ -19,9 +19,9 @@ public:
                  int lunarMonth);
 
     // Inputs of the last compute.
-    const std::string& lastPillar() const { return pillar_; }
-    const std::string& lastBranch() const { return branch_; }
-    int lastMonth() const { return month_; }
+    [[nodiscard]] const std::string& lastPillar() const { return pillar_; }
+    [[nodiscard]] const std::string& lastBranch() const { return branch_; }
+    [[nodiscard]] int lastMonth() const { return month_; }
 
 private:
     static const std::array<SpiritRule, 55> kRules;

@@ -18,9 +18,9 @@ public:
     void compute(int lunarMonth, std::string_view dayStem, std::string_view dayBranch);
 
     // Inputs of the last compute.
-    int lastMonth() const { return month_; }
-    const std::string& lastStem() const { return stem_; }
-    const std::string& lastBranch() const { return branch_; }
+    [[nodiscard]] int lastMonth() const { return month_; }
+    [[nodiscard]] const std::string& lastStem() const { return stem_; }
+    [[nodiscard]] const std::string& lastBranch() const { return branch_; }
 
 private:
     static const std::array<SpiritRule, 58> kRules;

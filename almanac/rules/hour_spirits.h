@@ -16,8 +16,8 @@ public:
     void compute(std::string_view dayPillar);
 
     // Indexes of the last compute (0 for a value that was not found).
-    int lastStem() const { return stem_; }
-    int lastBranch() const { return branch_; }
+    [[nodiscard]] int lastStem() const { return stem_; }
+    [[nodiscard]] int lastBranch() const { return branch_; }
 
     template <std::size_t N>
     struct Row {

@@ -22,36 +22,40 @@ public:
 
     static constexpr int branchIndex(std::string_view text) { return almanac::branchIndex(text); }
 
-    std::string readEyeTwitch(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readEyeTwitch(std::string_view hourBranch) const {
         return read(kEyeTwitch, hourBranch);
     }
-    std::string readFaceFlush(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readFaceFlush(std::string_view hourBranch) const {
         return read(kFaceFlush, hourBranch);
     }
-    std::string readEarRinging(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readEarRinging(std::string_view hourBranch) const {
         return read(kEarRinging, hourBranch);
     }
-    std::string readEarBurning(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readEarBurning(std::string_view hourBranch) const {
         return read(kEarBurning, hourBranch);
     }
-    std::string readFireFlare(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readFireFlare(std::string_view hourBranch) const {
         return read(kFireFlare, hourBranch);
     }
-    std::string readPotHum(std::string_view hourBranch) const { return read(kPotHum, hourBranch); }
-    std::string readClothesSnag(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readPotHum(std::string_view hourBranch) const {
+        return read(kPotHum, hourBranch);
+    }
+    [[nodiscard]] std::string readClothesSnag(std::string_view hourBranch) const {
         return read(kClothesSnag, hourBranch);
     }
-    std::string readDogHowl(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readDogHowl(std::string_view hourBranch) const {
         return read(kDogHowl, hourBranch);
     }
-    std::string readSneeze(std::string_view hourBranch) const { return read(kSneeze, hourBranch); }
-    std::string readFleshTremor(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readSneeze(std::string_view hourBranch) const {
+        return read(kSneeze, hourBranch);
+    }
+    [[nodiscard]] std::string readFleshTremor(std::string_view hourBranch) const {
         return read(kFleshTremor, hourBranch);
     }
-    std::string readHeartStart(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readHeartStart(std::string_view hourBranch) const {
         return read(kHeartStart, hourBranch);
     }
-    std::string readMagpieChatter(std::string_view hourBranch) const {
+    [[nodiscard]] std::string readMagpieChatter(std::string_view hourBranch) const {
         return read(kMagpieChatter, hourBranch);
     }
 

@@ -18,9 +18,9 @@ public:
     void compute(std::string_view dayPillar, std::string_view dayOfficer);
 
     // Indexes of the last compute (0 for a value that was not found).
-    int lastStem() const { return stem_; }
-    int lastBranch() const { return branch_; }
-    int lastOfficer() const { return officer_; }
+    [[nodiscard]] int lastStem() const { return stem_; }
+    [[nodiscard]] int lastBranch() const { return branch_; }
+    [[nodiscard]] int lastOfficer() const { return officer_; }
 
 private:
     static const std::array<std::string_view, 10> kStemVerses;

@@ -16,7 +16,7 @@ namespace almanac {
 class QimenBoard {
 public:
     virtual ~QimenBoard() = default;
-    virtual std::string palaceText(int palace) const = 0;
+    [[nodiscard]] virtual std::string palaceText(int palace) const = 0;
     virtual void setPalaceText(int palace, std::string_view text) = 0;
     virtual void setSummaryText(std::string_view text) = 0;
 };
@@ -36,7 +36,7 @@ public:
     // separated by blank lines. A chart without a 局 (moment outside every term span) blanks
     // the board instead.
     void showChart(QimenBoard& board) const;
-    std::string_view juNumberText() const;
+    [[nodiscard]] std::string_view juNumberText() const;
     // -1 before the first switch date of the term span [s, e), 1 on or after the second, else 0.
     int compareWithHeads(cal::DateTime s, cal::DateTime e);
     // Sets the two switch dates from the term instants s and e.
@@ -45,47 +45,47 @@ public:
     // 1 上元, 2 中元, 3 下元 of a day pillar text.
     static int yuanOfPillar(std::string_view pillar);
     // Entry i (1-9) of the earth-stem / spirit sequence of the current dun; "" outside.
-    std::string_view earthStem(int i) const;
+    [[nodiscard]] std::string_view earthStem(int i) const;
     // Entry i (1-8) of the doors in travel order; "" outside.
     static std::string_view doorInOrder(int i);
     // Door / star whose home is palace i (1-9); "" outside.
     static std::string_view homeDoor(int palace);
     static std::string_view homeStar(int palace);
-    std::string_view spirit(int i) const;
+    [[nodiscard]] std::string_view spirit(int i) const;
     // stemIndex and branchIndex come from CycleIndexes.
     // 1-9, the stem's place in 戊己庚辛壬癸丁丙乙; 甲 stands for the 仪 of the hour's 旬.
-    int yiIndex(std::string_view stem) const;
+    [[nodiscard]] int yiIndex(std::string_view stem) const;
     // 1-6: the 旬 of a pillar, 1 = 甲子旬, 2 甲戌, 3 甲申, 4 甲午, 5 甲辰, 6 甲寅.
     static int xunNumber(std::string_view pillar);
     // Palaces worked out from the current dun, 局 and hour pillar.
-    int chiefHomePalace() const;
-    int hourStemPalace() const;
-    int envoyPalace() const;
+    [[nodiscard]] int chiefHomePalace() const;
+    [[nodiscard]] int hourStemPalace() const;
+    [[nodiscard]] int envoyPalace() const;
 
     // The results of the last computeChart.
-    bool yang() const { return yang_ == 1; }
-    int ju() const { return ju_; }
+    [[nodiscard]] bool yang() const { return yang_ == 1; }
+    [[nodiscard]] int ju() const { return ju_; }
     // Entry i (1-9) of a plate: the palace that gets earth stem i / star i / door i; 0 outside.
-    int earthPlatePalace(int i) const { return entry(earthPlate_, i); }
-    int starPlatePalace(int i) const { return entry(starPlate_, i); }
-    int doorPlatePalace(int i) const { return entry(doorPlate_, i); }
+    [[nodiscard]] int earthPlatePalace(int i) const { return entry(earthPlate_, i); }
+    [[nodiscard]] int starPlatePalace(int i) const { return entry(starPlate_, i); }
+    [[nodiscard]] int doorPlatePalace(int i) const { return entry(doorPlate_, i); }
     // Star i / door i (1-9) in the order they are laid out, stars(1) being the chief star.
-    std::string_view star(int i) const {
+    [[nodiscard]] std::string_view star(int i) const {
         return i >= 1 && i <= 9 ? stars_[i - 1] : std::string_view{};
     }
-    std::string_view door(int i) const {
+    [[nodiscard]] std::string_view door(int i) const {
         return i >= 1 && i <= 9 ? doors_[i - 1] : std::string_view{};
     }
-    cal::DateTime firstSwitchDate() const { return switchDates_[0]; }
-    cal::DateTime secondSwitchDate() const { return switchDates_[1]; }
+    [[nodiscard]] cal::DateTime firstSwitchDate() const { return switchDates_[0]; }
+    [[nodiscard]] cal::DateTime secondSwitchDate() const { return switchDates_[1]; }
     // The summary line that showChart writes; "" without a 局.
-    std::string summaryText() const;
+    [[nodiscard]] std::string summaryText() const;
 
-    cal::DateTime termInstant(int slot) const {
+    [[nodiscard]] cal::DateTime termInstant(int slot) const {
         return slot >= 0 && slot < kTermSlots ? terms_[slot] : cal::DateTime{};
     }
-    const std::string& dayPillar() const { return pillarTexts_[2]; }
-    const std::string& hourPillar() const { return pillarTexts_[3]; }
+    [[nodiscard]] const std::string& dayPillar() const { return pillarTexts_[2]; }
+    [[nodiscard]] const std::string& hourPillar() const { return pillarTexts_[3]; }
 
 private:
     static int entry(const std::array<int, 9>& plate, int i) {

@@ -14,7 +14,7 @@ namespace almanac {
 class TextRule {
 public:
     // A copy of the text of the last compute; empty before the first one.
-    std::string resultText() const { return result_; }
+    [[nodiscard]] std::string resultText() const { return result_; }
 
 protected:
     // Each compute starts from an empty text (keeping the buffer, so repeated use does not

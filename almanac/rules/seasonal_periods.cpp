@@ -176,9 +176,7 @@ std::string SeasonalPeriods::dayPeriodText(bool plain) const {
         int64_t u = 0;
         if (lunarYear_ == year_ && lunarMonth_ > 10) {
             u = d - dayOf(solstice_);
-        } else if (lunarYear_ == year_ && lunarMonth_ < 4) {
-            u = d - dayOf(previousSolstice_);
-        } else if (lunarYear_ < year_) {
+        } else if ((lunarYear_ == year_ && lunarMonth_ < 4) || lunarYear_ < year_) {
             u = d - dayOf(previousSolstice_);
         } else {
             counted = false;

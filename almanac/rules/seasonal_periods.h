@@ -22,23 +22,23 @@ public:
     void computeWinterSolstices();
 
     // "今年入伏：2013年7月13日  入梅：…  出梅：…  进九：…".
-    std::string periodDatesText() const;
+    [[nodiscard]] std::string periodDatesText() const;
     // The date's place: "初伏第三天", "三九第二天", " 入梅", …; empty outside every period.
     // With plain false every character is followed by CR LF (one character per line).
-    std::string dayPeriodText(bool plain) const;
+    [[nodiscard]] std::string dayPeriodText(bool plain) const;
 
     // The period dates keep the time of day of the term they are counted from.
-    cal::DateTime date() const { return date_; }
-    int year() const { return year_; }
-    int lunarYear() const { return lunarYear_; }
-    int lunarMonth() const { return lunarMonth_; }
-    cal::DateTime firstFu() const { return firstFu_; }
-    cal::DateTime lastFu() const { return lastFu_; }
-    cal::DateTime meiyuStart() const { return meiyuStart_; }
-    cal::DateTime meiyuEnd() const { return meiyuEnd_; }
-    cal::DateTime previousSolstice() const { return previousSolstice_; }
-    cal::DateTime solstice() const { return solstice_; }
-    cal::DateTime autumnBegins() const { return autumnBegins_; }
+    [[nodiscard]] cal::DateTime date() const { return date_; }
+    [[nodiscard]] int year() const { return year_; }
+    [[nodiscard]] int lunarYear() const { return lunarYear_; }
+    [[nodiscard]] int lunarMonth() const { return lunarMonth_; }
+    [[nodiscard]] cal::DateTime firstFu() const { return firstFu_; }
+    [[nodiscard]] cal::DateTime lastFu() const { return lastFu_; }
+    [[nodiscard]] cal::DateTime meiyuStart() const { return meiyuStart_; }
+    [[nodiscard]] cal::DateTime meiyuEnd() const { return meiyuEnd_; }
+    [[nodiscard]] cal::DateTime previousSolstice() const { return previousSolstice_; }
+    [[nodiscard]] cal::DateTime solstice() const { return solstice_; }
+    [[nodiscard]] cal::DateTime autumnBegins() const { return autumnBegins_; }
 
 private:
     bool set_ = false;  // a valid date was given; both texts are empty until then

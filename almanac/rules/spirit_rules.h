@@ -27,7 +27,7 @@ struct Comparison {
     std::uint16_t otherMonths = 0;  // bit m: month m's entry is of the other kind
     DayValue other = DayValue::branch;
 
-    constexpr DayValue inMonth(int month) const {
+    [[nodiscard]] constexpr DayValue inMonth(int month) const {
         return (otherMonths >> month) & 1u ? other : value;
     }
 };

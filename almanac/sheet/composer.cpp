@@ -30,7 +30,7 @@ public:
         // As the window creates its palace items: each shows its number until a chart is written.
         for (int k = 1; k <= 9; ++k) palaces[static_cast<std::size_t>(k - 1)] = std::to_string(k);
     }
-    std::string palaceText(int palace) const override {
+    [[nodiscard]] std::string palaceText(int palace) const override {
         return palace >= 1 && palace <= 9 ? palaces[static_cast<std::size_t>(palace - 1)]
                                           : std::string{};
     }

@@ -60,11 +60,11 @@ struct DaySheet {
     // 眼跳, 面热, 耳鸣, 耳热, 火逸, 釜鸣, 衣留, 犬嚎, 嚏喷, 肉颤, 心惊, 鹊噪 for the hour branch.
     std::array<std::string, 12> omens;
 
-    const std::string& section(SheetSection s) const {
+    [[nodiscard]] const std::string& section(SheetSection s) const {
         return sections[static_cast<std::size_t>(s)];
     }
     // The readings one under another: CR LF CR LF after each but the last.
-    std::string omenText() const;
+    [[nodiscard]] std::string omenText() const;
 };
 
 enum class SheetError {
@@ -80,7 +80,7 @@ struct DaySheetResult {
     SheetError error = SheetError::none;
     DaySheet sheet;  // filled only when ok()
 
-    bool ok() const { return error == SheetError::none; }
+    [[nodiscard]] bool ok() const { return error == SheetError::none; }
 };
 
 // The dates the engine covers (any time of day on them): the almanac's range.

@@ -210,8 +210,8 @@ std::string_view hourStarLine(std::string_view dayBranch, cal::DateTime m) {
         }
     }
     const auto& lines = hourStarLines();
-    const std::string_view yang = lines[static_cast<std::size_t>(2 * group)];
-    const std::string_view yin = lines[static_cast<std::size_t>(2 * group + 1)];
+    const std::string_view yang = lines[2 * static_cast<std::size_t>(group)];
+    const std::string_view yin = lines[2 * static_cast<std::size_t>(group) + 1];
     const cal::DateTime lastSolstice = cal::solarTermTime(y - 1, cal::term(22));
     const cal::DateTime summer = cal::solarTermTime(y, cal::term(10));
     const cal::DateTime winter = cal::solarTermTime(y, cal::term(22));

@@ -37,23 +37,23 @@ public:
     void composeMoment();
     // The moment the window shows (almanacMoment); composeMoment() shows a new one.
     void setMoment(cal::DateTime moment) { moment_ = moment; }
-    cal::DateTime moment() const { return moment_; }
+    [[nodiscard]] cal::DateTime moment() const { return moment_; }
     // The rest days of the moment line: the program's table, with the user's holidays.json
     // over the shipped one; the shipped table until set. Not owned; must outlive the window.
     void setHolidays(const cal::HolidayCalendar* holidays) { holidays_ = holidays; }
 
-    QTextBrowser* sheetBox() const { return sheetBox_; }
-    ui::AnimationBox* chartBox() const { return chartBox_; }
-    QCalendarWidget* calendar() const { return calendar_; }
-    QPlainTextEdit* readingsBox() const { return readings_; }
-    ui::PictureButton* button(AlmanacStep step) const { return steps_[size_t(step)]; }
-    ui::PictureButton* closeButton() const { return close_; }
-    ui::PictureButton* closeBottomButton() const { return closeBottom_; }
+    [[nodiscard]] QTextBrowser* sheetBox() const { return sheetBox_; }
+    [[nodiscard]] ui::AnimationBox* chartBox() const { return chartBox_; }
+    [[nodiscard]] QCalendarWidget* calendar() const { return calendar_; }
+    [[nodiscard]] QPlainTextEdit* readingsBox() const { return readings_; }
+    [[nodiscard]] ui::PictureButton* button(AlmanacStep step) const { return steps_[size_t(step)]; }
+    [[nodiscard]] ui::PictureButton* closeButton() const { return close_; }
+    [[nodiscard]] ui::PictureButton* closeBottomButton() const { return closeBottom_; }
     // Object numbers of palace k (1-9) and of the summary in qmBox; -1 before they exist.
-    int palaceItem(int k) const { return palaces_[size_t(k - 1)]; }
-    int summaryItem() const { return summary_; }
+    [[nodiscard]] int palaceItem(int k) const { return palaces_[size_t(k - 1)]; }
+    [[nodiscard]] int summaryItem() const { return summary_; }
     // The last composed sheet's HTML, as handed to the hypertext box.
-    const QString& sheetHtml() const { return html_; }
+    [[nodiscard]] const QString& sheetHtml() const { return html_; }
 
     void step(AlmanacStep step);
     void pickDay(QDate date);

@@ -23,7 +23,7 @@ BENCHMARK(BM_SeasonalPeriodsOfOneSheet);
 
 class NullBoard : public almanac::QimenBoard {
 public:
-    std::string palaceText(int palace) const override { return texts[palace - 1]; }
+    [[nodiscard]] std::string palaceText(int palace) const override { return texts[palace - 1]; }
     void setPalaceText(int palace, std::string_view text) override {
         texts[palace - 1] = std::string(text);
     }

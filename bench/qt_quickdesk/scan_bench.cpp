@@ -14,12 +14,12 @@ namespace {
 // scan and the store, not the icon theme or the programs installed.
 class PlainIcons final : public quickdesk::IconSource {
 public:
-    QImage iconFor(const QString&, const QString& target) const override {
+    [[nodiscard]] QImage iconFor(const QString&, const QString& target) const override {
         QImage img(40, 40, QImage::Format_ARGB32);
         img.fill(QColor::fromHsv(int(qHash(target) % 360), 200, 200));
         return img;
     }
-    bool canStart(const QString&) const override { return true; }
+    [[nodiscard]] bool canStart(const QString&) const override { return true; }
 };
 
 void BM_FirstScan(benchmark::State& state) {

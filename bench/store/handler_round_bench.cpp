@@ -28,10 +28,10 @@ public:
             for (int i = 0; i < 1000; ++i) {
                 // Spread over ten days around the benchmark's "today", a few due today.
                 const int64_t day = 20240310 + i % 10;
-                db.insertReminder(store::ReminderRecord{0, static_cast<int16_t>(1 + i % 4),
-                                                        "提醒 " + std::to_string(i), 20240301,
-                                                        day * 1000000 + (i % 24) * 10000, 20240401,
-                                                        static_cast<int16_t>(i % 3 == 0 ? 0 : 1)});
+                db.insertReminder(store::ReminderRecord{
+                    0, static_cast<int16_t>(1 + i % 4), "提醒 " + std::to_string(i), 20240301,
+                    day * 1000000 + int64_t{i % 24} * 10000, 20240401,
+                    static_cast<int16_t>(i % 3 == 0 ? 0 : 1)});
                 db.insertNote(store::NoteRecord{0, "便签内容 " + std::to_string(i),
                                                 20240301000000 + i, static_cast<int16_t>(i % 2),
                                                 0});
@@ -43,7 +43,7 @@ public:
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
-    const store::AppPaths& paths() const { return paths_; }
+    [[nodiscard]] const store::AppPaths& paths() const { return paths_; }
 
 private:
     std::string dir_;

@@ -39,25 +39,27 @@ public:
     // Recolours the panel from the context's settings (the settings page calls this on save).
     void applySettingsColours();
 
-    const MonthNavigator& navigator() const { return navigator_; }
-    ui::AnimationBox* box() const { return box_; }
-    ui::PictureButton* cell(int index) const { return cells_[index - 1]; }  // 1-42
+    [[nodiscard]] const MonthNavigator& navigator() const { return navigator_; }
+    [[nodiscard]] ui::AnimationBox* box() const { return box_; }
+    [[nodiscard]] ui::PictureButton* cell(int index) const { return cells_[index - 1]; }  // 1-42
     QTimer& clockTimer() { return clockTimer_; }
-    QMenu* monthMenu() const { return monthMenu_; }
-    QLineEdit* yearEdit() const { return yearEdit_; }
+    [[nodiscard]] QMenu* monthMenu() const { return monthMenu_; }
+    [[nodiscard]] QLineEdit* yearEdit() const { return yearEdit_; }
 
     // The object number of a today-panel entry (kYearMonthEntry … kPictureEntry) in box(); -1
     // before it exists.
-    int panelObject(PanelEntry entry) const { return panelObjects_[size_t(entry)]; }
+    [[nodiscard]] int panelObject(PanelEntry entry) const { return panelObjects_[size_t(entry)]; }
     // The day of month and the hour the today panel last showed.
-    int panelDay() const { return panelDay_; }
-    int panelHour() const { return panelHour_; }
+    [[nodiscard]] int panelDay() const { return panelDay_; }
+    [[nodiscard]] int panelHour() const { return panelHour_; }
 
     // Rest days (the user's table) and anniversaries for the grid and the today panel.
     void setMarks(GridMarks marks);
     // The 休/班 mark and the anniversary mark of cell 1-42; hidden when the day has none.
-    QLabel* restMark(int index) const { return restMarks_[size_t(index - 1)]; }
-    QLabel* anniversaryMark(int index) const { return anniversaryMarks_[size_t(index - 1)]; }
+    [[nodiscard]] QLabel* restMark(int index) const { return restMarks_[size_t(index - 1)]; }
+    [[nodiscard]] QLabel* anniversaryMark(int index) const {
+        return anniversaryMarks_[size_t(index - 1)];
+    }
 
 signals:
     // A day cell was clicked: its day at the current time of day.
@@ -79,7 +81,7 @@ private:
     void openYearEntry();
     // Ends the entry with the typed year, or with the year shown before when `cancel`.
     void closeYearEntry(bool cancel = false);
-    TodayPanelColours colours() const;
+    [[nodiscard]] TodayPanelColours colours() const;
 
     appcontext::AppContext& context_;
     ui::AnimationBox* box_ = nullptr;

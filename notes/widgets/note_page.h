@@ -36,13 +36,13 @@ public:
     // Re-reads the background and colour of an open note window (after the settings saved).
     void refreshNoteWindow();
 
-    QPlainTextEdit* textBox() const { return textBox_; }
-    ui::PictureButton* postNowButton() const { return postNowButton_; }
-    ui::PictureButton* nextStartButton() const { return nextSave_; }
-    QString statusText() const;
+    [[nodiscard]] QPlainTextEdit* textBox() const { return textBox_; }
+    [[nodiscard]] ui::PictureButton* postNowButton() const { return postNowButton_; }
+    [[nodiscard]] ui::PictureButton* nextStartButton() const { return nextSave_; }
+    [[nodiscard]] QString statusText() const;
     QTimer& postingTimer() { return tiaochubianqianTime_; }
     // The open note window, null when none is open.
-    NoteWindow* noteWindow() const { return window_; }
+    [[nodiscard]] NoteWindow* noteWindow() const { return window_; }
     NoteBoard& board() { return board_; }
 
 private:

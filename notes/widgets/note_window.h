@@ -33,14 +33,14 @@ public:
     // zd_button.
     void togglePin();
 
-    bool isPinned() const { return pinned_; }
-    ui::AnimationBox* box() const { return box_; }
-    ui::PictureButton* pinButton() const { return pinButton_; }
-    ui::PictureButton* confirmButton() const { return iKnow_; }
+    [[nodiscard]] bool isPinned() const { return pinned_; }
+    [[nodiscard]] ui::AnimationBox* box() const { return box_; }
+    [[nodiscard]] ui::PictureButton* pinButton() const { return pinButton_; }
+    [[nodiscard]] ui::PictureButton* confirmButton() const { return iKnow_; }
     // The note text object (tag "1"), -1 before the first note is shown.
-    int textObject() const { return text_; }
+    [[nodiscard]] int textObject() const { return text_; }
     // Whether the built-in picture is the background (no usable bqbackdrop).
-    bool usesBuiltInPicture() const { return builtIn_; }
+    [[nodiscard]] bool usesBuiltInPicture() const { return builtIn_; }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -27,13 +27,13 @@ public:
                  QWidget* parent = nullptr);
     ~NoticeWindow() override;
 
-    int shownNoticeKind() const { return shownKind_; }
-    QString title() const;
-    QTextBrowser* infoBox() const { return xxinfobox_; }
-    ui::AnimationBox* iconBox() const { return xxbox_; }
-    int iconObject() const { return icon_; }
-    online::NoticeIcon icon() const { return iconKind_; }
-    ui::PictureButton* closeButton() const { return close_; }
+    [[nodiscard]] int shownNoticeKind() const { return shownKind_; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QTextBrowser* infoBox() const { return xxinfobox_; }
+    [[nodiscard]] ui::AnimationBox* iconBox() const { return xxbox_; }
+    [[nodiscard]] int iconObject() const { return icon_; }
+    [[nodiscard]] online::NoticeIcon icon() const { return iconKind_; }
+    [[nodiscard]] ui::PictureButton* closeButton() const { return close_; }
 
 signals:
     // A link in the notice was clicked (the update offer's download link among them).

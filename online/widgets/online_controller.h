@@ -53,12 +53,12 @@ public:
     QTimer& timer(online::OnlineTimer t) { return timers_[size_t(t)]; }
     // A timer of the chain fires (public so tests need not wait for the real period).
     void fire(online::OnlineTimer t);
-    WeatherView* weather() const { return weather_; }
+    [[nodiscard]] WeatherView* weather() const { return weather_; }
     online::Workers& workers() { return *workers_; }
     online::SharedNotice& notice() { return *notice_; }
-    NoticeWindow* noticeWindow() const;
-    UpdateWindow* updateWindow() const;
-    const online::OnlineServices& services() const { return *services_; }
+    [[nodiscard]] NoticeWindow* noticeWindow() const;
+    [[nodiscard]] UpdateWindow* updateWindow() const;
+    [[nodiscard]] const online::OnlineServices& services() const { return *services_; }
 
 private:
     // OnlineHost

@@ -34,11 +34,11 @@ public:
     // A step of the check, on the interface thread.
     void applyStep(const online::WindowCheckStep& step);
 
-    QString statusText() const;
-    QLabel* progress() const { return loginBox_; }
-    QLabel* link() const { return link_; }
-    QString linkTarget() const { return linkTarget_; }
-    ui::PictureButton* closeButton() const { return close_; }
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] QLabel* progress() const { return loginBox_; }
+    [[nodiscard]] QLabel* link() const { return link_; }
+    [[nodiscard]] QString linkTarget() const { return linkTarget_; }
+    [[nodiscard]] ui::PictureButton* closeButton() const { return close_; }
     QTimer& uploadTime() { return uploadTime_; }
     QTimer& closeTime() { return closeTime_; }
 

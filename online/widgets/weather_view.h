@@ -58,18 +58,18 @@ public:
     void showResult(const online::WeatherResult& result);
     void showStartTip();
 
-    ui::TransparentLabel* weatherLabel() const { return tqLable_; }
-    ui::TransparentLabel* nationalWeatherLabel() const { return goweaterSea_; }
-    const std::deque<int>& loadingObjects() const { return loading_; }
+    [[nodiscard]] ui::TransparentLabel* weatherLabel() const { return tqLable_; }
+    [[nodiscard]] ui::TransparentLabel* nationalWeatherLabel() const { return goweaterSea_; }
+    [[nodiscard]] const std::deque<int>& loadingObjects() const { return loading_; }
     // The last failure or no-network note and which it was.
-    int noteObject() const { return note_; }
-    WeatherNote noteKind() const { return noteKind_; }
-    int startTipObject() const { return startTip_; }
+    [[nodiscard]] int noteObject() const { return note_; }
+    [[nodiscard]] WeatherNote noteKind() const { return noteKind_; }
+    [[nodiscard]] int startTipObject() const { return startTip_; }
     // The weather icon and text in wnlBox; -1 until a refresh first shows them.
-    int iconObject() const { return icon_; }
-    int textObject() const { return text_; }
+    [[nodiscard]] int iconObject() const { return icon_; }
+    [[nodiscard]] int textObject() const { return text_; }
     // The frame the loading animation shows now, 0-4 (0 = the first dot frame).
-    int loadingFrame() const { return frame_; }
+    [[nodiscard]] int loadingFrame() const { return frame_; }
 
 signals:
     // A left-button release on tqLable: refresh now.

@@ -14,7 +14,7 @@ namespace online {
 
 QString pageText(const QByteArray& body) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(body);
+    QString text = utf8.decode(body);
     if (!utf8.hasError()) return text;
     return QString::fromStdString(
         online::gbkToUtf8(std::string_view(body.constData(), size_t(body.size()))));

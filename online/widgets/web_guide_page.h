@@ -29,13 +29,13 @@ public:
     // The browser finished a document: `complete` when it loaded, with the page's bytes.
     void documentLoaded(const QString& address, const QByteArray& body, bool complete);
 
-    bool isGuideShown() const;
+    [[nodiscard]] bool isGuideShown() const;
     // The browser's address: empty until the first navigation.
-    const QString& address() const { return address_; }
-    const QString& home() const { return home_; }
-    int boxHeight() const;
-    ui::AnimationBox* indicatorBox() const { return myWebAddress_; }
-    QTextBrowser* browser() const { return mydhBox_; }
+    [[nodiscard]] const QString& address() const { return address_; }
+    [[nodiscard]] const QString& home() const { return home_; }
+    [[nodiscard]] int boxHeight() const;
+    [[nodiscard]] ui::AnimationBox* indicatorBox() const { return myWebAddress_; }
+    [[nodiscard]] QTextBrowser* browser() const { return mydhBox_; }
 
 signals:
     // The browser's address was set: the owner fetches it and calls documentLoaded.

@@ -10,12 +10,12 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // Local time.
-    virtual cal::DateTime now() const = 0;
+    [[nodiscard]] virtual cal::DateTime now() const = 0;
 };
 
 class SystemClock final : public Clock {
 public:
-    cal::DateTime now() const override;
+    [[nodiscard]] cal::DateTime now() const override;
 };
 
 }  // namespace platform

@@ -10,14 +10,14 @@ class Screen {
 public:
     virtual ~Screen() = default;
     // The primary screen's full size (W and H of the docking rules).
-    virtual QSize size() const = 0;
-    virtual QPoint cursor() const = 0;
+    [[nodiscard]] virtual QSize size() const = 0;
+    [[nodiscard]] virtual QPoint cursor() const = 0;
 };
 
 class QtScreen final : public Screen {
 public:
-    QSize size() const override;
-    QPoint cursor() const override;
+    [[nodiscard]] QSize size() const override;
+    [[nodiscard]] QPoint cursor() const override;
 };
 
 }  // namespace platform

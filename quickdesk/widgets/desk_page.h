@@ -56,18 +56,18 @@ public:
     void addProgram();
 
     QuickDesk& model() { return desk_; }
-    QListWidget* iconView() const { return iconView_; }
-    ui::PictureButton* addButton() const { return addButton_; }
-    ui::PictureButton* refreshButton() const { return refreshButton_; }
-    QMenu* contextMenu() const { return menu_; }
+    [[nodiscard]] QListWidget* iconView() const { return iconView_; }
+    [[nodiscard]] ui::PictureButton* addButton() const { return addButton_; }
+    [[nodiscard]] ui::PictureButton* refreshButton() const { return refreshButton_; }
+    [[nodiscard]] QMenu* contextMenu() const { return menu_; }
     // The object numbers of the page dots, dot 1 first.
-    const std::vector<int>& dots() const { return dots_; }
+    [[nodiscard]] const std::vector<int>& dots() const { return dots_; }
     // The dot under `pos`, 0 for none; entering a dot shows its page.
-    int dotAt(QPoint pos) const;
+    [[nodiscard]] int dotAt(QPoint pos) const;
     void enterDot(int page);
     // The object number of the last add-program message, -1 when none was shown.
-    int messageObject() const { return message_; }
-    bool isLoading() const { return loadingText_ >= 0; }
+    [[nodiscard]] int messageObject() const { return message_; }
+    [[nodiscard]] bool isLoading() const { return loadingText_ >= 0; }
 
 signals:
     // The add-program action stored a new item.

@@ -32,16 +32,16 @@ public:
     void save();
     void deleteSelected();
 
-    QComboBox* kindBox() const { return kind_; }
-    QLineEdit* titleBox() const { return title_; }
-    QRadioButton* lunarButton() const { return lunar_; }
-    QRadioButton* gregorianButton() const { return gregorian_; }
-    QSpinBox* monthBox() const { return month_; }
-    QSpinBox* dayBox() const { return day_; }
-    QCheckBox* leapBox() const { return leap_; }
-    QSpinBox* aheadBox() const { return ahead_; }
-    QListWidget* list() const { return list_; }
-    QString statusText() const;
+    [[nodiscard]] QComboBox* kindBox() const { return kind_; }
+    [[nodiscard]] QLineEdit* titleBox() const { return title_; }
+    [[nodiscard]] QRadioButton* lunarButton() const { return lunar_; }
+    [[nodiscard]] QRadioButton* gregorianButton() const { return gregorian_; }
+    [[nodiscard]] QSpinBox* monthBox() const { return month_; }
+    [[nodiscard]] QSpinBox* dayBox() const { return day_; }
+    [[nodiscard]] QCheckBox* leapBox() const { return leap_; }
+    [[nodiscard]] QSpinBox* aheadBox() const { return ahead_; }
+    [[nodiscard]] QListWidget* list() const { return list_; }
+    [[nodiscard]] QString statusText() const;
 
 signals:
     // A row was added or deleted: the grid, the panel and the pop-ups read them again.

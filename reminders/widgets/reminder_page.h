@@ -39,25 +39,27 @@ public:
     void txTimeFired();
     void shTimeFired();
 
-    QComboBox* kindBox() const { return kindBox_; }
-    QPlainTextEdit* contentBox() const { return contentBox_; }
-    QDateEdit* dayBox() const { return dayBox_; }
-    QDateEdit* expiryBox() const { return expiryBox_; }
-    QComboBox* hourBox() const { return hourBox_; }
-    QComboBox* minuteBox() const { return minuteBox_; }
-    ui::PictureButton* saveButton() const { return save_; }
+    [[nodiscard]] QComboBox* kindBox() const { return kindBox_; }
+    [[nodiscard]] QPlainTextEdit* contentBox() const { return contentBox_; }
+    [[nodiscard]] QDateEdit* dayBox() const { return dayBox_; }
+    [[nodiscard]] QDateEdit* expiryBox() const { return expiryBox_; }
+    [[nodiscard]] QComboBox* hourBox() const { return hourBox_; }
+    [[nodiscard]] QComboBox* minuteBox() const { return minuteBox_; }
+    [[nodiscard]] ui::PictureButton* saveButton() const { return save_; }
     // Opens the anniversary editor (jinianriWindows), or raises the open one.
     void openAnniversaries();
-    ui::PictureButton* anniversaryButton() const { return anniversaries_; }
+    [[nodiscard]] ui::PictureButton* anniversaryButton() const { return anniversaries_; }
     // The text of status "1", "2" or "4".
-    QString statusText(ReminderStatus status) const;
-    int statusObject(ReminderStatus status) const;
+    [[nodiscard]] QString statusText(ReminderStatus status) const;
+    [[nodiscard]] int statusObject(ReminderStatus status) const;
 
     QTimer& txTime() { return txTime_; }
     QTimer& shTime() { return shTime_; }
     // The open pop-up, null when none is open.
-    ReminderPopup* popup() const { return popup_; }
-    const store::ReminderRecord& currentReminder() const { return scheduler_.currentReminder(); }
+    [[nodiscard]] ReminderPopup* popup() const { return popup_; }
+    [[nodiscard]] const store::ReminderRecord& currentReminder() const {
+        return scheduler_.currentReminder();
+    }
 
 signals:
     // The anniversary editor added or deleted one.

@@ -21,13 +21,13 @@ public:
     // `screen`: the screen size the pop-up is placed against.
     ReminderPopup(const store::ReminderRecord& shown, QSize screen, QWidget* parent = nullptr);
 
-    const store::ReminderRecord& shown() const { return shown_; }
-    ui::AnimationBox* box() const { return box_; }
-    QPlainTextEdit* textBox() const { return textBox_; }
-    ui::PictureButton* confirmButton() const { return ok_; }
-    ui::PictureButton* laterButton() const { return later_; }
-    int titleObject() const { return title_; }
-    int pictureObject() const { return picture_; }
+    [[nodiscard]] const store::ReminderRecord& shown() const { return shown_; }
+    [[nodiscard]] ui::AnimationBox* box() const { return box_; }
+    [[nodiscard]] QPlainTextEdit* textBox() const { return textBox_; }
+    [[nodiscard]] ui::PictureButton* confirmButton() const { return ok_; }
+    [[nodiscard]] ui::PictureButton* laterButton() const { return later_; }
+    [[nodiscard]] int titleObject() const { return title_; }
+    [[nodiscard]] int pictureObject() const { return picture_; }
 
 signals:
     void confirmed(int32_t id);

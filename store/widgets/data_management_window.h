@@ -46,20 +46,20 @@ public:
     void deleteSelected();
     void clearAll();
     void selectTab(DataTab tab);
-    DataTab currentTab() const;
+    [[nodiscard]] DataTab currentTab() const;
 
-    QTabWidget* tabs() const { return tabWidget_; }
-    QListWidget* deskTable() const { return deskTable_; }
-    QTreeWidget* reminderTable() const { return reminderTable_; }
-    QTreeWidget* noteTable() const { return noteTable_; }
-    ui::PictureButton* deleteButton() const { return delete_; }
-    ui::PictureButton* clearButton() const { return clear_; }
-    ui::PictureButton* closeButton() const { return close_; }
-    ui::PictureButton* exportButton() const { return export_; }
-    ui::PictureButton* importButton() const { return import_; }
+    [[nodiscard]] QTabWidget* tabs() const { return tabWidget_; }
+    [[nodiscard]] QListWidget* deskTable() const { return deskTable_; }
+    [[nodiscard]] QTreeWidget* reminderTable() const { return reminderTable_; }
+    [[nodiscard]] QTreeWidget* noteTable() const { return noteTable_; }
+    [[nodiscard]] ui::PictureButton* deleteButton() const { return delete_; }
+    [[nodiscard]] ui::PictureButton* clearButton() const { return clear_; }
+    [[nodiscard]] ui::PictureButton* closeButton() const { return close_; }
+    [[nodiscard]] ui::PictureButton* exportButton() const { return export_; }
+    [[nodiscard]] ui::PictureButton* importButton() const { return import_; }
     // The last import's report, skipped events line by line.
-    const QString& importDetails() const { return importDetails_; }
-    QString statusText() const;
+    [[nodiscard]] const QString& importDetails() const { return importDetails_; }
+    [[nodiscard]] QString statusText() const;
 
 signals:
     // Desk items were deleted or cleared: the host shows the quick desktop and reloads it.
@@ -78,7 +78,7 @@ private:
         void (DataManagementWindow::*fill)() = nullptr;
         ActionResult (DataManagementWindow::*deleteRow)() = nullptr;
     };
-    const TabEntry& entry(DataTab tab) const { return tabEntries_[size_t(tab)]; }
+    [[nodiscard]] const TabEntry& entry(DataTab tab) const { return tabEntries_[size_t(tab)]; }
 
     void fill(DataTab tab);
     void fillDesk();

@@ -51,9 +51,9 @@ class DataManager {
 public:
     explicit DataManager(appcontext::AppContext& context) : context_(context) {}
 
-    std::vector<store::DeskListRow> deskRows() const;
-    std::vector<store::ReminderListRow> reminderRows() const;
-    std::vector<store::NoteListRow> noteRows() const;
+    [[nodiscard]] std::vector<store::DeskListRow> deskRows() const;
+    [[nodiscard]] std::vector<store::ReminderListRow> reminderRows() const;
+    [[nodiscard]] std::vector<store::NoteListRow> noteRows() const;
 
     // The selected desk item: its position in the list (= in the icon list) and its id;
     // position -1 when nothing is selected. Its row and exactly its icon go together.
@@ -64,9 +64,9 @@ public:
     ActionResult clear(DataTab tab);
 
     // Every reminder and anniversary as an .ics file at `path` (written whole or not at all).
-    CalendarFileResult exportCalendar(const std::string& path) const;
+    [[nodiscard]] CalendarFileResult exportCalendar(const std::string& path) const;
     // The events of an .ics file as reminders and anniversaries, all of them or none.
-    CalendarFileResult importCalendar(const std::string& path) const;
+    [[nodiscard]] CalendarFileResult importCalendar(const std::string& path) const;
 
 private:
     appcontext::AppContext& context_;

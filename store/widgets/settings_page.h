@@ -31,7 +31,7 @@ public:
     using Chooser = std::function<QColor(const QColor& initial, QWidget* parent)>;
     explicit ColourPicker(QWidget* parent = nullptr);
     void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
-    QColor colour() const { return colour_; }
+    [[nodiscard]] QColor colour() const { return colour_; }
     // Sets the colour without telling anyone (the page filling itself).
     void setColour(const QColor& c);
     // Sets the colour as the user would, announcing the change.
@@ -61,16 +61,16 @@ public:
     // bqfileOpen.
     void chooseBackdrop();
 
-    ColourPicker* picker(int row) const { return pickers_[size_t(row)]; }
-    int exampleObject(int row) const { return examples_[size_t(row)]; }
-    QLineEdit* backdropBox() const { return backdropBox_; }
-    QCheckBox* startCheck() const { return startCheck_; }
-    QComboBox* positionBox() const { return positionBox_; }
-    QLineEdit* cityBox() const { return cityBox_; }
-    ui::PictureButton* saveButton() const { return save_; }
-    QString explanationText() const;
-    int explanationObject() const { return explanationObject_; }
-    QString statusText() const;
+    [[nodiscard]] ColourPicker* picker(int row) const { return pickers_[size_t(row)]; }
+    [[nodiscard]] int exampleObject(int row) const { return examples_[size_t(row)]; }
+    [[nodiscard]] QLineEdit* backdropBox() const { return backdropBox_; }
+    [[nodiscard]] QCheckBox* startCheck() const { return startCheck_; }
+    [[nodiscard]] QComboBox* positionBox() const { return positionBox_; }
+    [[nodiscard]] QLineEdit* cityBox() const { return cityBox_; }
+    [[nodiscard]] ui::PictureButton* saveButton() const { return save_; }
+    [[nodiscard]] QString explanationText() const;
+    [[nodiscard]] int explanationObject() const { return explanationObject_; }
+    [[nodiscard]] QString statusText() const;
 
 signals:
     // The today panel must take the new colours now.

@@ -34,7 +34,9 @@ QimenChart chartAt(cal::DateTime moment) {
 // The window's chart box: nine palace texts and a summary.
 class FakeBoard : public almanac::QimenBoard {
 public:
-    std::string palaceText(int palace) const override { return palaces.at(palace - 1); }
+    [[nodiscard]] std::string palaceText(int palace) const override {
+        return palaces.at(palace - 1);
+    }
     void setPalaceText(int palace, std::string_view text) override {
         palaces.at(palace - 1) = std::string(text);
     }
@@ -311,7 +313,7 @@ TEST(QimenChart, EveryMomentHasAConsistentChart) {
     // From 1901-02-19 on; moments of 1901 before 夏至 count from the 冬至 of 1900.
     const cal::DateTime first = cal::makeDateTime(1901, 2, 19);
     const cal::DateTime end = cal::makeDateTime(2049, 1, 1);
-    for (cal::DateTime day = cal::addSeconds(first, 12 * 3600); day < end;
+    for (cal::DateTime day = cal::addSeconds(first, int64_t{12} * 3600); day < end;
          day = cal::addDays(day, 1))
         check(day);
     for (int year = 1901; year <= 2048; ++year) {

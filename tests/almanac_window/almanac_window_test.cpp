@@ -59,7 +59,7 @@ protected:
         w->show();
         w->composeMoment();
     }
-    ui::PictureButton* button(AlmanacStep s) const { return w->button(s); }
+    [[nodiscard]] ui::PictureButton* button(AlmanacStep s) const { return w->button(s); }
 };
 
 TEST_F(AlmanacWindowTest, ShowsTheComposersSheetChartAndReadings) {

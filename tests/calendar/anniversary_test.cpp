@@ -40,6 +40,7 @@ TEST(Anniversary, OccurrenceInAYear) {
 
 std::vector<CalendarDay> daysOf(const std::vector<cal::Occurrence>& list) {
     std::vector<CalendarDay> out;
+    out.reserve(list.size());
     for (const cal::Occurrence& o : list) out.push_back(o.day);
     return out;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using cal::CivilTime;
@@ -56,6 +58,21 @@ TEST(DateTime, StepsAddUpWithoutDrift) {
     EXPECT_EQ(r.hour, 8);
     EXPECT_EQ(r.minute, 0);
     EXPECT_EQ(r.second, 0);
+}
+
+TEST(DateTime, SecondsRoundHalfAwayFromZeroLikeLlround) {
+    // The moments nearest each half second, a few representable values either side. Below one
+    // second the doubles are finer than a sum with 0.5 can hold, so adding 0.5 would round up.
+    for (double whole : {0.0, 1.0, 59.0, 86399.0, 3.6e9, -1.0, -86400.0, -5.7e10}) {
+        for (double half : {-0.5, 0.5}) {
+            double days = (whole + half) / 86400.0;
+            for (int i = 0; i < 8; ++i) days = std::nextafter(days, -INFINITY);
+            for (int i = 0; i < 17; ++i, days = std::nextafter(days, INFINITY)) {
+                EXPECT_EQ(cal::toSeconds(DateTime{days}), std::llround(days * 86400.0))
+                    << std::hexfloat << days;
+            }
+        }
+    }
 }
 
 TEST(DateTime, AddDaysAcrossMonthsAndYears) {

@@ -106,8 +106,8 @@ TEST(FourPillars, DayAndHourCycleWithoutGaps) {
         const cal::DateTime noon = cal::addDays(cal::makeDateTime(2012, 11, 1, 12), i);
         int d = 0, h = 0, dLate = 0, hLate = 0;
         ASSERT_TRUE(cal::fourPillars(noon, nullptr, nullptr, &d, &h));
-        ASSERT_TRUE(
-            cal::fourPillars(cal::addSeconds(noon, 11 * 3600), nullptr, nullptr, &dLate, &hLate));
+        ASSERT_TRUE(cal::fourPillars(cal::addSeconds(noon, int64_t{11} * 3600), nullptr, nullptr,
+                                     &dLate, &hLate));
         if (previous) {
             ASSERT_EQ(d, previous % 60 + 1);
         }

@@ -26,14 +26,14 @@ struct Page {
         f.clock.set(y, m, d, h, mi, s);
         page = std::make_unique<CalendarPage>(f.ctx);
     }
-    ui::PictureButton* cell(int i) const { return page->cell(i); }
+    [[nodiscard]] ui::PictureButton* cell(int i) const { return page->cell(i); }
     ui::PictureButton* button(const char* name) const {
         return page->findChild<ui::PictureButton*>(name);
     }
     QString label(const char* name) const {
         return page->findChild<ui::TransparentLabel*>(name)->text();
     }
-    QString entry(int e) const {
+    [[nodiscard]] QString entry(int e) const {
         return page->box()->text(page->panelObject(calpage::PanelEntry(e)));
     }
     // Shows year/month through the year box and the month menu, as a user would.

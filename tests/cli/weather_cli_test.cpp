@@ -32,7 +32,7 @@ std::string forecastForNow() {
     std::time_t now = std::time(nullptr);
     std::string time, code, temp, speed, dir;
     for (int d = 0; d < 2; ++d) {
-        std::time_t at = now + d * 86400;
+        std::time_t at = now + std::time_t{d} * 86400;
         std::tm tm{};
         localtime_r(&at, &tm);
         for (int h = 0; h < 24; ++h) {

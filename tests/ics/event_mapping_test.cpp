@@ -120,8 +120,8 @@ TEST(IcsEvents, BrokenFilesAreRefusedWhole) {
     const std::string refused[] = {
         "",
         "hello",
-        std::string("BEGIN:VCALENDAR\r\n\0\r\nEND:VCALENDAR\r\n", 36),
-        "BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n",  // no calendar around it
+        std::string("BEGIN:VCALENDAR\r\n\0\r\nEND:VCALENDAR\r\n", 35),  // a NUL inside
+        "BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n",                  // no calendar around it
         std::string(ics::kMaxImportBytes + 1, 'A'),
         many,
     };

@@ -20,8 +20,9 @@ protected:
 
     testing::LoopbackServer server;
     // Short timeouts keep the stall cases to about a second.
-    FetchLimits limits{
-        .connectTimeoutMs = 1000, .totalTimeoutMs = 1000, .maxBodyBytes = 4 * 1024 * 1024};
+    FetchLimits limits{.connectTimeoutMs = 1000,
+                       .totalTimeoutMs = 1000,
+                       .maxBodyBytes = std::size_t{4} * 1024 * 1024};
 };
 
 TEST_F(Fetch, ReturnsStatusBodyAndAddressAndSendsTheUserAgent) {
@@ -66,7 +67,7 @@ TEST_F(Fetch, ARedirectReportsTheAddressItEndedAt) {
 }
 
 TEST_F(Fetch, EachFailureSaysWhatKindItIs) {
-    const std::string big(10 * 1024 * 1024, 'x');
+    const std::string big(std::size_t{10} * 1024 * 1024, 'x');
     server.serve("/big", {.body = big});
     server.serve("/big-unannounced", {.body = big, .withLength = false});
     server.serve("/stall", {.body = "late", .stall = 5s});

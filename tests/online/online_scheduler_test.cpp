@@ -34,7 +34,7 @@ public:
     }
     void showStartTip() override { ++startTips; }
 
-    int period(OnlineTimer t) const {
+    [[nodiscard]] int period(OnlineTimer t) const {
         auto it = periods.find(t);
         return it == periods.end() ? 0 : it->second;
     }

@@ -148,14 +148,14 @@ TEST(RandomPages, IconSearchMatchesTheRegularExpression) {
 TEST(RandomPages, BodiesAtTheSizeCapFinish) {
     std::mt19937 rng(99);
     std::string big;
-    while (big.size() < 4 * 1024 * 1024) big += randomText(rng, 60);
+    while (big.size() < std::size_t{4} * 1024 * 1024) big += randomText(rng, 60);
     const std::string page = gbkToUtf8(big);
     extractOwnCity(page);
     findIconAddress(page);
     readVersionFile(page);
     extractAnnouncement(page);
     std::string tagsOnly = "<div class=\"day\"";
-    for (int i = 0; tagsOnly.size() < 4 * 1024 * 1024; ++i)
+    for (int i = 0; tagsOnly.size() < std::size_t{4} * 1024 * 1024; ++i)
         tagsOnly += "<t" + std::to_string(i % 50000) + ">";
     EXPECT_EQ(stripTags(tagsOnly), std::nullopt);
     SUCCEED();

@@ -602,7 +602,7 @@ TEST_F(OnlineWindowsTest, AWorkerStillRunningWhenTheWindowGoesDoesNotCrashIt) {
     w->exitProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
-    w.release();  // deleted by its exit
+    static_cast<void>(w.release());  // deleted by its exit
     // Whatever the cancelled requests still hand back finds no window to reach.
     QApplication::processEvents();
     EXPECT_TRUE(f.ctx.windows.windows("uploadWindows").isEmpty());

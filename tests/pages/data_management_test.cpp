@@ -295,7 +295,7 @@ TEST_F(DataManagementTest, CalendarFileExportThenImportTakesEverythingBack) {
     DataManagementWindow w(context_);
     w.setFilePicker([&](bool save) {
         EXPECT_TRUE(save);
-        return file;
+        return file;  // NOLINT(performance-no-automatic-move): captured, not local
     });
     w.exportButton()->click();
     EXPECT_EQ(w.statusText(), "已导出 3 个提醒、1 个纪念日");
@@ -307,7 +307,7 @@ TEST_F(DataManagementTest, CalendarFileExportThenImportTakesEverythingBack) {
     exec("delete from jinianritable");
     w.setFilePicker([&](bool save) {
         EXPECT_FALSE(save);
-        return file;
+        return file;  // NOLINT(performance-no-automatic-move): captured, not local
     });
     w.importButton()->click();
     EXPECT_EQ(w.statusText(), "导入 3 个提醒、1 个纪念日，跳过 0 个事件");
@@ -336,6 +336,7 @@ TEST_F(DataManagementTest, ABrokenCalendarFileImportsNothing) {
     };
     for (const Case& c : cases) {
         pagetest::writeFile(file, c.bytes);
+        // NOLINTNEXTLINE(performance-no-automatic-move): captured, not local
         w.setFilePicker([&](bool) { return file; });
         w.importButton()->click();
         EXPECT_EQ(w.statusText(), QString::fromUtf8(c.status));

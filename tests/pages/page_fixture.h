@@ -29,7 +29,7 @@ namespace pagetest {
 
 class FakeClock final : public platform::Clock {
 public:
-    cal::DateTime now() const override { return now_; }
+    [[nodiscard]] cal::DateTime now() const override { return now_; }
     void set(cal::DateTime t) { now_ = t; }
     void advanceSeconds(int64_t s) { now_ = cal::addSeconds(now_, s); }
 
@@ -39,8 +39,8 @@ private:
 
 class FakeScreen final : public platform::Screen {
 public:
-    QSize size() const override { return {1920, 1080}; }
-    QPoint cursor() const override { return {0, 0}; }
+    [[nodiscard]] QSize size() const override { return {1920, 1080}; }
+    [[nodiscard]] QPoint cursor() const override { return {0, 0}; }
 };
 
 class FakeLauncher final : public platform::Launcher {
@@ -58,14 +58,14 @@ protected:
     PageTest();
 
     // A store over the test's database, as a handler opens one.
-    store::DataStore open() const;
+    [[nodiscard]] store::DataStore open() const;
     // Runs SQL straight on the database (to set up a failure or read a column back).
     void exec(const std::string& sql) const;
-    int64_t scalar(const std::string& sql) const;
+    [[nodiscard]] int64_t scalar(const std::string& sql) const;
     // Reads the settings row back as the next start would.
-    store::SettingsRecord storedSettings() const;
+    [[nodiscard]] store::SettingsRecord storedSettings() const;
 
-    std::string root() const { return dir_.path().toStdString(); }
+    [[nodiscard]] std::string root() const { return dir_.path().toStdString(); }
 
     QTemporaryDir dir_;
     FakeClock clock_;

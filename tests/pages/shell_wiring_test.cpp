@@ -24,13 +24,13 @@ namespace {
 
 class NoIcons final : public quickdesk::IconSource {
 public:
-    QImage iconFor(const QString&, const QString& target) const override {
+    [[nodiscard]] QImage iconFor(const QString&, const QString& target) const override {
         QImage img(32, 32, QImage::Format_ARGB32);
         img.fill(QColor::fromHsv(int(qHash(target) % 360), 200, 200));
         return img;
     }
     // The launchers' programs are not installed here; the wiring is what is tested.
-    bool canStart(const QString&) const override { return true; }
+    [[nodiscard]] bool canStart(const QString&) const override { return true; }
 };
 
 class ShellWiringTest : public pagetest::PageTest {};

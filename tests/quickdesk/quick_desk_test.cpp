@@ -430,6 +430,7 @@ TEST_F(DeskPageTest, TheAddButtonStoresAProgramAndShowsItsMessageBriefly) {
     pagetest::writeFile(tool, "#!/bin/sh\n", true);
     DeskPage page(context_, {}, icons_);
     page.showDesk();
+    // NOLINTNEXTLINE(performance-no-automatic-move): captured, not local
     page.setFileChooser([&](QWidget*) { return tool; });
     page.addButton()->click();
     ASSERT_EQ(page.iconView()->count(), 1);
@@ -463,6 +464,7 @@ TEST_F(DeskPageTest, ADocumentOpensWithTheDefaultApplication) {
     pagetest::writeFile(doc, "text");
     DeskPage page(context_, {}, icons_);
     page.showDesk();
+    // NOLINTNEXTLINE(performance-no-automatic-move): captured, not local
     page.setFileChooser([&](QWidget*) { return doc; });
     page.addProgram();
     page.iconView()->setCurrentRow(0);

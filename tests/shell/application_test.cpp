@@ -41,15 +41,15 @@ struct Folders {
         QFile(dir.path() + "/app/" + platform::kPortableMarker).open(QIODevice::WriteOnly);
     }
     // The real program, copied into the app folder so that its lock and data live here.
-    QString installProgram() const {
-        const QString copy = QString::fromStdString(program);
+    [[nodiscard]] QString installProgram() const {
+        QString copy = QString::fromStdString(program);
         QFile::remove(copy);
         EXPECT_TRUE(QFile::copy(QStringLiteral(QORVEL_PROGRAM), copy));
         QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner);
         return copy;
     }
     // The environment that points the program at these folders, with no display.
-    QProcessEnvironment processEnvironment() const {
+    [[nodiscard]] QProcessEnvironment processEnvironment() const {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("QT_QPA_PLATFORM", "offscreen");
         e.insert("HOME", QString::fromStdString(env.home));

@@ -26,12 +26,12 @@ struct FakeView final : shell::DockView {
     QPoint mouse{0, 400};
     DockController* controller = nullptr;
 
-    QRect frame() const override { return rect; }
+    [[nodiscard]] QRect frame() const override { return rect; }
     void setFrame(const QRect& f) override {
         rect = f;
         tops.push_back(f.top());
     }
-    bool isShown() const override { return shown; }
+    [[nodiscard]] bool isShown() const override { return shown; }
     void showWindow() override {
         if (shown) return;
         shown = true;
@@ -48,9 +48,9 @@ struct FakeView final : shell::DockView {
     void stopTimer(DockTimer t) override { running.erase(t); }
     void showBalloon(QPoint at, const QString& text) override { balloons.emplace_back(at, text); }
     void setHideItemCaption(const QString& c) override { caption = c; }
-    QSize screenSize() const override { return screen; }
-    QPoint cursor() const override { return mouse; }
-    bool isRunning(DockTimer t) const { return running.count(t) != 0; }
+    [[nodiscard]] QSize screenSize() const override { return screen; }
+    [[nodiscard]] QPoint cursor() const override { return mouse; }
+    [[nodiscard]] bool isRunning(DockTimer t) const { return running.count(t) != 0; }
 };
 
 struct Dock {

@@ -25,7 +25,7 @@ namespace fakes {
 
 struct Clock final : platform::Clock {
     cal::DateTime t = cal::makeDateTime(2013, 10, 14, 8, 0, 0);
-    cal::DateTime now() const override { return t; }
+    [[nodiscard]] cal::DateTime now() const override { return t; }
     void set(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
         t = cal::makeDateTime(y, mo, d, h, mi, s);
     }
@@ -35,8 +35,8 @@ struct Clock final : platform::Clock {
 struct Screen final : platform::Screen {
     QSize screen{1280, 800};
     QPoint mouse{640, 400};
-    QSize size() const override { return screen; }
-    QPoint cursor() const override { return mouse; }
+    [[nodiscard]] QSize size() const override { return screen; }
+    [[nodiscard]] QPoint cursor() const override { return mouse; }
 };
 
 struct Launcher final : platform::Launcher {
@@ -97,11 +97,11 @@ struct Context {
         ctx.settings.jiericolour = 0xFFFFFF;
         ctx.settings.startwz = 1;
     }
-    std::string root() const { return dir.path().toStdString(); }
-    QString deskFolder() const { return dir.path() + "/home/Desktop"; }
+    [[nodiscard]] std::string root() const { return dir.path().toStdString(); }
+    [[nodiscard]] QString deskFolder() const { return dir.path() + "/home/Desktop"; }
     // The window's options: the test's own desktop folder and no online timers; a service
     // that is started anyway finds only a closed port of this machine.
-    shell::ShellOptions options() const {
+    [[nodiscard]] shell::ShellOptions options() const {
         shell::ShellOptions o;
         o.deskFolders = QStringList{deskFolder()};
         o.online.hosts = loopbackHosts("http://127.0.0.1:9");

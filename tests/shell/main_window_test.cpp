@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, ExitClosesTheOtherWindowsInTheirOrderThenItself) {
     w->menuAction("退出")->trigger();
     EXPECT_TRUE(exited);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    w.release();  // deleted itself
+    static_cast<void>(w.release());  // deleted itself
     EXPECT_EQ(destroyed, QStringList({"gaownlWindows", "dataBaseWindows", "bianqianWin",
                                       "bianqianWin", "tixingWindows", "uploadWindows",
                                       "zhengWindows", "xiaoxiWindows", "wnlWindows"}));
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, ExitClosesAnOpenAlmanacWindow) {
     ASSERT_TRUE(almanac);
     w->exitProgram();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    w.release();
+    static_cast<void>(w.release());  // deleted itself
     EXPECT_TRUE(almanac.isNull());
 }
 

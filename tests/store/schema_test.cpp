@@ -51,6 +51,7 @@ TEST_F(StoreTest, TablesAreCreatedExactlyAsTheStoredFilesHaveThem) {
         "weathercolour INTEGER, bqcolour INTEGER, bqbackdrop TEXT, isstart INTEGER, startwz "
         "INTEGER, "
         "weathercity TEXT(30), opcount INTEGER, deskpic BLOB)",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): statements split over lines
         "CREATE TABLE tixingtable (id INTEGER PRIMARY KEY, txtype INTEGER, txcontent TEXT, txwdate "
         "INTEGER, "
         "txtodate INTEGER, txenddate INTEGER, txstatus INTEGER)",

@@ -13,7 +13,7 @@ protected:
     StoreTest() : paths_(pathsIn(tmp_.path())) {}
 
     // A new store over the same file, tables created (start-up does this once).
-    store::DataStore open() const {
+    [[nodiscard]] store::DataStore open() const {
         store::DataStore db(paths_);
         EXPECT_TRUE(db.openDatabase());
         EXPECT_TRUE(db.createTables());

@@ -17,7 +17,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
     // Makes the folder (and nothing below it) usable by any user.
     void openToAll() const;
 

@@ -58,7 +58,7 @@ TEST(LunarMeridian, BeijingMeanTimeBefore1929) {
 // A made-up sky around 1901: a new moon every 29.5 days at local evening or morning (never
 // near midnight), 冬至 inside month 0 and month `nextSolstice`, and a principal term in every
 // month except `termless`.
-Sky madeUpSky(std::size_t nextSolstice, std::vector<std::size_t> termless) {
+Sky madeUpSky(std::size_t nextSolstice, const std::vector<std::size_t>& termless) {
     Sky s;
     const double base = -36200.0;
     for (int i = 0; i <= 14; ++i) s.newMoons.push_back(base + 29.5 * i);
