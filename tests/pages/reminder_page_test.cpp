@@ -35,6 +35,18 @@ protected:
         return int(scalar("select txstatus from tixingtable where id=" + std::to_string(id)));
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The pop-up of reminder `id` went away unconfirmed: the reminder comes back in five
+    // minutes, still unseen.
+    void expectPutOff(ReminderPage& page, int id) {
+        settle();
+        EXPECT_EQ(page.popup(), nullptr);
+        ASSERT_TRUE(page.shTime().isActive());
+        EXPECT_EQ(page.shTime().interval(), 300000);
+        EXPECT_EQ(statusOf(id), 0);
+        page.shTimeFired();
+        ASSERT_NE(page.popup(), nullptr);
+        EXPECT_EQ(page.popup()->shown().id, id);
+    }
 
     const QDate today{2024, 5, 12};
 };
@@ -99,15 +111,8 @@ TEST_F(ReminderPageTest, SavedFiveSecondsAheadItPopsUpCanBeDeferredAndConfirmed)
 
     const int id = popup->shown().id;
     popup->laterButton()->click();
-    settle();
-    EXPECT_EQ(page.popup(), nullptr);
-    ASSERT_TRUE(page.shTime().isActive());
-    EXPECT_EQ(page.shTime().interval(), 300000);
-    EXPECT_EQ(statusOf(id), 0);
-
-    page.shTimeFired();
+    expectPutOff(page, id);
     ASSERT_NE(page.popup(), nullptr);
-    EXPECT_EQ(page.popup()->shown().id, id);
     page.popup()->confirmButton()->click();
     settle();
     EXPECT_EQ(page.popup(), nullptr);
@@ -131,14 +136,7 @@ TEST_F(ReminderPageTest, EscapeOnThePopUpPutsTheReminderOff) {
     popup->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
     QTest::keyClick(popup, Qt::Key_Escape);
-    settle();
-    EXPECT_EQ(page.popup(), nullptr);
-    ASSERT_TRUE(page.shTime().isActive());
-    EXPECT_EQ(page.shTime().interval(), 300000);
-    EXPECT_EQ(statusOf(id), 0);
-    page.shTimeFired();
-    ASSERT_NE(page.popup(), nullptr);
-    EXPECT_EQ(page.popup()->shown().id, id);
+    expectPutOff(page, id);
 }
 
 // The pop-up's kind picture is its icon: it and the title stand on a plain title band, with

@@ -128,47 +128,30 @@ TEST(TabOrder, EveryPageAndWindowInReadingOrder) {
         const char* what;
         std::function<QWidget*()> open;
     };
+    // A page of the main window: Tab goes round the whole window, page and bars.
+    const auto page = [&w](int index) {
+        return [&w, index]() -> QWidget* {
+            w.selectPage(index);
+            return &w;
+        };
+    };
+    // A window of its own, opened from the main window.
+    const auto secondary = [](std::function<void()> open, const char* name) {
+        return [open, name]() -> QWidget* {
+            open();
+            return visibleWindowNamed(name);
+        };
+    };
     const Case cases[] = {
-        {"calendar",
-         [&] {
-             w.selectPage(shell::kCalendarPage);
-             return &w;
-         }},
-        {"reminders",
-         [&] {
-             w.selectPage(shell::kReminderPage);
-             return &w;
-         }},
-        {"notes",
-         [&] {
-             w.selectPage(shell::kNotesPage);
-             return &w;
-         }},
-        {"quick desk",
-         [&] {
-             w.selectPage(shell::kDeskPage);
-             return &w;
-         }},
-        {"settings",
-         [&] {
-             w.selectPage(shell::kSettingsPage);
-             return &w;
-         }},
-        {"data management",
-         [&] {
-             w.openDataManagement();
-             return visibleWindowNamed("dataBaseWindows");
-         }},
-        {"almanac",
-         [&] {
-             w.openAlmanac(cal::makeDateTime(2013, 10, 14, 8, 0, 0));
-             return visibleWindowNamed("gaownlWindows");
-         }},
-        {"about",
-         [&] {
-             w.openAbout();
-             return visibleWindowNamed("aboutwindows");
-         }},
+        {"calendar", page(shell::kCalendarPage)},
+        {"reminders", page(shell::kReminderPage)},
+        {"notes", page(shell::kNotesPage)},
+        {"quick desk", page(shell::kDeskPage)},
+        {"settings", page(shell::kSettingsPage)},
+        {"data management", secondary([&w] { w.openDataManagement(); }, "dataBaseWindows")},
+        {"almanac", secondary([&w] { w.openAlmanac(cal::makeDateTime(2013, 10, 14, 8, 0, 0)); },
+                              "gaownlWindows")},
+        {"about", secondary([&w] { w.openAbout(); }, "aboutwindows")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
