@@ -63,7 +63,7 @@ public:
     [[nodiscard]] int pendingRemovalDelay(int id) const;
 
     // Where the baseline of line `line` (0 = first) of a text object stands, in box coordinates.
-    int baseline(int id, int line) const;
+    [[nodiscard]] int baseline(int id, int line) const;
     // The pixels from one text line to the next for `font` and a pattern's lineHeight.
     static int lineStep(const QFont& font, int lineHeight);
     // The drawn ascent of `font`: the first baseline stands this far below the object's top.

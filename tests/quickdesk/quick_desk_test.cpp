@@ -433,6 +433,7 @@ TEST_F(DeskPageTest, TheMessageStandsClearOfTheStripsBorderAndCanBeRead) {
     pagetest::writeFile(tool, "#!/bin/sh\n", true);
     DeskPage page(context_, {}, icons_);
     page.showDesk();
+    // NOLINTNEXTLINE(performance-no-automatic-move): captured, not local
     page.setFileChooser([&](QWidget*) { return tool; });
     page.addButton()->click();
     page.addButton()->click();

@@ -136,7 +136,7 @@ TEST(TabOrder, EveryPageAndWindowInReadingOrder) {
         };
     };
     // A window of its own, opened from the main window.
-    const auto secondary = [](std::function<void()> open, const char* name) {
+    const auto secondary = [](const std::function<void()>& open, const char* name) {
         return [open, name]() -> QWidget* {
             open();
             return visibleWindowNamed(name);
