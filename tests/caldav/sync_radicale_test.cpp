@@ -4,10 +4,6 @@
 
 #include "tests/caldav/sync_fixture.h"
 
-namespace caldav {
-void PrintTo(Outcome o, std::ostream* os) { *os << outcomeText(o); }
-}  // namespace caldav
-
 namespace {
 
 using caldav::ItemKind;
