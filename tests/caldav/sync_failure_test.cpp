@@ -1,6 +1,8 @@
 // A pass that dies halfway, whether the server goes or the program is killed, loses nothing
 // and duplicates nothing: the next pass converges.
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +62,21 @@ TEST_F(SyncInterrupted, ServerStoppedMidPassThenRestarted) {
         EXPECT_GT(caldav::readStatus(a_)->pending, 0);
         ASSERT_TRUE(server_->start());
     }
+    expectConverged();
+}
+
+TEST_F(SyncInterrupted, CancelledMidPassResumesNextTime) {
+    fillA();
+    std::atomic<bool> stop{false};
+    caldav::Options o;
+    o.cancel = &stop;
+    o.beforeRequest = [&](int n) {
+        if (n == 20) stop = true;
+    };
+    const caldav::Report r = sync(a_, o);
+    EXPECT_EQ(r.outcome, Outcome::Cancelled);
+    EXPECT_EQ(r.requests, 20);  // nothing more is sent once the flag is up
+    EXPECT_GT(caldav::readStatus(a_)->pending, 0);
     expectConverged();
 }
 
