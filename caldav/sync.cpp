@@ -126,6 +126,10 @@ private:
     bool applyRemote(const std::vector<Remote>& items, const std::vector<std::string>& gone,
                      const std::optional<std::pair<std::string, std::string>>& tags);
     bool mergeOne(const Remote& item);
+    // Local records without a map row, by content hash, so that an incoming item equal to
+    // one of them is linked to it rather than copied in beside it.
+    bool collectUnlinked();
+    std::optional<std::int32_t> takeUnlinked(ItemKind kind, const std::string& hash);
     bool removeOne(const std::string& href);
     bool push();
     // The local records by kind and id, with their content hashes.
@@ -160,6 +164,7 @@ private:
     std::map<std::string, MapRow> byHref_;  // path form → row
     std::vector<MapRow> pendingRows_;       // confirmed, not yet written
     bool rediscovered_ = false;
+    std::multimap<std::string, std::pair<ItemKind, std::int32_t>> unlinked_;
     // The server answered 400 to an RFC 7529 rule (Radicale does): lunar anniversaries go
     // up with their expanded dates only for the rest of the pass.
     bool rscaleRefused_ = false;
@@ -380,6 +385,7 @@ bool Pass::pull() {
         for (const auto& [key, row] : byHref_)
             if (row.etag && !listed.count(key)) gone.push_back(key);
 
+    if (!changed.empty() && !collectUnlinked()) return false;
     std::vector<Remote> fetched;
     for (std::size_t i = 0; i < changed.size(); i += kMultigetBatch) {
         if (cancelled()) return fail(Outcome::Cancelled);
@@ -421,6 +427,36 @@ bool Pass::applyRemote(const std::vector<Remote>& items, const std::vector<std::
         return fail(Outcome::LocalError);
     }
     return true;
+}
+
+bool Pass::collectUnlinked() {
+    const auto local = state_.readRecords();
+    if (!local) return fail(Outcome::LocalError);
+    std::set<std::pair<ItemKind, std::int32_t>> mapped;
+    for (const auto& [key, row] : byHref_) mapped.insert({row.kind, row.localId});
+    unlinked_.clear();
+    for (const auto& r : local->reminders)
+        if (!mapped.count({ItemKind::Reminder, r.id}))
+            unlinked_.emplace(contentHash(r), std::pair{ItemKind::Reminder, r.id});
+    for (const auto& a : local->anniversaries)
+        if (!mapped.count({ItemKind::Anniversary, a.id}))
+            unlinked_.emplace(contentHash(a), std::pair{ItemKind::Anniversary, a.id});
+    return true;
+}
+
+std::optional<std::int32_t> Pass::takeUnlinked(ItemKind kind, const std::string& hash) {
+    auto [first, last] = unlinked_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.first != kind) continue;
+        const std::int32_t id = it->second.second;
+        unlinked_.erase(it);
+        // Read again inside the transaction: the desktop program may have changed it since.
+        bool gone = false;
+        const auto now = localHash(kind, id, gone);
+        if (now && !gone && *now == hash) return id;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> Pass::localHash(ItemKind kind, std::int32_t id, bool& gone) {
@@ -499,11 +535,16 @@ bool Pass::mergeOne(const Remote& remote) {
         row.href = remote.href;
         row.etag = remote.etag;
         if (kind != ItemKind::Other) {
-            const auto id = insertLocal(item, false);
-            if (!id) return false;
-            row.localId = *id;
             row.hash = hashOf(item);
-            ++report_.received;
+            if (const auto same = takeUnlinked(kind, *row.hash)) {
+                // The same item already here, never synced (a copied database, say): link it.
+                row.localId = *same;
+            } else {
+                const auto id = insertLocal(item, false);
+                if (!id) return false;
+                row.localId = *id;
+                ++report_.received;
+            }
         }
         if (!state_.insertRow(row)) return false;
         byHref_[remote.href] = row;

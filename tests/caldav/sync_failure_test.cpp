@@ -1,11 +1,11 @@
 // A pass that dies halfway, whether the server goes or the program is killed, loses nothing
 // and duplicates nothing: the next pass converges.
 #include <gtest/gtest.h>
-
-#include <atomic>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "tests/caldav/sync_fixture.h"
 
