@@ -470,7 +470,7 @@ std::optional<std::string> Pass::localHash(ItemKind kind, std::int32_t id, bool&
         }
         return contentHash(*r);
     }
-    const auto a = state_.anniversary(id);
+    const auto a = db_.getAnniversaryById(id);
     if (a.failed()) return std::nullopt;
     if (!a) {
         gone = true;
@@ -592,7 +592,7 @@ bool Pass::mergeOne(const Remote& remote) {
             if (!r) return false;
             mine.reminder = *r;
         } else {
-            const auto a = state_.anniversary(row.localId);
+            const auto a = db_.getAnniversaryById(row.localId);
             if (!a) return false;
             mine.anniversary = *a;
         }

@@ -223,63 +223,10 @@ std::optional<std::int64_t> SyncStore::changeTime(ItemKind kind, std::int32_t id
 }
 
 std::optional<LocalRecords> SyncStore::readRecords() const {
-    LocalRecords out;
-    {
-        Statement st(db_.connection(),
-                     "SELECT id, txtype, txcontent, txwdate, txtodate, txenddate, txstatus FROM "
-                     "tixingtable ORDER BY id");
-        for (bool more = true; more;) {
-            switch (st.step()) {
-                case Statement::Step::Row: {
-                    store::ReminderRecord r;
-                    r.id = st.int32At(0);
-                    r.txtype = st.int16At(1);
-                    r.txcontent = st.textAt(2);
-                    r.txwdate = st.int32At(3);
-                    r.txtodate = st.int64At(4);
-                    r.txenddate = st.int32At(5);
-                    r.txstatus = st.int16At(6);
-                    out.reminders.push_back(std::move(r));
-                    break;
-                }
-                case Statement::Step::Done:
-                    more = false;
-                    break;
-                case Statement::Step::Error:
-                    return std::nullopt;
-            }
-        }
-    }
+    auto reminders = db_.reminderRecords();
     auto anniversaries = db_.listAnniversaries();
-    if (!anniversaries) return std::nullopt;
-    out.anniversaries = std::move(*anniversaries);
-    return out;
-}
-
-store::Lookup<store::AnniversaryRecord> SyncStore::anniversary(std::int32_t id) const {
-    Statement st(db_.connection(),
-                 "SELECT id, jntype, jntitle, jnlunar, jnmonth, jnday, jnleap, jnahead FROM "
-                 "jinianritable WHERE id = ?");
-    st.bind(1, std::int64_t{id});
-    switch (st.step()) {
-        case Statement::Step::Row: {
-            store::AnniversaryRecord a;
-            a.id = st.int32At(0);
-            a.jntype = st.int16At(1);
-            a.jntitle = st.textAt(2);
-            a.jnlunar = st.int16At(3);
-            a.jnmonth = st.int16At(4);
-            a.jnday = st.int16At(5);
-            a.jnleap = st.int16At(6);
-            a.jnahead = st.int16At(7);
-            return a;
-        }
-        case Statement::Step::Done:
-            return store::Miss::NoRow;
-        case Statement::Step::Error:
-            break;
-    }
-    return store::Miss::Failed;
+    if (!reminders || !anniversaries) return std::nullopt;
+    return LocalRecords{std::move(*reminders), std::move(*anniversaries)};
 }
 
 int pendingChanges(const LocalRecords& local, const std::vector<MapRow>& map) {

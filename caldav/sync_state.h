@@ -69,7 +69,6 @@ public:
     [[nodiscard]] std::optional<std::int64_t> changeTime(ItemKind kind, std::int32_t id) const;
 
     [[nodiscard]] std::optional<LocalRecords> readRecords() const;
-    [[nodiscard]] store::Lookup<store::AnniversaryRecord> anniversary(std::int32_t id) const;
 
 private:
     store::DataStore& db_;

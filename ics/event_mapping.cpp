@@ -124,6 +124,16 @@ struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
 
+using CalendarRoot = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// The text as a VCALENDAR through libical; null for anything else.
+CalendarRoot parseCalendar(std::string_view text) {
+    const std::string copy(text);
+    CalendarRoot root(icalparser_parse_string(copy.c_str()));
+    if (root && icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) root.reset();
+    return root;
+}
+
 // The value of an X- property as an integer, when present and wholly numeric.
 std::optional<int64_t> xNumber(icalcomponent* ev, std::string_view name) {
     for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_X_PROPERTY); p;
@@ -302,9 +312,8 @@ ResourceItem readResource(std::string_view text, cal::CalendarDay today) {
         item.why = "这不是 iCalendar 日历文件";
         return item;
     }
-    const std::string copy(text);
-    std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(copy.c_str()));
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
+    const CalendarRoot root = parseCalendar(text);
+    if (!root) {
         item.why = "这不是 iCalendar 日历文件";
         return item;
     }
@@ -370,9 +379,8 @@ ImportResult planImport(std::string_view text, cal::CalendarDay today) {
         result.error = "这不是 iCalendar 日历文件";
         return result;
     }
-    const std::string copy(text);
-    std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(copy.c_str()));
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
+    const CalendarRoot root = parseCalendar(text);
+    if (!root) {
         result.error = "这不是 iCalendar 日历文件";
         return result;
     }

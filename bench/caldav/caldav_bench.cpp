@@ -62,6 +62,20 @@ bool fill(const store::AppPaths& paths, int count) {
     }) == 1;
 }
 
+// One calendar of 200 items that the idle passes share.
+caldav::Account idleAccount() { return {server()->url(), caldavtest::kUser, "bench idle"}; }
+
+bool synced(const store::AppPaths& paths, const caldav::Account& account) {
+    static const bool filled = [&] {
+        testsupport::TempDir first;
+        const store::AppPaths p = testsupport::pathsIn(first.path());
+        return fill(p, 200) &&
+               caldav::syncOnce(p, account, caldavtest::kPassword).outcome == caldav::Outcome::Ok;
+    }();
+    return filled &&
+           caldav::syncOnce(paths, account, caldavtest::kPassword).outcome == caldav::Outcome::Ok;
+}
+
 void BM_FirstSyncOf1000(benchmark::State& state) {
     if (!RadicaleServer::available() || server() == nullptr) {
         state.SkipWithError("radicale is not available");
@@ -99,9 +113,8 @@ void BM_SyncWithNothingToDo(benchmark::State& state) {
     }
     testsupport::TempDir dir;
     const store::AppPaths paths = testsupport::pathsIn(dir.path());
-    const caldav::Account account{server()->url(), caldavtest::kUser, "bench idle"};
-    if (!fill(paths, 200) ||
-        caldav::syncOnce(paths, account, caldavtest::kPassword).outcome != caldav::Outcome::Ok) {
+    const caldav::Account account = idleAccount();
+    if (!synced(paths, account)) {
         state.SkipWithError("could not prepare the calendar");
         return;
     }
@@ -126,8 +139,8 @@ void BM_TagRequestAlone(benchmark::State& state) {
     }
     testsupport::TempDir dir;
     const store::AppPaths paths = testsupport::pathsIn(dir.path());
-    const caldav::Account account{server()->url(), caldavtest::kUser, "bench idle"};
-    if (caldav::syncOnce(paths, account, caldavtest::kPassword).outcome != caldav::Outcome::Ok) {
+    const caldav::Account account = idleAccount();
+    if (!synced(paths, account)) {
         state.SkipWithError("could not prepare the calendar");
         return;
     }
