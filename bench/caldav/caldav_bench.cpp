@@ -63,7 +63,9 @@ bool fill(const store::AppPaths& paths, int count) {
 }
 
 // One calendar of 200 items that the idle passes share.
-caldav::Account idleAccount() { return {server()->url(), caldavtest::kUser, "bench idle"}; }
+caldav::Account idleAccount() {
+    return {server() ? server()->url() : std::string(), caldavtest::kUser, "bench idle"};
+}
 
 bool synced(const store::AppPaths& paths, const caldav::Account& account) {
     static const bool filled = [&] {
@@ -74,6 +76,20 @@ bool synced(const store::AppPaths& paths, const caldav::Account& account) {
     }();
     return filled &&
            caldav::syncOnce(paths, account, caldavtest::kPassword).outcome == caldav::Outcome::Ok;
+}
+
+// Skips the benchmark, saying why, unless `paths` is synced with the idle calendar.
+bool idleReady(benchmark::State& state, const store::AppPaths& paths,
+               const caldav::Account& account) {
+    if (!RadicaleServer::available() || server() == nullptr) {
+        state.SkipWithError("radicale is not available");
+        return false;
+    }
+    if (!synced(paths, account)) {
+        state.SkipWithError("could not prepare the calendar");
+        return false;
+    }
+    return true;
 }
 
 void BM_FirstSyncOf1000(benchmark::State& state) {
@@ -107,17 +123,10 @@ void BM_FirstSyncOf1000(benchmark::State& state) {
 BENCHMARK(BM_FirstSyncOf1000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_SyncWithNothingToDo(benchmark::State& state) {
-    if (!RadicaleServer::available() || server() == nullptr) {
-        state.SkipWithError("radicale is not available");
-        return;
-    }
     testsupport::TempDir dir;
     const store::AppPaths paths = testsupport::pathsIn(dir.path());
     const caldav::Account account = idleAccount();
-    if (!synced(paths, account)) {
-        state.SkipWithError("could not prepare the calendar");
-        return;
-    }
+    if (!idleReady(state, paths, account)) return;
     double requests = 0;
     for (auto _ : state) {
         const caldav::Report r = caldav::syncOnce(paths, account, caldavtest::kPassword);
@@ -133,17 +142,10 @@ BENCHMARK(BM_SyncWithNothingToDo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The server's share of that pass: the same one PROPFIND, sent alone.
 void BM_TagRequestAlone(benchmark::State& state) {
-    if (!RadicaleServer::available() || server() == nullptr) {
-        state.SkipWithError("radicale is not available");
-        return;
-    }
     testsupport::TempDir dir;
     const store::AppPaths paths = testsupport::pathsIn(dir.path());
     const caldav::Account account = idleAccount();
-    if (!synced(paths, account)) {
-        state.SkipWithError("could not prepare the calendar");
-        return;
-    }
+    if (!idleReady(state, paths, account)) return;
     online::HttpSession session;
     online::HttpRequest rq;
     rq.method = "PROPFIND";
