@@ -10,7 +10,9 @@
 #include <algorithm>
 
 #include "appcontext/app_context.h"
+#include "caldav/sync.h"
 #include "platform/autostart.h"
+#include "store/widgets/sync_account_dialog.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
@@ -149,6 +151,15 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     save_->setToolTip(QStringLiteral("保存当前系统参数设置"));
     connect(save_, &QAbstractButton::clicked, this, &SettingsPage::save);
 
+    // The account has five fields and two buttons: more than the full page holds, so they
+    // sit in a dialog of their own, opened from the free corner beside the save button.
+    syncAccount_ = new QPushButton(QStringLiteral("同步账户…"), this);
+    syncAccount_->setObjectName(QStringLiteral("syncAccountButton"));
+    syncAccount_->setGeometry(10, 495, 80, 25);
+    syncAccount_->setToolTip(QStringLiteral("与 CalDAV 日历服务器同步提醒和纪念日"));
+    syncAccount_->setEnabled(false);
+    connect(syncAccount_, &QPushButton::clicked, this, &SettingsPage::openSyncAccount);
+
     showPage();
 }
 
@@ -185,6 +196,33 @@ void SettingsPage::refreshExplanation() {
 
 QString SettingsPage::explanationText() const { return text(explanationObject_); }
 QString SettingsPage::statusText() const { return text(statusObject_); }
+
+void SettingsPage::setSyncCredentials(SyncCredentials* credentials) {
+    credentials_ = credentials;
+    syncAccount_->setEnabled(credentials_ != nullptr);
+}
+
+void SettingsPage::openSyncAccount() {
+    if (!credentials_) return;
+    if (!syncDialog_) {
+        syncDialog_ = new SyncAccountDialog(caldav::accountFilePath(context_.paths.environment()),
+                                            *credentials_, window());
+        connect(syncDialog_, &SyncAccountDialog::accountSaved, this,
+                &SettingsPage::syncAccountChanged);
+        connect(syncDialog_, &SyncAccountDialog::syncRequested, this, &SettingsPage::syncRequested);
+    } else {
+        syncDialog_->load();
+    }
+    syncDialog_->setStatusText(syncStatus_);
+    syncDialog_->show();
+    syncDialog_->raise();
+    syncDialog_->activateWindow();
+}
+
+void SettingsPage::setSyncStatus(const QString& text) {
+    syncStatus_ = text;
+    if (syncDialog_) syncDialog_->setStatusText(text);
+}
 
 void SettingsPage::chooseBackdrop() {
     const QString path = chooseFile_ ? chooseFile_(this) : QString();
