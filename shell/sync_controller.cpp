@@ -55,7 +55,7 @@ SyncController::SyncController(store::AppPaths paths, online::Workers& workers,
       clock_(steadyNow),
       status_(QString::fromUtf8(store::kNoAccountText)) {
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &SyncController::onTimer);
+    connect(&timer_, &QTimer::timeout, this, &SyncController::timerFired);
 }
 
 void SyncController::readAccount() {
@@ -106,7 +106,7 @@ void SyncController::arm() {
     timer_.start(int(std::min<std::chrono::milliseconds::rep>(wait->count(), 24 * 3600 * 1000)));
 }
 
-void SyncController::onTimer() {
+void SyncController::timerFired() {
     if (schedule_.due(now())) begin(manualPending_);
     arm();
 }

@@ -50,6 +50,9 @@ public:
     // sync.ini was saved: read it again.
     void accountChanged();
 
+    // What the timer does when it fires (public so tests need not wait for it).
+    void timerFired();
+
     QString statusText() const { return status_; }
     const syncapp::SyncSchedule& schedule() const { return schedule_; }
     QTimer& timer() { return timer_; }
@@ -64,7 +67,6 @@ signals:
 private:
     void readAccount();
     void arm();
-    void onTimer();
     // Starts a pass when one is due; `manual` lets it ask for a password again.
     void begin(bool manual);
     void passFinished(const caldav::Report& report, const std::optional<caldav::Status>& status);
