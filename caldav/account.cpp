@@ -47,17 +47,19 @@ std::optional<Account> readAccount(const std::string& iniPath) {
         if (eq == std::string::npos) continue;
         const std::string key = trimmed(t.substr(0, eq));
         const std::string value = trimmed(t.substr(eq + 1));
-        if (key == "url") a.url = value;
-        else if (key == "user") a.user = value;
-        else if (key == "calendar") a.calendar = value;
+        if (key == "url")
+            a.url = value;
+        else if (key == "user")
+            a.user = value;
+        else if (key == "calendar")
+            a.calendar = value;
     }
     if (a.url.empty() || a.user.empty()) return std::nullopt;
     return a;
 }
 
 bool writeAccount(const std::string& iniPath, const Account& account) {
-    if (!oneLine(account.url) || !oneLine(account.user) || !oneLine(account.calendar))
-        return false;
+    if (!oneLine(account.url) || !oneLine(account.user) || !oneLine(account.calendar)) return false;
     const std::string dir = platform::parentDir(iniPath);
     if (!dir.empty() && !platform::ensureDirectory(dir)) return false;
     const std::string temp = iniPath + ".tmp";

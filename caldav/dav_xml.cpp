@@ -17,7 +17,8 @@ constexpr const char* kServer = "http://calendarserver.org/ns/";
 
 bool is(const xmlNode* n, const char* ns, const char* name) {
     return n != nullptr && n->type == XML_ELEMENT_NODE && n->ns != nullptr &&
-           n->ns->href != nullptr && std::strcmp(reinterpret_cast<const char*>(n->ns->href), ns) == 0 &&
+           n->ns->href != nullptr &&
+           std::strcmp(reinterpret_cast<const char*>(n->ns->href), ns) == 0 &&
            std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
 }
 
@@ -81,7 +82,8 @@ void readProp(const xmlNode* prop, DavResponse& r) {
                 if (!is(c, kCal, "comp")) continue;
                 xmlChar* name = xmlGetProp(c, reinterpret_cast<const xmlChar*>("name"));
                 if (name != nullptr) {
-                    events = events || std::strcmp(reinterpret_cast<const char*>(name), "VEVENT") == 0;
+                    events =
+                        events || std::strcmp(reinterpret_cast<const char*>(name), "VEVENT") == 0;
                     xmlFree(name);
                 }
             }
@@ -116,11 +118,21 @@ void appendEscaped(std::string& out, std::string_view text) {
     for (char ch : text) {
         const auto u = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
             default:
                 if (u < 0x20 && ch != '\t' && ch != '\n') break;
                 out += ch;
@@ -139,9 +151,9 @@ std::optional<Multistatus> parseMultistatus(std::string_view xml) {
         xml.find("<!doctype") != std::string_view::npos)
         return std::nullopt;
     xmlInitParser();
-    std::unique_ptr<xmlDoc, DocFree> doc(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
+    std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(
+        xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
     if (!doc || doc->intSubset != nullptr || doc->extSubset != nullptr) return std::nullopt;
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!is(root, kDav, "multistatus")) return std::nullopt;
@@ -187,15 +199,17 @@ std::string syncCollectionBody(std::string_view syncToken) {
     std::string body(kXmlHead);
     body += "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>";
     appendEscaped(body, syncToken);
-    body += "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
-            "</d:sync-collection>";
+    body +=
+        "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
+        "</d:sync-collection>";
     return body;
 }
 
 std::string multigetBody(const std::vector<std::string>& hrefs) {
     std::string body(kXmlHead);
-    body += "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
-            "<d:prop><d:getetag/><c:calendar-data/></d:prop>";
+    body +=
+        "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+        "<d:prop><d:getetag/><c:calendar-data/></d:prop>";
     for (const std::string& h : hrefs) {
         body += "<d:href>";
         appendEscaped(body, h);
@@ -207,11 +221,13 @@ std::string multigetBody(const std::vector<std::string>& hrefs) {
 
 std::string mkcalendarBody(std::string_view displayName) {
     std::string body(kXmlHead);
-    body += "<c:mkcalendar xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
-            "<d:set><d:prop><d:displayname>";
+    body +=
+        "<c:mkcalendar xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+        "<d:set><d:prop><d:displayname>";
     appendEscaped(body, displayName);
-    body += "</d:displayname><c:supported-calendar-component-set><c:comp name=\"VEVENT\"/>"
-            "</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>";
+    body +=
+        "</d:displayname><c:supported-calendar-component-set><c:comp name=\"VEVENT\"/>"
+        "</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>";
     return body;
 }
 

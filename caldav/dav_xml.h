@@ -15,9 +15,9 @@ inline constexpr std::size_t kMaxXmlBytes = 32u << 20;
 
 // One <response> of a multistatus, with the properties that came with status 200.
 struct DavResponse {
-    std::string href;     // as the server wrote it
-    int status = 0;       // the response's own <status> (404 for a removed member); 0 if none
-    std::string etag;     // getetag, quotes kept
+    std::string href;  // as the server wrote it
+    int status = 0;    // the response's own <status> (404 for a removed member); 0 if none
+    std::string etag;  // getetag, quotes kept
     std::string displayName;
     std::string ctag;       // CalendarServer getctag
     std::string syncToken;  // the collection's DAV:sync-token property

@@ -83,6 +83,7 @@ public:
           account_(account),
           password_(password),
           cancel_(options.cancel),
+          beforeRequest_(options.beforeRequest),
           session_(limits(options), options.cancel),
           today_(localToday()) {}
 
@@ -146,12 +147,16 @@ private:
     Account account_;
     const std::string& password_;
     const std::atomic<bool>* cancel_;
+    std::function<void(int)> beforeRequest_;
     online::HttpSession session_;
     cal::CalendarDay today_;
     Report report_;
     std::map<std::string, MapRow> byHref_;  // path form → row
     std::vector<MapRow> pendingRows_;       // confirmed, not yet written
     bool rediscovered_ = false;
+    // The server answered 400 to an RFC 7529 rule (Radicale does): lunar anniversaries go
+    // up with their expanded dates only for the rest of the pass.
+    bool rscaleRefused_ = false;
 };
 
 HttpResponse Pass::send(const std::string& method, const std::string& url, std::string body,
@@ -166,6 +171,7 @@ HttpResponse Pass::send(const std::string& method, const std::string& url, std::
     rq.user = account_.user;
     rq.password = password_;
     ++report_.requests;
+    if (beforeRequest_) beforeRequest_(report_.requests);
     return session_.perform(rq);
 }
 
@@ -230,8 +236,7 @@ bool Pass::findHome(const std::string& start, std::string& home) {
 bool Pass::discover() {
     const std::string& url = account_.url;
     if (!online::isWebAddress(url))
-        return fail(url.find("://") != std::string::npos ? Outcome::Insecure
-                                                          : Outcome::NoCalendar);
+        return fail(url.find("://") != std::string::npos ? Outcome::Insecure : Outcome::NoCalendar);
     if (!online::isSecureTransport(url)) return fail(Outcome::Insecure);
     const std::string wellKnown = online::resolveUrl(url, "/.well-known/caldav");
     const std::string path = online::urlPath(url);
@@ -251,9 +256,10 @@ bool Pass::discover() {
 bool Pass::pickCalendar(const std::string& home) {
     const HttpResponse r = send("PROPFIND", home, propfindDiscoveryBody(), {{"Depth", "1"}});
     const auto ms = multistatus(r);
-    if (!ms) return r.error == FetchError::None && r.status != 401 && r.status != 403
-                        ? fail(Outcome::NoCalendar)
-                        : false;
+    if (!ms)
+        return r.error == FetchError::None && r.status != 401 && r.status != 403
+                   ? fail(Outcome::NoCalendar)
+                   : false;
     const std::string wanted =
         account_.calendar.empty() ? std::string(kDefaultCalendar) : account_.calendar;
     const bool byPath = wanted.find('/') != std::string::npos;
@@ -262,8 +268,8 @@ bool Pass::pickCalendar(const std::string& home) {
     for (const DavResponse& d : ms->responses) {
         if (!d.isCalendar || !d.supportsEvents) continue;
         const std::string url = withSlash(online::resolveUrl(r.effectiveUrl, d.href));
-        const bool match = byPath ? withSlash(online::urlPath(url)) == wantedPath
-                                  : d.displayName == wanted;
+        const bool match =
+            byPath ? withSlash(online::urlPath(url)) == wantedPath : d.displayName == wanted;
         if (match) {
             known_.calendarUrl = url;
             return true;
@@ -309,8 +315,9 @@ bool Pass::pull() {
         return pull();
     }
     const auto tags = multistatus(r);
-    if (!tags) return r.error == FetchError::None && r.status == 404 ? fail(Outcome::NoCalendar)
-                                                                     : fail(Outcome::ServerError);
+    if (!tags)
+        return r.error == FetchError::None && r.status == 404 ? fail(Outcome::NoCalendar)
+                                                              : fail(Outcome::ServerError);
     const DavResponse top = tags->responses.empty() ? DavResponse{} : tags->responses.front();
     const bool same = !top.syncToken.empty() ? top.syncToken == known_.syncToken
                                              : !top.ctag.empty() && top.ctag == known_.ctag;
@@ -324,8 +331,7 @@ bool Pass::pull() {
     std::set<std::string> listed;
     const auto consider = [&](const DavResponse& d) {
         const std::string key = pathOf(d.href);
-        if (key.empty() || withSlash(key) == withSlash(online::urlPath(known_.calendarUrl)))
-            return;
+        if (key.empty() || withSlash(key) == withSlash(online::urlPath(known_.calendarUrl))) return;
         if (d.status == 404) {
             gone.push_back(key);
             return;
@@ -337,8 +343,8 @@ bool Pass::pull() {
             changed.push_back(key);
     };
     if (!top.syncToken.empty()) {
-        HttpResponse s = send("REPORT", known_.calendarUrl,
-                              syncCollectionBody(known_.syncToken), {{"Depth", "0"}});
+        HttpResponse s = send("REPORT", known_.calendarUrl, syncCollectionBody(known_.syncToken),
+                              {{"Depth", "0"}});
         full = known_.syncToken.empty();
         if (s.error == FetchError::None && !known_.syncToken.empty() &&
             (s.status == 403 || s.status == 409 || s.status == 400) &&
@@ -367,7 +373,8 @@ bool Pass::pull() {
         if (cancelled()) return fail(Outcome::Cancelled);
         const std::vector<std::string> batch(
             changed.begin() + static_cast<std::ptrdiff_t>(i),
-            changed.begin() + static_cast<std::ptrdiff_t>(std::min(changed.size(), i + kMultigetBatch)));
+            changed.begin() +
+                static_cast<std::ptrdiff_t>(std::min(changed.size(), i + kMultigetBatch)));
         const HttpResponse m =
             send("REPORT", known_.calendarUrl, multigetBody(batch), {{"Depth", "1"}});
         const auto ms = multistatus(m);
@@ -592,7 +599,8 @@ std::string Pass::resourceText(ItemKind kind, std::int32_t id, const std::string
         for (const auto& a : local.anniversaries)
             if (a.id == id) {
                 hash = contentHash(a);
-                return ics::anniversaryResource(a, uid, stamp, utcStamp(changed), today_);
+                return ics::anniversaryResource(a, uid, stamp, utcStamp(changed), today_,
+                                                !rscaleRefused_);
             }
     }
     return {};
@@ -613,7 +621,8 @@ bool Pass::confirm(MapRow row, const HttpResponse& r, std::string hash) {
     std::string etag = r.header("etag");
     if (etag.empty()) {
         // Some servers change what they store and send no ETag: ask for it.
-        const HttpResponse p = send("PROPFIND", urlOf(row.href), propfindEtagsBody(), {{"Depth", "0"}});
+        const HttpResponse p =
+            send("PROPFIND", urlOf(row.href), propfindEtagsBody(), {{"Depth", "0"}});
         const auto ms = multistatus(p);
         if (!ms || ms->responses.empty()) return fail(Outcome::ServerError);
         etag = ms->responses.front().etag;
@@ -672,6 +681,10 @@ bool Pass::pushRow(MapRow row, const LocalRecords& local) {
                            create ? std::pair<std::string, std::string>{"If-None-Match", "*"}
                                   : std::pair<std::string, std::string>{"If-Match", *row.etag}});
     if (!answered(p)) return false;
+    if (p.status == 400 && !rscaleRefused_ && text.find("RSCALE=") != std::string::npos) {
+        rscaleRefused_ = true;
+        return pushRow(std::move(row), local);
+    }
     if (!create && p.status == 404) {
         // Gone from the server while changed here: the change wins, made anew.
         p = send("PUT", url, text,
@@ -773,8 +786,8 @@ Report Pass::run() {
         int others = 0;
         for (const auto& [key, row] : byHref_) others += row.kind == ItemKind::Other ? 1 : 0;
         if (others > 0)
-            report_.detail = "日历中有 " + std::to_string(others) +
-                             " 个不是提醒或纪念日的事件，未作改动";
+            report_.detail =
+                "日历中有 " + std::to_string(others) + " 个不是提醒或纪念日的事件，未作改动";
     }
     known_.lastSync = nowSeconds();
     known_.lastOutcome = static_cast<int>(report_.outcome);

@@ -24,17 +24,23 @@ constexpr std::array<std::string_view, 9> kCreate = {
     "CREATE TABLE IF NOT EXISTS caldav_changes (kind INTEGER NOT NULL, local_id INTEGER NOT "
     "NULL, changed INTEGER NOT NULL, PRIMARY KEY (kind, local_id))",
     "CREATE TRIGGER IF NOT EXISTS caldav_reminder_insert AFTER INSERT ON tixingtable BEGIN "
-    "INSERT OR REPLACE INTO caldav_changes VALUES (0, NEW.id, CAST(strftime('%s', 'now') AS INTEGER)); END",
+    "INSERT OR REPLACE INTO caldav_changes VALUES (0, NEW.id, CAST(strftime('%s', 'now') AS "
+    "INTEGER)); END",
     "CREATE TRIGGER IF NOT EXISTS caldav_reminder_update AFTER UPDATE ON tixingtable BEGIN "
-    "INSERT OR REPLACE INTO caldav_changes VALUES (0, NEW.id, CAST(strftime('%s', 'now') AS INTEGER)); END",
+    "INSERT OR REPLACE INTO caldav_changes VALUES (0, NEW.id, CAST(strftime('%s', 'now') AS "
+    "INTEGER)); END",
     "CREATE TRIGGER IF NOT EXISTS caldav_reminder_delete AFTER DELETE ON tixingtable BEGIN "
-    "INSERT OR REPLACE INTO caldav_changes VALUES (0, OLD.id, CAST(strftime('%s', 'now') AS INTEGER)); END",
+    "INSERT OR REPLACE INTO caldav_changes VALUES (0, OLD.id, CAST(strftime('%s', 'now') AS "
+    "INTEGER)); END",
     "CREATE TRIGGER IF NOT EXISTS caldav_anniversary_insert AFTER INSERT ON jinianritable "
-    "BEGIN INSERT OR REPLACE INTO caldav_changes VALUES (1, NEW.id, CAST(strftime('%s', 'now') AS INTEGER)); END",
+    "BEGIN INSERT OR REPLACE INTO caldav_changes VALUES (1, NEW.id, CAST(strftime('%s', 'now') AS "
+    "INTEGER)); END",
     "CREATE TRIGGER IF NOT EXISTS caldav_anniversary_update AFTER UPDATE ON jinianritable "
-    "BEGIN INSERT OR REPLACE INTO caldav_changes VALUES (1, NEW.id, CAST(strftime('%s', 'now') AS INTEGER)); END",
+    "BEGIN INSERT OR REPLACE INTO caldav_changes VALUES (1, NEW.id, CAST(strftime('%s', 'now') AS "
+    "INTEGER)); END",
     "CREATE TRIGGER IF NOT EXISTS caldav_anniversary_delete AFTER DELETE ON jinianritable "
-    "BEGIN INSERT OR REPLACE INTO caldav_changes VALUES (1, OLD.id, CAST(strftime('%s', 'now') AS INTEGER)); END",
+    "BEGIN INSERT OR REPLACE INTO caldav_changes VALUES (1, OLD.id, CAST(strftime('%s', 'now') AS "
+    "INTEGER)); END",
 };
 
 // FNV-1a, 64 bits: stable across runs and builds, unlike std::hash.
@@ -145,8 +151,9 @@ std::optional<std::vector<MapRow>> SyncStore::readMap() const {
                 MapRow r;
                 r.rowId = st.int64At(0);
                 const std::int64_t kind = st.int64At(1);
-                r.kind = kind == 0 ? ItemKind::Reminder
-                                   : kind == 1 ? ItemKind::Anniversary : ItemKind::Other;
+                r.kind = kind == 0   ? ItemKind::Reminder
+                         : kind == 1 ? ItemKind::Anniversary
+                                     : ItemKind::Other;
                 r.localId = st.int32At(2);
                 r.uid = st.textAt(3);
                 r.href = st.textAt(4);

@@ -81,8 +81,8 @@ std::string yearlyRule(const cal::AnnualDate& d) {
 }
 
 void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_view uid,
-                      std::string_view stamp, std::string_view lastModified,
-                      cal::CalendarDay today) {
+                      std::string_view stamp, std::string_view lastModified, cal::CalendarDay today,
+                      bool lunarRule = true) {
     const cal::AnnualDate date = annualDateOf(a);
     const int count = date.lunar ? kLastExpandedYear - today.year + 2 : 1;
     const std::vector<cal::Occurrence> days =
@@ -94,7 +94,7 @@ void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_
     writeHead(w, uid, stamp, lastModified);
     w.line("DTSTART;VALUE=DATE", dateValue(first.year, first.month, first.day));
     w.line("DTEND;VALUE=DATE", dateValue(next.year, next.month, next.day));
-    w.line("RRULE", yearlyRule(date));
+    if (!date.lunar || lunarRule) w.line("RRULE", yearlyRule(date));
     if (date.lunar && days.size() > 1) {
         std::string rdates;
         for (std::size_t i = 1; i < days.size(); ++i) {
@@ -287,11 +287,11 @@ std::string reminderResource(const store::ReminderRecord& r, std::string_view ui
 
 std::string anniversaryResource(const store::AnniversaryRecord& a, std::string_view uid,
                                 std::string_view stamp, std::string_view lastModified,
-                                cal::CalendarDay today) {
+                                cal::CalendarDay today, bool lunarRule) {
     std::string out;
     Writer w(out);
     beginCalendar(w);
-    writeAnniversary(w, a, uid, stamp, lastModified, today);
+    writeAnniversary(w, a, uid, stamp, lastModified, today, lunarRule);
     w.end("VCALENDAR");
     return out;
 }

@@ -56,9 +56,11 @@ std::string importReport(const ImportPlan& plan);
 // ("YYYYMMDDTHHMMSSZ", may be empty) is what another machine orders a conflict by.
 std::string reminderResource(const store::ReminderRecord& r, std::string_view uid,
                              std::string_view stamp, std::string_view lastModified);
+// `lunarRule` false leaves out the RSCALE rule of a lunar anniversary, keeping its RDATEs,
+// for servers that refuse RFC 7529 rules.
 std::string anniversaryResource(const store::AnniversaryRecord& a, std::string_view uid,
                                 std::string_view stamp, std::string_view lastModified,
-                                cal::CalendarDay today);
+                                cal::CalendarDay today, bool lunarRule = true);
 
 enum class ResourceKind { Reminder, Anniversary, Other };
 

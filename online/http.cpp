@@ -167,8 +167,7 @@ std::optional<UrlParts> partsOf(const std::string& url) {
 bool isLoopbackName(const std::string& host) {
     if (host == "localhost" || host == "[::1]") return true;
     in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
     return false;
 }
 
@@ -342,28 +341,29 @@ HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::str
     // No "Expect: 100-continue" round trip before a body.
     if (curl_slist* grown = curl_slist_append(list, "Expect:")) list = grown;
     headerList.reset(list);
-    bool ok =
-        set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
-        set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") && set(c, CURLOPT_URL, url.c_str()) &&
-        set(c, CURLOPT_USERAGENT, "QorvelCal/7.5") && set(c, CURLOPT_PROXY, "") &&
-        set(c, CURLOPT_NOPROXY, "*") && set(c, CURLOPT_FOLLOWLOCATION, 0L) &&
-        set(c, CURLOPT_SSL_VERIFYPEER, 1L) && set(c, CURLOPT_SSL_VERIFYHOST, 2L) &&
-        set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&
-        set(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs) &&
-        set(c, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs) && set(c, CURLOPT_NOSIGNAL, 1L) &&
-        set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes)) &&
-        set(c, CURLOPT_WRITEFUNCTION, &onResponseBody) && set(c, CURLOPT_WRITEDATA, &sink) &&
-        set(c, CURLOPT_HEADERFUNCTION, &onResponseHeader) && set(c, CURLOPT_HEADERDATA, &sink) &&
-        set(c, CURLOPT_XFERINFOFUNCTION, &onResponseProgress) &&
-        set(c, CURLOPT_XFERINFODATA, &sink) && set(c, CURLOPT_NOPROGRESS, 0L) &&
-        set(c, CURLOPT_HTTPHEADER, headerList.get());
+    bool ok = set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
+              set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, "QorvelCal/7.5") &&
+              set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
+              set(c, CURLOPT_FOLLOWLOCATION, 0L) && set(c, CURLOPT_SSL_VERIFYPEER, 1L) &&
+              set(c, CURLOPT_SSL_VERIFYHOST, 2L) && set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&
+              set(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs) &&
+              set(c, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs) && set(c, CURLOPT_NOSIGNAL, 1L) &&
+              set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes)) &&
+              set(c, CURLOPT_WRITEFUNCTION, &onResponseBody) && set(c, CURLOPT_WRITEDATA, &sink) &&
+              set(c, CURLOPT_HEADERFUNCTION, &onResponseHeader) &&
+              set(c, CURLOPT_HEADERDATA, &sink) &&
+              set(c, CURLOPT_XFERINFOFUNCTION, &onResponseProgress) &&
+              set(c, CURLOPT_XFERINFODATA, &sink) && set(c, CURLOPT_NOPROGRESS, 0L) &&
+              set(c, CURLOPT_HTTPHEADER, headerList.get());
     if (ok && request.method == "GET" && request.body.empty()) {
         ok = set(c, CURLOPT_HTTPGET, 1L);
     } else if (ok) {
         ok = set(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         if (ok && !request.body.empty())
-            ok = set(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
-                 set(c, CURLOPT_POSTFIELDS, request.body.data());
+            ok =
+                set(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
+                set(c, CURLOPT_POSTFIELDS, request.body.data());
     }
     if (ok && withAuth)
         ok = set(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)) &&

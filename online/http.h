@@ -80,7 +80,7 @@ struct HttpRequest {
 
 struct HttpResponse {
     FetchError error = FetchError::Other;
-    long status = 0;                            // of the last answer; 0 when none came
+    long status = 0;                             // of the last answer; 0 when none came
     std::map<std::string, std::string> headers;  // of the last answer, names lower-case
     std::string body;
     std::string effectiveUrl;  // after redirects
