@@ -38,8 +38,8 @@ protected:
     }
 
     void writeAccount(const std::string& url) {
-        ASSERT_TRUE(caldav::writeAccount(config_.path() + "/qorvel-wnl/sync.ini",
-                                         {url, kUser, "家庭"}));
+        ASSERT_TRUE(
+            caldav::writeAccount(config_.path() + "/qorvel-wnl/sync.ini", {url, kUser, "家庭"}));
     }
     // Runs qorvel-cal with `args`; `password` goes in QORVEL_SYNC_PASSWORD unless empty.
     // No session bus, so the keyring is reported missing rather than asked.

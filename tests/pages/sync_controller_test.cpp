@@ -115,7 +115,8 @@ TEST_F(SyncTimer, StartSyncsWithTheKeyringPasswordAndReloadsOnlyWhatChanged) {
     EXPECT_EQ(server->passwords, std::vector<std::string>{"hunter2"});
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(reloads.count(), 1);
-    EXPECT_TRUE(controller.statusText().contains("接收 2 项")) << controller.statusText().toStdString();
+    EXPECT_TRUE(controller.statusText().contains("接收 2 项"))
+        << controller.statusText().toStdString();
     // The next periodic pass is armed, a quarter of an hour away.
     EXPECT_TRUE(controller.timer().isActive());
     // (a coarse timer: Qt may move it by up to 5 %)
