@@ -259,6 +259,7 @@ void MainWindow::wireSync() {
     connect(settings_, &store::SettingsPage::syncRequested, sync_, &SyncController::syncNow);
     connect(settings_, &store::SettingsPage::syncAccountChanged, sync_,
             &SyncController::accountChanged);
+    settings_->setSyncStatus(sync_->statusText());
     connect(sync_, &SyncController::statusChanged, settings_, &store::SettingsPage::setSyncStatus);
     connect(reminders_, &reminders::ReminderPage::remindersChanged, sync_,
             &SyncController::localChange);
