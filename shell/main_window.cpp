@@ -40,6 +40,7 @@
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/window_keys.h"
 
 namespace shell {
 
@@ -77,6 +78,8 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     close->setPictures(ui::statePictures("close", close->size()));
     buttons_["closeWnlwinButton"] = close;
     connect(close, &QAbstractButton::clicked, this, [this] { dock_->onCloseButton(); });
+    // Escape hides the panel as its close button does; only "退出" ends the program.
+    ui::pressOnEscape(this, close);
 
     balloon_ = new ui::BalloonTip(this);
     // Every page opens links and tools through the context: a failure shows here.
@@ -348,11 +351,13 @@ void MainWindow::selectPage(int page) {
 int MainWindow::currentPage() const { return pageStack_->currentIndex(); }
 
 void MainWindow::buildBottomBar() {
+    std::map<std::string_view, QWidget*> made;
     auto make = [&](std::string_view name, const QString& picture) {
         auto* b = new ui::PictureButton(this);
         ui::place(b, kMainLayout, name);
         b->setPictures(ui::statePictures(picture, b->size()));
         buttons_[name] = b;
+        made[name] = b;
         return b;
     };
     auto* menu = make("CaiDanButton", "button_menu");
@@ -370,6 +375,13 @@ void MainWindow::buildBottomBar() {
             &MainWindow::tvRequested);
     connect(make("myhomeButton", "page_home"), &QAbstractButton::clicked, this,
             &MainWindow::homeRequested);
+    // Tab crosses the bar left to right, in the layout table's order, not in the order made.
+    QWidget* previous = nullptr;
+    for (const ui::Placement& p : kMainLayout) {
+        if (!made.contains(p.name)) continue;
+        if (previous) setTabOrder(previous, made.at(p.name));
+        previous = made.at(p.name);
+    }
 }
 
 ui::PictureButton* MainWindow::button(std::string_view name) const {

@@ -5,11 +5,13 @@
 
 #include "appcontext/app_context.h"
 #include "platform/desktop/launcher.h"
+#include "quickdesk/widgets/desk_page.h"
 #include "ui/animation_box.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/window_keys.h"
 
 namespace shell {
 
@@ -51,10 +53,10 @@ ToolsPanel::ToolsPanel(appcontext::AppContext& context, QWidget* page, ui::Anima
                 [this, t] { context_.services.launcher->startTool(t); });
         return b;
     };
-    tool("notepadButton", "tool_notepad", platform::Tool::TextEditor);
-    tool("calcButton", "tool_calculator", platform::Tool::Calculator);
-    tool("myPcButton", "tool_computer", platform::Tool::FileManager);
-    tool("mykongZhiButton", "tool_settings", platform::Tool::SystemSettings);
+    auto* notepad = tool("notepadButton", "tool_notepad", platform::Tool::TextEditor);
+    auto* calculator = tool("calcButton", "tool_calculator", platform::Tool::Calculator);
+    auto* computer = tool("myPcButton", "tool_computer", platform::Tool::FileManager);
+    auto* settings = tool("mykongZhiButton", "tool_settings", platform::Tool::SystemSettings);
 
     auto* power = new ui::PictureButton(page);
     ui::place(power, kToolsLayout, "closeSysButton");
@@ -71,6 +73,8 @@ ToolsPanel::ToolsPanel(appcontext::AppContext& context, QWidget* page, ui::Anima
                        "font-size:11px;padding:0 2px;}"
                        "QComboBox QAbstractItemView{background:%1;color:white;}")
             .arg(ui::fromWinColour(ui::kPanelGrey).name()));
+    // Tab in the order the tools are seen: the calculator above the row, the notepad below it.
+    ui::chainTabOrder({calculator, computer, settings, power, list_, notepad});
 }
 
 ui::PictureButton* ToolsPanel::button(const char* name) const {
@@ -89,13 +93,9 @@ void ToolsPanel::onShutdownButton() {
         context_.services.power->perform(*kind);
         return;
     }
-    // No kind chosen: a red prompt that goes away by itself.
-    ui::AnimObject o;
-    o.text = kChooseShutdownPrompt;
-    o.font = QFont(QStringLiteral("Noto Sans CJK SC"));
-    o.font.setPixelSize(12);
-    o.colour = QColor(255, 0, 0);
-    const int id = desk_->create(o, QPoint(130, 416));
+    // No kind chosen: a red prompt that goes away by itself, where the page's messages stand.
+    const int id = desk_->create(quickdesk::deskMessagePattern(kChooseShutdownPrompt),
+                                 quickdesk::kDeskMessageAt);
     desk_->removeAfter(id, kPromptMs);
     prompts_ = prompts();
     prompts_.append(id);

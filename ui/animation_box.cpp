@@ -64,7 +64,7 @@ void AnimationBox::relayout(Object& o) {
         for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
         o.bounds = QRect(o.pos, QSize(width, int(lines.size() - 1) * tm.step + tm.height));
     }
-    update(old.united(o.bounds).adjusted(-2, -4, 2, 4));
+    update(old.united(o.bounds).adjusted(-3, -4, 3, 4));
 }
 
 AnimationBox::Object* AnimationBox::find(int id) {
@@ -97,6 +97,13 @@ void AnimationBox::setColour(int id, const QColor& colour) {
     if (Object* o = find(id); o && o->look.colour != colour) {
         o->look.colour = colour;
         update(o->bounds);
+    }
+}
+
+void AnimationBox::setBackdrop(int id, const QColor& backdrop) {
+    if (Object* o = find(id); o && o->look.backdrop != backdrop) {
+        o->look.backdrop = backdrop;
+        update(o->bounds.marginsAdded(backdropMargins()));
     }
 }
 
@@ -157,6 +164,26 @@ QColor AnimationBox::colour(int id) const {
     return o ? o->look.colour : QColor();
 }
 
+QColor AnimationBox::backdrop(int id) const {
+    const Object* o = find(id);
+    return o ? o->look.backdrop : QColor();
+}
+
+int AnimationBox::baseline(int id, int line) const {
+    const Object* o = find(id);
+    if (!o) return 0;
+    const TextMetrics tm = textMetrics(o->look.font, o->look.lineHeight);
+    return o->pos.y() + tm.ascent + line * tm.step;
+}
+
+int AnimationBox::lineStep(const QFont& font, int lineHeight) {
+    return textMetrics(font, lineHeight).step;
+}
+
+int AnimationBox::textAscent(const QFont& font) { return textMetrics(font, 0).ascent; }
+
+QMargins AnimationBox::backdropMargins() { return {3, 1, 3, 1}; }
+
 QFont AnimationBox::font(int id) const {
     const Object* o = find(id);
     return o ? o->look.font : QFont();
@@ -182,10 +209,15 @@ void AnimationBox::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::TextAntialiasing);
     if (!background_.isNull()) p.drawPixmap(rect(), background_);
     for (const auto& [id, o] : objects_) {
-        if (!o.bounds.adjusted(-2, -4, 2, 4).intersects(event->rect())) continue;
+        if (!o.bounds.adjusted(-3, -4, 3, 4).intersects(event->rect())) continue;
         if (!o.look.picture.isNull()) {
             p.drawPixmap(o.pos, o.look.picture);
             continue;
+        }
+        if (o.look.backdrop.isValid()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(o.look.backdrop);
+            p.drawRoundedRect(o.bounds.marginsAdded(backdropMargins()), 3, 3);
         }
         p.setFont(o.look.font);
         p.setPen(o.look.colour);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -22,6 +23,7 @@ struct AnimObject {
     QColor colour = Qt::white;
     QPixmap picture;     // a picture object when set; its text is then not drawn
     int lineHeight = 0;  // pixels from one text line to the next; 0 = the font's own
+    QColor backdrop;     // a chip painted behind the text when valid
 };
 
 // The pages' white 12-pixel text, the pattern their text objects are copied from (tqTi).
@@ -41,6 +43,7 @@ public:
     void setText(int id, const QString& text);
     void setColour(int id, const QColor& colour);
     void setFont(int id, const QFont& font);
+    void setBackdrop(int id, const QColor& backdrop);
     void setPicture(int id, const QPixmap& picture);
     void move(int id, QPoint pos);
     void remove(int id);
@@ -53,10 +56,20 @@ public:
     QString text(int id) const;
     QColor colour(int id) const;
     QFont font(int id) const;
+    QColor backdrop(int id) const;
     QPoint position(int id) const;
     QRect objectRect(int id) const;
     // The delay of a pending removal, -1 when none is pending.
     int pendingRemovalDelay(int id) const;
+
+    // Where the baseline of line `line` (0 = first) of a text object stands, in box coordinates.
+    int baseline(int id, int line) const;
+    // The pixels from one text line to the next for `font` and a pattern's lineHeight.
+    static int lineStep(const QFont& font, int lineHeight);
+    // The drawn ascent of `font`: the first baseline stands this far below the object's top.
+    static int textAscent(const QFont& font);
+    // How far a backdrop chip reaches beyond the text's rectangle.
+    static QMargins backdropMargins();
 
     // Line breaks may be written "\r\n" as the design does; they show as one line break.
     static QString displayText(const QString& text);

@@ -92,6 +92,10 @@ AlmanacWindow::AlmanacWindow(appcontext::AppContext& context, QRect mainFrame, Q
         QStringLiteral(
             "QCalendarWidget QWidget{background:%1;color:white;font-size:11px;}"
             "QCalendarWidget QToolButton{color:white;background:%1;border:none;font-size:12px;}"
+            // The month's menu mark gets its own room right of the name instead of lying on it.
+            "QCalendarWidget QToolButton#qt_calendar_monthbutton{padding-right:14px;}"
+            "QCalendarWidget QToolButton::menu-indicator{subcontrol-origin:padding;"
+            "subcontrol-position:right center;}"
             "QCalendarWidget QMenu{background:%1;color:white;}"
             "QCalendarWidget QSpinBox{background:%1;color:white;}"
             "QCalendarWidget QAbstractItemView:enabled{background:%1;color:white;"
@@ -132,6 +136,11 @@ AlmanacWindow::AlmanacWindow(appcontext::AppContext& context, QRect mainFrame, Q
     connect(closeBottom_, &QAbstractButton::clicked, this, &QWidget::close);
     connect(calendar_, &QCalendarWidget::clicked, this, &AlmanacWindow::pickDay);
     connect(calendar_, &QCalendarWidget::activated, this, &AlmanacWindow::pickDay);
+    // Tab reads the window as it is seen: the sheet, the right-hand column, the step buttons.
+    ui::chainTabOrder({close_, sheetBox_, calendar_, readings_,
+                       steps_[size_t(AlmanacStep::BackDay)], steps_[size_t(AlmanacStep::NextDay)],
+                       steps_[size_t(AlmanacStep::BackHour)], steps_[size_t(AlmanacStep::NextHour)],
+                       closeBottom_});
 }
 
 AlmanacWindow::~AlmanacWindow() = default;

@@ -29,6 +29,8 @@ NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
     textBox_ = new QPlainTextEdit(this);
     textBox_->setObjectName(QStringLiteral("bqtextBox"));
     textBox_->setGeometry(70, 85, 240, 352);
+    // Tab goes on to the buttons; without this a keyboard user could not leave the box.
+    textBox_->setTabChangesFocus(true);
     textBox_->setStyleSheet(
         QStringLiteral("QPlainTextEdit{background:%1;color:white;border:1px solid #8d96a3;}")
             .arg(ui::fromWinColour(ui::kPanelGrey).name()));

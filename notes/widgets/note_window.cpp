@@ -12,6 +12,7 @@
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/window_keys.h"
 
 static void initNotePictures() { Q_INIT_RESOURCE(notes_pictures); }
 
@@ -24,7 +25,13 @@ constexpr std::array<ui::Placement, 3> kNoteWindowLayout{{
     {"zd_button", 441, 5, 25, 25},
     {"iKnowhButton", 288, 551, 96, 25},
 }};
-const QPoint kTextAt{20, 30};
+// The built-in picture rules a line every 36 pixels from y 60 (note_paper.svg): the text
+// takes that pitch and stands on the rules, its baseline a little above each, as handwriting
+// would. A picture of the user's own gets the same, even spacing.
+constexpr int kTextLeft = 20;
+constexpr int kFirstRule = 60;
+constexpr int kRulePitch = 36;
+constexpr int kBaselineAboveRule = 5;
 
 }  // namespace
 
@@ -37,6 +44,8 @@ NoteWindow::NoteWindow(appcontext::AppContext& context, NoteBoard& board, QWidge
     setObjectName(QStringLiteral("bianqianWin"));
     setWindowTitle(QStringLiteral("电子便签"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closing leaves the note waiting: only "我知道了" marks it posted.
+    ui::closeOnEscape(this);
     setFixedSize(480, 580);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -88,7 +97,9 @@ void NoteWindow::showLatestNote() {
     bqwt.colour = ui::fromWinColour(context_.settings.bqcolour);
     bqwt.font = QFont(QStringLiteral("宋体"));
     bqwt.font.setPointSize(18);
-    text_ = box_->create(bqwt, kTextAt);
+    bqwt.lineHeight = kRulePitch;
+    const int top = kFirstRule - kBaselineAboveRule - ui::AnimationBox::textAscent(bqwt.font);
+    text_ = box_->create(bqwt, QPoint(kTextLeft, top));
 }
 
 void NoteWindow::confirm() {

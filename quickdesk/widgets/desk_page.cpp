@@ -27,7 +27,6 @@ namespace {
 constexpr QSize kDotSize{16, 16};
 const QPoint kLoadingTextAt{85, 100};
 const QPoint kLoadingPictureAt{50, 120};
-const QPoint kMessageAt{130, 416};
 constexpr int kMessageMs = 1000;
 
 const IconSource& systemIcons() {
@@ -45,6 +44,13 @@ bool defaultRunProgram(const QString& program, const QStringList& arguments) {
 }
 
 }  // namespace
+
+ui::AnimObject deskMessagePattern(const QString& text) {
+    ui::AnimObject o = ui::textTemplate();
+    o.text = text;
+    o.colour = QColor(0xff, 0x9b, 0x9b);
+    return o;
+}
 
 DeskPage::DeskPage(appcontext::AppContext& context, QStringList folders, const IconSource& icons,
                    QWidget* parent)
@@ -234,10 +240,7 @@ void DeskPage::addProgram() {
 
 void DeskPage::showMessage(const QString& text) {
     if (message_ >= 0 && exists(message_)) remove(message_);
-    ui::AnimObject tip;
-    tip.text = text;
-    tip.colour = QColor(0xFF, 0, 0);
-    message_ = create(tip, kMessageAt);
+    message_ = create(deskMessagePattern(text), kDeskMessageAt);
     removeAfter(message_, kMessageMs);
 }
 

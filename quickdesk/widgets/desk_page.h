@@ -2,6 +2,7 @@
 // the add and refresh buttons and the context menu "桌面". QuickDesk decides; this shows.
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,11 @@ class PictureButton;
 }  // namespace ui
 
 namespace quickdesk {
+
+// The page's short messages ("….已存在", the shutdown prompt) stand in the strip's top band,
+// above its tools and clear of its border, in a red light enough to read on it.
+inline constexpr QPoint kDeskMessageAt{130, 423};
+ui::AnimObject deskMessagePattern(const QString& text);
 
 class DeskPage : public ui::AnimationBox {
     Q_OBJECT

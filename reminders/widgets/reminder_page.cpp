@@ -86,6 +86,8 @@ void ReminderPage::build() {
     contentBox_ = new QPlainTextEdit(this);
     ui::place(contentBox_, kReminderLayout, "txcontentBox");
     contentBox_->setStyleSheet(editStyle("QPlainTextEdit"));
+    // Tab goes on to the date, as in every other box of the form; a reminder needs no tabs.
+    contentBox_->setTabChangesFocus(true);
     status(ReminderStatus::Content, kContentStatusAt);
 
     // Choosing a kind selects the text so the user can type over it.

@@ -10,6 +10,7 @@
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/window_keys.h"
 
 namespace reminders {
 
@@ -43,7 +44,9 @@ ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, Q
 
     box_ = new ui::AnimationBox(this);
     ui::place(box_, kPopupLayout, "txbox");
-    box_->setBackground(ui::picture(QStringLiteral("window_frame"), {320, 260}));
+    // A frame of its own size: the main window's frame, squeezed to 260 pixels, put its program
+    // icon under the kind picture and its title band through the title.
+    box_->setBackground(ui::picture(QStringLiteral("popup_frame"), {320, 260}));
     ui::AnimObject txwt;
     txwt.picture = ui::picture(QString::fromUtf8(kindPicture(shown.txtype)), {50, 50});
     picture_ = box_->create(txwt, QPoint(8, 2));
@@ -71,6 +74,8 @@ ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, Q
         emit deferred();
         close();
     });
+    // Escape puts the reminder off as "稍后提醒" does: a key must never drop a reminder unseen.
+    ui::pressOnEscape(this, later_);
 }
 
 }  // namespace reminders

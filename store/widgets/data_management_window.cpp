@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabWidget>
@@ -16,6 +15,7 @@
 #include "store/desk_pictures.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
+#include "ui/message_box.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
@@ -65,11 +65,6 @@ void fitColumns(QTreeWidget* t, const QList<int>& designed) {
     }
 }
 
-bool askWithMessageBox(QWidget* parent, const QString& text, const QString& title) {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
-}
-
 }  // namespace
 
 DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWidget* parent)
@@ -83,9 +78,7 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
         const QSize s = context_.services.screen->size();
         move((s.width() - width()) / 2, (s.height() - height()) / 2);
     }
-    ask_ = [this](const QString& text, const QString& title) {
-        return askWithMessageBox(this, text, title);
-    };
+    ask_ = [this](const QString& text, const QString& title) { return ui::ask(this, title, text); };
 
     close_ = new ui::PictureButton(this);
     ui::place(close_, kDataLayout, "closedatawinButton");

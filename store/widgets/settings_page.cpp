@@ -14,6 +14,7 @@
 #include "platform/autostart.h"
 #include "store/widgets/sync_account_dialog.h"
 #include "ui/colours.h"
+#include "ui/contrast.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -30,6 +31,15 @@ QString lineEditStyle() {
 QString defaultChooseFile(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("选择便签背景图片文件"), QString(),
                                         QStringLiteral("图片文件(*.jpg *.gif *.bmp *.png)"));
+}
+
+// An example shows the user's colour as chosen; one that would vanish into the dark page (the
+// black note colour, the grey-green weekday) gets a chip behind it. The colour stays as stored.
+void showExample(ui::AnimationBox& page, int example, const QColor& colour) {
+    page.setColour(example, colour);
+    const QRect at = page.objectRect(example);
+    const QColor behind = ui::pageBackground().toImage().pixelColor(at.center());
+    page.setBackdrop(example, ui::readableBackdrop(colour, behind));
 }
 
 }  // namespace
@@ -172,7 +182,7 @@ void SettingsPage::showPage() {
     for (size_t i = 0; i < kColourRows.size(); ++i) {
         const QColor c = ui::fromWinColour(s.*(kColourRows[i].field));
         pickers_[i]->setColour(c);
-        setColour(examples_[i], c);
+        showExample(*this, examples_[i], c);
     }
     backdropBox_->setText(QString::fromStdString(s.bqbackdrop));
     startCheck_->setChecked(s.startsWithSession());
@@ -186,7 +196,7 @@ void SettingsPage::onPickerChanged(const QString& tag, const QColor& colour) {
     const int index = exampleIndexOfTag(tag.toStdString());
     if (index < 0) return;
     setText(examples_[size_t(index)], QString::fromUtf8(kColourRows[size_t(index)].example));
-    setColour(examples_[size_t(index)], colour);
+    showExample(*this, examples_[size_t(index)], colour);
 }
 
 void SettingsPage::refreshExplanation() {

@@ -3,8 +3,12 @@
 #include "almanac/window/almanac_window.h"
 
 #include <QCalendarWidget>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QToolButton>
 
 #include "almanac/sheet/composer.h"
 #include "shell/main_window.h"
@@ -113,6 +117,46 @@ TEST_F(AlmanacWindowTest, FormAndPalacePlaces) {
     EXPECT_EQ(w->calendar()->maximumDate(), QDate(2048, 12, 31));
 }
 
+// The month button's menu mark lay on the month's name ("十一月" with the mark over 月). The
+// button is drawn with and without its name at the same width: the name's pixels end left of
+// the mark's, for the longest names too.
+TEST_F(AlmanacWindowTest, TheMonthNameAndItsMenuMarkStandSideBySide) {
+    open(makeDateTime(2013, 10, 14, 8, 0, 0));
+    auto* month = w->calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    ASSERT_NE(month->menu(), nullptr);
+    const auto columns = [](const QImage& a, const QImage& b) {  // where a and b differ
+        int first = a.width(), last = -1;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair{first, last};
+    };
+    for (int m : {1, 10, 11, 12}) {
+        w->calendar()->setCurrentPage(2013, m);
+        QApplication::processEvents();
+        const QString name = month->text();
+        SCOPED_TRACE(name.toStdString());
+        month->setFixedWidth(month->width());
+        const QImage withName = month->grab().toImage();
+        month->setText(QString());
+        const QImage markOnly = month->grab().toImage();
+        QImage plain(markOnly.size(), markOnly.format());
+        plain.fill(markOnly.pixel(0, 0));
+        month->setText(name);
+        month->setMinimumWidth(0);
+        month->setMaximumWidth(QWIDGETSIZE_MAX);
+        const auto [markLeft, markRight] = columns(markOnly, plain);
+        const auto [nameLeft, nameRight] = columns(withName, markOnly);
+        ASSERT_LE(markLeft, markRight);  // the mark is drawn
+        ASSERT_LE(nameLeft, nameRight);  // and the name
+        EXPECT_LT(nameRight, markLeft);
+    }
+}
+
 TEST_F(AlmanacWindowTest, InTrayModeItOpensJustLeftOfTheMainWindow) {
     f.ctx.settings.startwz = 1;
     open(makeDateTime(2013, 10, 14, 8, 0, 0), QRect(960, 160, 320, 600));
@@ -142,6 +186,56 @@ TEST_F(AlmanacWindowTest, PickingADayKeepsTheTimeOfDay) {
     w->pickDay(QDate(2020, 2, 29));
     EXPECT_EQ(w->moment(), makeDateTime(2020, 2, 29, 15, 20, 5));
     EXPECT_TRUE(w->calendar()->isEnabled());
+}
+
+// The palace texts stay inside their cells: every pixel a text paints lies on a cell's fill,
+// none on a cell's border or on the board between the cells. Run at scale 1 and, as
+// AlmanacChartAt2x, with QT_SCALE_FACTOR=2. Moments with long and short palace texts.
+std::string describe(cal::DateTime t) {
+    const cal::CivilTime c = cal::civil(t);
+    return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
+           " " + std::to_string(c.hour);
+}
+
+TEST(AlmanacChart, PalaceTextsStayInsideTheirCells) {
+    fakes::Context f;
+    const cal::DateTime moments[] = {makeDateTime(2013, 10, 14, 8, 0, 0),
+                                     makeDateTime(2026, 6, 21, 13, 0, 0),
+                                     makeDateTime(1999, 12, 22, 23, 30, 0)};
+    for (const cal::DateTime m : moments) {
+        almanac::AlmanacWindow w(f.ctx, {960, 160, 320, 600}, f.screen.size());
+        w.setMoment(m);
+        w.show();
+        w.composeMoment();
+        ui::AnimationBox* chart = w.chartBox();
+        chart->setText(w.summaryItem(), {});  // the summary has its own strip below the cells
+        const QImage painted = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int k = 1; k <= 9; ++k) chart->setText(w.palaceItem(k), {});
+        const QImage board = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(painted.size(), board.size());
+
+        const QColor fills[] = {QColor(0x26, 0x3a, 0x50), QColor(0x2f, 0x46, 0x60)};
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue()) <=
+                   12;
+        };
+        int textPixels = 0, outside = 0;
+        QPoint firstOutside;
+        for (int y = 0; y < board.height(); ++y)
+            for (int x = 0; x < board.width(); ++x) {
+                const QColor under = board.pixelColor(x, y);
+                if (near(painted.pixelColor(x, y), under)) continue;
+                ++textPixels;
+                if (near(under, fills[0]) || near(under, fills[1])) continue;
+                if (outside++ == 0) firstOutside = {x, y};
+            }
+        SCOPED_TRACE(describe(m));
+        EXPECT_GT(textPixels, 500);  // the texts were drawn
+        EXPECT_EQ(outside, 0) << "first at device pixel " << firstOutside.x() << ","
+                              << firstOutside.y() << " of " << board.width() << "x"
+                              << board.height();
+    }
 }
 
 TEST(AlmanacReopen, ClosingAndOpeningAgainCreatesThePalacesAnew) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "notes/widgets/note_window.h"
 #include "tests/pages/page_fixture.h"
@@ -72,7 +73,7 @@ TEST_F(NotePageTest, PostingNowShowsTheNoteWithItsQuoteAndStoresTheFullWidthOne)
     EXPECT_EQ(stored.bqtext, "it＇s 三点开会");
     NoteWindow* w = page.noteWindow();
     EXPECT_EQ(w->size(), QSize(480, 580));
-    EXPECT_EQ(w->box()->position(w->textObject()), QPoint(20, 30));
+    EXPECT_EQ(w->box()->position(w->textObject()).x(), 20);
     EXPECT_EQ(w->box()->font(w->textObject()).pointSize(), 18);
 
     // A second note posted while the window is open replaces the text in the same window.
@@ -80,6 +81,61 @@ TEST_F(NotePageTest, PostingNowShowsTheNoteWithItsQuoteAndStoresTheFullWidthOne)
     page.postNowButton()->click();
     EXPECT_EQ(page.noteWindow(), w);
     EXPECT_EQ(shown(page), "新的");
+}
+
+// The rules are read off the built-in picture itself: rows darker than the paper above and
+// below them, in a column the text does not reach. Each text line stands on its rule.
+TEST_F(NotePageTest, TheNoteTextSitsOnTheRuledLinesOfTheBuiltInPicture) {
+    NotePage page(context_);
+    type(page, "第一行\n第二行\n第三行\n第四行");
+    page.postNowButton()->click();
+    NoteWindow* w = page.noteWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->usesBuiltInPicture());
+    const QImage paper = w->box()->grab().toImage();
+    const int column = w->box()->width() - 40;
+    const auto lightness = [&](int y) { return paper.pixelColor(column, y).lightness(); };
+    // A rule may be spread over two rows; its place is the middle of the darker rows.
+    QList<int> rules;
+    QList<int> run;
+    for (int y = 2; y + 2 < paper.height(); ++y) {
+        const bool dark = lightness(y) + 8 < std::max(lightness(y - 2), lightness(y + 2));
+        if (dark) run << y;
+        if (!dark && !run.isEmpty()) {
+            rules << (run.first() + run.last() + 1) / 2;
+            run.clear();
+        }
+    }
+    ASSERT_GE(rules.size(), 5);
+    const int id = w->textObject();
+    const int pitch = rules[1] - rules[0];
+    EXPECT_EQ(w->box()->baseline(id, 1) - w->box()->baseline(id, 0), pitch);
+    for (int line = 0; line < 4; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(rules[line + 1] - rules[line], pitch);  // the picture's rules are even
+        // On the rule: the baseline just above it, the glyphs' feet clear of it.
+        const int gap = rules[line] - w->box()->baseline(id, line);
+        EXPECT_GE(gap, 2);
+        EXPECT_LE(gap, 7);
+    }
+    // The first line stands below the top of the paper, not above the first rule's line box.
+    EXPECT_GE(w->box()->objectRect(id).top(), rules[0] - pitch);
+}
+
+// Escape closes the note window; the note is not confirmed and waits for the next start.
+TEST_F(NotePageTest, EscapeClosesTheNoteWindowAndTheNoteKeepsWaiting) {
+    NotePage page(context_);
+    type(page, "明天交报告");
+    page.postNowButton()->click();
+    NoteWindow* w = page.noteWindow();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(page.noteWindow(), nullptr);
+    EXPECT_EQ(waiting(), 1);
 }
 
 TEST_F(NotePageTest, AnEmptyNoteIsRefusedAndAFailedSaveKeepsTheText) {

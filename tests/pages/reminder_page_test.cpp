@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "reminders/widgets/reminder_page_layout.h"
 #include "reminders/widgets/reminder_popup.h"
 #include "tests/pages/page_fixture.h"
+#include "ui/animation_box.h"
+#include "ui/contrast.h"
 #include "ui/picture_button.h"
 
 namespace reminders {
@@ -32,6 +35,18 @@ protected:
         return int(scalar("select txstatus from tixingtable where id=" + std::to_string(id)));
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The pop-up of reminder `id` went away unconfirmed: the reminder comes back in five
+    // minutes, still unseen.
+    void expectPutOff(ReminderPage& page, int id) {
+        settle();
+        EXPECT_EQ(page.popup(), nullptr);
+        ASSERT_TRUE(page.shTime().isActive());
+        EXPECT_EQ(page.shTime().interval(), 300000);
+        EXPECT_EQ(statusOf(id), 0);
+        page.shTimeFired();
+        ASSERT_NE(page.popup(), nullptr);
+        EXPECT_EQ(page.popup()->shown().id, id);
+    }
 
     const QDate today{2024, 5, 12};
 };
@@ -96,20 +111,72 @@ TEST_F(ReminderPageTest, SavedFiveSecondsAheadItPopsUpCanBeDeferredAndConfirmed)
 
     const int id = popup->shown().id;
     popup->laterButton()->click();
-    settle();
-    EXPECT_EQ(page.popup(), nullptr);
-    ASSERT_TRUE(page.shTime().isActive());
-    EXPECT_EQ(page.shTime().interval(), 300000);
-    EXPECT_EQ(statusOf(id), 0);
-
-    page.shTimeFired();
+    expectPutOff(page, id);
     ASSERT_NE(page.popup(), nullptr);
-    EXPECT_EQ(page.popup()->shown().id, id);
     page.popup()->confirmButton()->click();
     settle();
     EXPECT_EQ(page.popup(), nullptr);
     EXPECT_EQ(statusOf(id), 1);
     EXPECT_FALSE(page.txTime().isActive());  // nothing else is due today
+}
+
+// Escape closes the pop-up as "稍后提醒" does: the reminder comes back in five minutes and is
+// never marked seen by a key.
+TEST_F(ReminderPageTest, EscapeOnThePopUpPutsTheReminderOff) {
+    clock_.set(cal::makeDateTime(2024, 5, 12, 9, 29, 55));
+    ReminderPage page(context_);
+    fill(page, 1, "生日", today, 9, 30);
+    page.saveButton()->click();
+    clock_.advanceSeconds(5);
+    page.txTimeFired();
+    ReminderPopup* popup = page.popup();
+    ASSERT_NE(popup, nullptr);
+    const int id = popup->shown().id;
+    popup->show();
+    popup->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    expectPutOff(page, id);
+}
+
+// The pop-up's kind picture is its icon: it and the title stand on a plain title band, with
+// no program icon under the picture and no band edge through the title, the title right of
+// the picture and readable on the band.
+TEST(ReminderPopupLook, TheKindPictureAndTitleStandOnAPlainBand) {
+    for (int16_t kind = 1; kind <= 4; ++kind) {
+        SCOPED_TRACE(kind);
+        store::ReminderRecord shown;
+        shown.id = 7;
+        shown.txtype = kind;
+        shown.txcontent = "给老王回电话";
+        ReminderPopup popup(shown, {1280, 800});
+        ui::AnimationBox* box = popup.box();
+        const QRect title = box->objectRect(popup.titleObject());
+        // The text box covers the picture's last pixels; what shows of it is above the box.
+        const QRect picture = box->objectRect(popup.pictureObject())
+                                  .intersected(QRect(0, 0, box->width(), popup.textBox()->y()));
+        EXPECT_GE(title.left(), box->objectRect(popup.pictureObject()).right() + 1);
+        const QColor titleColour = box->colour(popup.titleObject());
+        box->remove(popup.titleObject());
+        box->remove(popup.pictureObject());
+        const QImage band = box->grab().toImage();
+        for (const QRect& r : {title, picture}) {
+            double darkest = 1, lightest = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const double l = ui::relativeLuminance(band.pixelColor(x, y));
+                    darkest = std::min(darkest, l);
+                    lightest = std::max(lightest, l);
+                }
+            EXPECT_LT((lightest + 0.05) / (darkest + 0.05), 1.3)
+                << "something of the frame under " << r.x() << "," << r.y() << " " << r.width()
+                << "x" << r.height();
+        }
+        for (int y = title.top(); y <= title.bottom(); y += 2)
+            for (int x = title.left(); x <= title.right(); x += 2)
+                ASSERT_GE(ui::contrastRatio(titleColour, band.pixelColor(x, y)),
+                          ui::kReadableContrast);
+    }
 }
 
 TEST_F(ReminderPageTest, RefusalsShowTheirMessagesAndStoreNothing) {

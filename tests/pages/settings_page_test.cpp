@@ -20,6 +20,7 @@
 #include "platform/autostart.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/colours.h"
+#include "ui/contrast.h"
 #include "ui/picture_button.h"
 
 namespace store {
@@ -75,6 +76,37 @@ TEST_F(SettingsPageTest, APickerRecoloursOnlyItsExampleUntilSaved) {
     EXPECT_EQ(page.colour(page.exampleObject(4)), otherBefore);
     EXPECT_EQ(context_.settings, before);
     EXPECT_EQ(storedSettings().weekdaycolour, before.weekdaycolour);
+}
+
+// On the dark page an example in a dark or dull colour vanished. Each example keeps the user's
+// colour and can be read: what stands just left and right of its text differs from that
+// colour by at least 4.5:1. The stored colours stay untouched.
+TEST_F(SettingsPageTest, EveryExampleCanBeReadInTheUsersOwnColour) {
+    SettingsPage page(context_);
+    const store::SettingsRecord before = context_.settings;
+    const auto readable = [&](int row, const QColor& colour) {
+        SCOPED_TRACE(colour.name().toStdString() + " in row " + std::to_string(row));
+        const int id = page.exampleObject(row);
+        EXPECT_EQ(page.colour(id), colour);
+        const QImage shown = page.grab().toImage();
+        const QRect r = page.objectRect(id);
+        const int middle = r.top() + r.height() / 2;
+        for (const QPoint at : {QPoint(r.left() - 2, middle), QPoint(r.right() + 2, middle)})
+            EXPECT_GE(ui::contrastRatio(colour, shown.pixelColor(at)), ui::kReadableContrast)
+                << "behind it " << shown.pixelColor(at).name().toStdString();
+    };
+    for (int row = 0; row < int(kColourRows.size());
+         ++row)  // the defaults, black and grey-green among them
+        readable(row, ui::fromWinColour(context_.settings.*(kColourRows[size_t(row)].field)));
+    const QColor chosen[] = {
+        Qt::black,  QColor(0x80, 0xa0, 0x80), QColor(0x12, 0x34, 0x56), Qt::red, Qt::white,
+        Qt::yellow, QColor(0x7f, 0x7f, 0x7f)};
+    for (const QColor& c : chosen) {
+        page.picker(10)->pick(c);
+        readable(10, c);
+    }
+    EXPECT_EQ(context_.settings, before);
+    EXPECT_EQ(storedSettings().bqcolour, before.bqcolour);
 }
 
 // The swatch's own colour must not reach the dialog it opens: with the default black note

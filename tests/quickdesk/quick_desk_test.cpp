@@ -18,6 +18,7 @@
 #include "quickdesk/widgets/desk_page.h"
 #include "store/widgets/data_manager.h"
 #include "tests/pages/page_fixture.h"
+#include "ui/contrast.h"
 #include "ui/picture_button.h"
 
 namespace quickdesk {
@@ -425,6 +426,34 @@ TEST_F(DeskPageTest, AnEmptyDesktopHasNoDotsAndTheButtonsInTheMiddle) {
     EXPECT_EQ(page.refreshButton()->toolTip(), "如果您已安装了新的程序点此刷新桌面");
 }
 
+// "….已存在" stood red on the strip's border line. Now it stands on an even patch of the
+// strip (no line runs through it) and differs from every pixel behind it by 4.5:1.
+TEST_F(DeskPageTest, TheMessageStandsClearOfTheStripsBorderAndCanBeRead) {
+    const QString tool = QString::fromStdString(root() + "/bin/my-tool");
+    pagetest::writeFile(tool, "#!/bin/sh\n", true);
+    DeskPage page(context_, {}, icons_);
+    page.showDesk();
+    page.setFileChooser([&](QWidget*) { return tool; });
+    page.addButton()->click();
+    page.addButton()->click();
+    ASSERT_EQ(page.text(page.messageObject()), "my-tool已存在");
+    const QColor colour = page.colour(page.messageObject());
+    const QRect r = page.objectRect(page.messageObject()).adjusted(-1, -1, 1, 1);
+    page.remove(page.messageObject());
+    const QImage behind = page.grab().toImage();
+    ASSERT_TRUE(behind.rect().contains(r));
+    double darkest = 1, lightest = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor under = behind.pixelColor(x, y);
+            ASSERT_GE(ui::contrastRatio(colour, under), ui::kReadableContrast)
+                << "at " << x << "," << y << " behind it " << under.name().toStdString();
+            darkest = std::min(darkest, ui::relativeLuminance(under));
+            lightest = std::max(lightest, ui::relativeLuminance(under));
+        }
+    EXPECT_LT((lightest + 0.05) / (darkest + 0.05), 1.15) << "a line runs behind the message";
+}
+
 TEST_F(DeskPageTest, TheAddButtonStoresAProgramAndShowsItsMessageBriefly) {
     const QString tool = QString::fromStdString(root() + "/bin/画图");
     pagetest::writeFile(tool, "#!/bin/sh\n", true);
@@ -436,7 +465,7 @@ TEST_F(DeskPageTest, TheAddButtonStoresAProgramAndShowsItsMessageBriefly) {
     EXPECT_EQ(page.iconView()->item(0)->text(), "画图");
     ASSERT_GE(page.messageObject(), 0);
     EXPECT_EQ(page.text(page.messageObject()), "加入快捷图标成功");
-    EXPECT_EQ(page.position(page.messageObject()), QPoint(130, 416));
+    EXPECT_EQ(page.position(page.messageObject()), QPoint(130, 423));
     EXPECT_EQ(page.pendingRemovalDelay(page.messageObject()), 1000);
 
     page.addButton()->click();

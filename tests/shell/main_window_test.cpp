@@ -130,6 +130,20 @@ TEST_F(MainWindowTest, AWindowManagerCloseHidesInsteadOfExiting) {
     EXPECT_EQ(w->geometry().topLeft(), QPoint(960, 160));  // now pops up from the corner
 }
 
+// Escape on the panel does what its close button does: it hides, and the program goes on.
+TEST_F(MainWindowTest, EscapeHidesThePanelAsTheCloseButtonDoes) {
+    build();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->balloon()->message(), shell::kCornerBalloonText);
+    EXPECT_EQ(w->hideAction()->text(), "显示窗口");
+    f.screen.mouse = QPoint(1270, 795);
+    w->dock().onTimer(shell::DockTimer::CornerShow);
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(MainWindowTest, CloseButtonShowsTheCornerBalloonOnce) {
     build();
     w->button("closeWnlwinButton")->click();
@@ -323,8 +337,8 @@ TEST_F(MainWindowTest, ShutdownButtonWithoutAChoiceShowsAPromptAndSwitchesNothin
     ASSERT_EQ(prompts.size(), 2);
     for (int id : prompts) {
         EXPECT_EQ(w->deskBox()->text(id), "请选择关机项...");
-        EXPECT_EQ(w->deskBox()->position(id), QPoint(130, 416));
-        EXPECT_EQ(w->deskBox()->colour(id), QColor(255, 0, 0));
+        EXPECT_EQ(w->deskBox()->position(id), QPoint(130, 423));
+        EXPECT_EQ(w->deskBox()->colour(id), quickdesk::deskMessagePattern({}).colour);
         EXPECT_EQ(w->deskBox()->pendingRemovalDelay(id), 3000);
     }
     EXPECT_TRUE(f.power.requests.isEmpty());

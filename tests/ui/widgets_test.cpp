@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include "ui/animation_box.h"
 #include "ui/colours.h"
+#include "ui/contrast.h"
 #include "ui/layered_window.h"
+#include "ui/message_box.h"
 #include "ui/picture_button.h"
 #include "ui/window_registry.h"
 
@@ -121,6 +125,61 @@ TEST(Colours, SettingsValuesAreRedInTheLowByte) {
     EXPECT_EQ(ui::fromWinColour(0xFF0000), QColor(0, 0, 255));
     EXPECT_EQ(ui::fromWinColour(ui::kPanelGrey), QColor(102, 104, 110));
     EXPECT_EQ(ui::toWinColour(QColor(102, 104, 110)), 0x6E6866u);
+}
+
+TEST(Contrast, RatiosAndTheBackdropOfAColourThatWouldVanish) {
+    EXPECT_NEAR(ui::contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(ui::contrastRatio(Qt::white, Qt::black), 21.0, 1e-9);
+    EXPECT_NEAR(ui::contrastRatio(QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56)), 1.0, 1e-9);
+    EXPECT_NEAR(ui::contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);  // WCAG's own
+    const QColor page(0x22, 0x34, 0x4a);
+    struct Case {
+        QColor text;
+        bool backdrop;
+    };
+    const Case cases[] = {{Qt::white, false},
+                          {Qt::yellow, false},
+                          {Qt::black, true},
+                          {QColor(0x80, 0xa0, 0x80), true},  // grey-green: just under 4.5
+                          {QColor(0x12, 0x34, 0x56), true},
+                          {Qt::red, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.name().toStdString());
+        const QColor chip = ui::readableBackdrop(c.text, page);
+        EXPECT_EQ(chip.isValid(), c.backdrop);
+        if (chip.isValid()) {
+            EXPECT_GE(ui::contrastRatio(c.text, chip), ui::kReadableContrast);
+        }
+    }
+}
+
+// The window manager's title bar needs the title's width and room for its icon and buttons;
+// a short question's box was narrower than that and the title was cut.
+TEST(MessageBoxes, AreWideEnoughForTheirTitles) {
+    struct Case {
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"清空提醒吗", "确定清空当前全部提醒吗?"},
+        {"清除便签吗", "确定清除全部便签吗?"},
+        {"一个相当长的标题，比问题本身长得多的那种标题", "好吗?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto box =
+            ui::makeQuestion(nullptr, QString::fromUtf8(c.title), QString::fromUtf8(c.text));
+        box->show();
+        QApplication::processEvents();
+        QFont bold = box->font();
+        bold.setBold(true);
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) +
+                                    ui::kTitleBarAllowance);
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                  box->button(QMessageBox::No));
+        box->hide();
+    }
 }
 
 TEST(WindowRegistry, DestroysByTagInTheGivenOrderAndForgetsClosedWindows) {
