@@ -153,6 +153,16 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     red.text.clear();
     statusObject_ = create(red, {70, 470});
 
+    // The account has five fields and two buttons: more than the full page holds, so they
+    // sit in a dialog of their own, opened from the free corner left of the save button (made
+    // first, so Tab reaches it first, in reading order).
+    syncAccount_ = new QPushButton(QStringLiteral("同步账户…"), this);
+    syncAccount_->setObjectName(QStringLiteral("syncAccountButton"));
+    syncAccount_->setGeometry(10, 495, 80, 25);
+    syncAccount_->setToolTip(QStringLiteral("与 CalDAV 日历服务器同步提醒和纪念日"));
+    syncAccount_->setEnabled(false);
+    connect(syncAccount_, &QPushButton::clicked, this, &SettingsPage::openSyncAccount);
+
     save_ = new ui::PictureButton(this);
     save_->setObjectName(QStringLiteral("sysSaveButton"));
     save_->setGeometry(116, 495, 88, 25);
@@ -160,15 +170,6 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     save_->setText(QStringLiteral("保存设置"));
     save_->setToolTip(QStringLiteral("保存当前系统参数设置"));
     connect(save_, &QAbstractButton::clicked, this, &SettingsPage::save);
-
-    // The account has five fields and two buttons: more than the full page holds, so they
-    // sit in a dialog of their own, opened from the free corner beside the save button.
-    syncAccount_ = new QPushButton(QStringLiteral("同步账户…"), this);
-    syncAccount_->setObjectName(QStringLiteral("syncAccountButton"));
-    syncAccount_->setGeometry(10, 495, 80, 25);
-    syncAccount_->setToolTip(QStringLiteral("与 CalDAV 日历服务器同步提醒和纪念日"));
-    syncAccount_->setEnabled(false);
-    connect(syncAccount_, &QPushButton::clicked, this, &SettingsPage::openSyncAccount);
 
     showPage();
 }
