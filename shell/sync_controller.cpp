@@ -60,9 +60,15 @@ SyncController::SyncController(store::AppPaths paths, online::Workers& workers,
 
 void SyncController::readAccount() {
     account_ = caldav::readAccount(caldav::accountFilePath(paths_.environment()));
-    if (account_ && syncapp::accountProblem(*account_)) account_.reset();
+    // A hand-edited sync.ini may name plain http to another machine: nothing is sent there.
+    std::optional<std::string> problem;
+    if (account_) problem = syncapp::accountProblem(*account_);
+    if (problem) account_.reset();
     schedule_.setConfigured(account_.has_value(), now());
-    if (!account_) setStatus(QString::fromUtf8(store::kNoAccountText));
+    if (problem)
+        setStatus(QStringLiteral("同步账户无法使用：%1").arg(QString::fromStdString(*problem)));
+    else if (!account_)
+        setStatus(QString::fromUtf8(store::kNoAccountText));
 }
 
 void SyncController::start() {

@@ -13,6 +13,7 @@
 #include "caldav/sync.h"
 #include "store/data_store.h"
 #include "tests/caldav/radicale_server.h"
+#include "tests/cli/run_command.h"
 #include "tests/store/test_support.h"
 
 namespace {
@@ -21,10 +22,7 @@ using caldavtest::kPassword;
 using caldavtest::kUser;
 using caldavtest::RadicaleServer;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using clitest::Result;
 
 class SyncCommand : public ::testing::Test {
 protected:
@@ -44,23 +42,12 @@ protected:
     // Runs qorvel-cal with `args`; `password` goes in QORVEL_SYNC_PASSWORD unless empty.
     // No session bus, so the keyring is reported missing rather than asked.
     Result run(const std::string& args, const std::string& password = kPassword) {
-        const std::string errPath = config_.path() + "/err";
         std::string env =
-            "env -u QORVEL_SYNC_PASSWORD DBUS_SESSION_BUS_ADDRESS=unix:path=/"
-            "nonexistent XDG_CONFIG_HOME='" +
+            "env -u QORVEL_SYNC_PASSWORD DBUS_SESSION_BUS_ADDRESS=unix:path=/none "
+            "XDG_CONFIG_HOME='" +
             config_.path() + "' ";
         if (!password.empty()) env += "QORVEL_SYNC_PASSWORD='" + password + "' ";
-        const std::string cmd = env + QORVEL_CAL + std::string(" ") + args + " 2>" + errPath;
-        Result r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (p == nullptr) return r;
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errPath);
-        r.err.assign(std::istreambuf_iterator<char>(in), {});
-        return r;
+        return clitest::runCommand(env + QORVEL_CAL + " " + args, config_.path() + "/err");
     }
     std::string dataA() const { return " --data '" + dirA_.path() + "'"; }
     std::string dataB() const { return " --data '" + dirB_.path() + "'"; }

@@ -105,6 +105,19 @@ TEST_F(SyncTimer, WithoutAnAccountNothingRuns) {
     EXPECT_EQ(controller.statusText(), "未设置同步账户");
 }
 
+TEST_F(SyncTimer, PlainHttpToAnotherMachineIsNeverContacted) {
+    ASSERT_TRUE(caldav::writeAccount(caldav::accountFilePath(context_.paths.environment()),
+                                     {"http://dav.example.net/", "anna", ""}));
+    keyring.entries[{"http://dav.example.net/", "anna"}] = "hunter2";
+    controller.start();
+    controller.syncNow();
+    QTest::qWait(50);
+    EXPECT_EQ(server->count(), 0u);
+    EXPECT_EQ(keyring.reads, 0);  // not even the password is looked up
+    EXPECT_TRUE(controller.statusText().contains("明文 http 只允许本机地址"))
+        << controller.statusText().toStdString();
+}
+
 TEST_F(SyncTimer, StartSyncsWithTheKeyringPasswordAndReloadsOnlyWhatChanged) {
     writeAccount();
     keyring.entries[{"https://dav.example.net/", "anna"}] = "hunter2";
