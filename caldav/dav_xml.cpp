@@ -183,10 +183,11 @@ std::string propfindDiscoveryBody() {
            "<cs:getctag/><d:sync-token/></d:prop></d:propfind>";
 }
 
-std::string propfindTagsBody() {
+std::string propfindTagsBody(bool ctag, bool syncToken) {
     return std::string(kXmlHead) +
-           "<d:propfind xmlns:d=\"DAV:\" xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop>"
-           "<cs:getctag/><d:sync-token/></d:prop></d:propfind>";
+           "<d:propfind xmlns:d=\"DAV:\" xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop>" +
+           (ctag ? "<cs:getctag/>" : "") + (syncToken ? "<d:sync-token/>" : "") +
+           "</d:prop></d:propfind>";
 }
 
 std::string propfindEtagsBody() {

@@ -44,8 +44,10 @@ std::string xmlEscape(std::string_view text);
 
 // Request bodies.
 std::string propfindDiscoveryBody();  // resourcetype, principal, home, names, tags
-std::string propfindTagsBody();       // getctag and sync-token of one collection
-std::string propfindEtagsBody();      // getetag and resourcetype of the members
+// getctag and/or sync-token of one collection: servers compute each by walking every member,
+// so a pass that knows which one the server keeps asks for that one only.
+std::string propfindTagsBody(bool ctag = true, bool syncToken = true);
+std::string propfindEtagsBody();  // getetag and resourcetype of the members
 std::string syncCollectionBody(std::string_view syncToken);
 std::string multigetBody(const std::vector<std::string>& hrefs);
 std::string mkcalendarBody(std::string_view displayName);

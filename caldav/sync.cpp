@@ -126,9 +126,18 @@ private:
     bool applyRemote(const std::vector<Remote>& items, const std::vector<std::string>& gone,
                      const std::optional<std::pair<std::string, std::string>>& tags);
     bool mergeOne(const Remote& item);
+    // Local records without a map row, by content hash, so that an incoming item equal to
+    // one of them is linked to it rather than copied in beside it.
+    bool collectUnlinked();
+    std::optional<std::int32_t> takeUnlinked(ItemKind kind, const std::string& hash);
     bool removeOne(const std::string& href);
     bool push();
-    bool pushRow(MapRow row, const LocalRecords& local);
+    // The local records by kind and id, with their content hashes.
+    struct Snapshot {
+        std::map<std::int32_t, const store::ReminderRecord*> reminders;
+        std::map<std::int32_t, const store::AnniversaryRecord*> anniversaries;
+    };
+    bool pushRow(MapRow row, const Snapshot& local);
     bool getAndMerge(const std::string& href);
     bool confirm(MapRow row, const HttpResponse& r, std::string hash);
     bool flush();
@@ -138,8 +147,9 @@ private:
     std::optional<std::int32_t> insertLocal(const ics::ResourceItem& item, bool asCopy);
     bool updateLocal(std::int32_t id, const ics::ResourceItem& item);
     std::optional<std::string> localHash(ItemKind kind, std::int32_t id, bool& gone);
-    std::string resourceText(ItemKind kind, std::int32_t id, const std::string& uid,
-                             std::string& hash, const LocalRecords& local);
+    // The record's hash, or nothing when it is gone locally.
+    static std::optional<std::string> snapshotHash(const MapRow& row, const Snapshot& local);
+    std::string resourceText(const MapRow& row, const Snapshot& local);
 
     store::DataStore db_;
     SyncStore state_;
@@ -154,6 +164,7 @@ private:
     std::map<std::string, MapRow> byHref_;  // path form → row
     std::vector<MapRow> pendingRows_;       // confirmed, not yet written
     bool rediscovered_ = false;
+    std::multimap<std::string, std::pair<ItemKind, std::int32_t>> unlinked_;
     // The server answered 400 to an RFC 7529 rule (Radicale does): lunar anniversaries go
     // up with their expanded dates only for the rest of the pass.
     bool rscaleRefused_ = false;
@@ -208,7 +219,8 @@ std::optional<Multistatus> Pass::multistatus(const HttpResponse& r) {
 // The calendar home from a start address: its own calendar-home-set, or its principal's.
 bool Pass::findHome(const std::string& start, std::string& home) {
     const HttpResponse r = send("PROPFIND", start, propfindDiscoveryBody(), {{"Depth", "0"}});
-    if (isTransportFailure(r) || r.status == 401 || r.status == 403) return answered(r);
+    if (isTransportFailure(r) || r.status == 401 || r.status == 403 || r.status >= 500)
+        return answered(r);
     if (r.status != 207) return true;  // not here; the caller tries the next start
     const auto ms = parseMultistatus(r.body);
     if (!ms || ms->responses.empty()) return true;
@@ -225,7 +237,8 @@ bool Pass::findHome(const std::string& start, std::string& home) {
     if (d.principal.empty()) return true;
     const std::string principal = online::resolveUrl(base, d.principal);
     const HttpResponse p = send("PROPFIND", principal, propfindDiscoveryBody(), {{"Depth", "0"}});
-    if (isTransportFailure(p) || p.status == 401 || p.status == 403) return answered(p);
+    if (isTransportFailure(p) || p.status == 401 || p.status == 403 || p.status >= 500)
+        return answered(p);
     if (p.status != 207) return true;
     const auto pms = parseMultistatus(p.body);
     if (pms && !pms->responses.empty() && !pms->responses.front().home.empty())
@@ -294,16 +307,20 @@ bool Pass::loadMap() {
     auto rows = state_.readMap();
     if (!rows) return fail(Outcome::LocalError);
     byHref_.clear();
+    // Rows keep the path form the server's hrefs were reduced to.
     for (MapRow& row : *rows) {
-        const std::string key = pathOf(row.href);
-        byHref_[key] = std::move(row);
+        std::string key = row.href;
+        byHref_[std::move(key)] = std::move(row);
     }
     return true;
 }
 
 bool Pass::pull() {
+    // With a token kept, only the token is asked; with only a ctag, only that.
+    const bool askToken = !known_.syncToken.empty() || known_.ctag.empty();
+    const bool askCtag = known_.syncToken.empty();
     const HttpResponse r =
-        send("PROPFIND", known_.calendarUrl, propfindTagsBody(), {{"Depth", "0"}});
+        send("PROPFIND", known_.calendarUrl, propfindTagsBody(askCtag, askToken), {{"Depth", "0"}});
     if (r.error == FetchError::None && r.status == 404 && !rediscovered_) {
         // The calendar went away or moved: look again once.
         rediscovered_ = true;
@@ -368,6 +385,7 @@ bool Pass::pull() {
         for (const auto& [key, row] : byHref_)
             if (row.etag && !listed.count(key)) gone.push_back(key);
 
+    if (!changed.empty() && !collectUnlinked()) return false;
     std::vector<Remote> fetched;
     for (std::size_t i = 0; i < changed.size(); i += kMultigetBatch) {
         if (cancelled()) return fail(Outcome::Cancelled);
@@ -409,6 +427,36 @@ bool Pass::applyRemote(const std::vector<Remote>& items, const std::vector<std::
         return fail(Outcome::LocalError);
     }
     return true;
+}
+
+bool Pass::collectUnlinked() {
+    const auto local = state_.readRecords();
+    if (!local) return fail(Outcome::LocalError);
+    std::set<std::pair<ItemKind, std::int32_t>> mapped;
+    for (const auto& [key, row] : byHref_) mapped.insert({row.kind, row.localId});
+    unlinked_.clear();
+    for (const auto& r : local->reminders)
+        if (!mapped.count({ItemKind::Reminder, r.id}))
+            unlinked_.emplace(contentHash(r), std::pair{ItemKind::Reminder, r.id});
+    for (const auto& a : local->anniversaries)
+        if (!mapped.count({ItemKind::Anniversary, a.id}))
+            unlinked_.emplace(contentHash(a), std::pair{ItemKind::Anniversary, a.id});
+    return true;
+}
+
+std::optional<std::int32_t> Pass::takeUnlinked(ItemKind kind, const std::string& hash) {
+    auto [first, last] = unlinked_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.first != kind) continue;
+        const std::int32_t id = it->second.second;
+        unlinked_.erase(it);
+        // Read again inside the transaction: the desktop program may have changed it since.
+        bool gone = false;
+        const auto now = localHash(kind, id, gone);
+        if (now && !gone && *now == hash) return id;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> Pass::localHash(ItemKind kind, std::int32_t id, bool& gone) {
@@ -487,11 +535,16 @@ bool Pass::mergeOne(const Remote& remote) {
         row.href = remote.href;
         row.etag = remote.etag;
         if (kind != ItemKind::Other) {
-            const auto id = insertLocal(item, false);
-            if (!id) return false;
-            row.localId = *id;
             row.hash = hashOf(item);
-            ++report_.received;
+            if (const auto same = takeUnlinked(kind, *row.hash)) {
+                // The same item already here, never synced (a copied database, say): link it.
+                row.localId = *same;
+            } else {
+                const auto id = insertLocal(item, false);
+                if (!id) return false;
+                row.localId = *id;
+                ++report_.received;
+            }
         }
         if (!state_.insertRow(row)) return false;
         byHref_[remote.href] = row;
@@ -585,25 +638,25 @@ bool Pass::removeOne(const std::string& href) {
     return true;
 }
 
-std::string Pass::resourceText(ItemKind kind, std::int32_t id, const std::string& uid,
-                               std::string& hash, const LocalRecords& local) {
-    const std::int64_t changed = state_.changeTime(kind, id).value_or(nowSeconds());
-    const std::string stamp = utcStamp(nowSeconds());
-    if (kind == ItemKind::Reminder) {
-        for (const auto& r : local.reminders)
-            if (r.id == id) {
-                hash = contentHash(r);
-                return ics::reminderResource(r, uid, stamp, utcStamp(changed));
-            }
-    } else {
-        for (const auto& a : local.anniversaries)
-            if (a.id == id) {
-                hash = contentHash(a);
-                return ics::anniversaryResource(a, uid, stamp, utcStamp(changed), today_,
-                                                !rscaleRefused_);
-            }
+std::optional<std::string> Pass::snapshotHash(const MapRow& row, const Snapshot& local) {
+    if (row.kind == ItemKind::Reminder) {
+        auto it = local.reminders.find(row.localId);
+        if (it != local.reminders.end()) return contentHash(*it->second);
+    } else if (row.kind == ItemKind::Anniversary) {
+        auto it = local.anniversaries.find(row.localId);
+        if (it != local.anniversaries.end()) return contentHash(*it->second);
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string Pass::resourceText(const MapRow& row, const Snapshot& local) {
+    const std::int64_t changed = state_.changeTime(row.kind, row.localId).value_or(nowSeconds());
+    const std::string stamp = utcStamp(nowSeconds());
+    if (row.kind == ItemKind::Reminder)
+        return ics::reminderResource(*local.reminders.at(row.localId), row.uid, stamp,
+                                     utcStamp(changed));
+    return ics::anniversaryResource(*local.anniversaries.at(row.localId), row.uid, stamp,
+                                    utcStamp(changed), today_, !rscaleRefused_);
 }
 
 bool Pass::flush() {
@@ -647,11 +700,10 @@ bool Pass::getAndMerge(const std::string& href) {
     return applyRemote(one, {}, std::nullopt);
 }
 
-bool Pass::pushRow(MapRow row, const LocalRecords& local) {
-    std::string hash;
+bool Pass::pushRow(MapRow row, const Snapshot& local) {
     const std::string url = urlOf(row.href);
-    const std::string text = resourceText(row.kind, row.localId, row.uid, hash, local);
-    if (text.empty()) {
+    std::optional<std::string> hash = snapshotHash(row, local);
+    if (!hash) {
         // Deleted here. An unconfirmed row's etag is unknown: learn it first.
         if (!row.etag) {
             const HttpResponse g = send("GET", url, {});
@@ -674,7 +726,8 @@ bool Pass::pushRow(MapRow row, const LocalRecords& local) {
                    ? true
                    : fail(Outcome::LocalError);
     }
-    if (row.etag && row.hash && *row.hash == hash) return true;  // unchanged
+    if (row.etag && row.hash == hash) return true;  // unchanged
+    const std::string text = resourceText(row, local);
     const bool create = !row.etag;
     HttpResponse p = send("PUT", url, text,
                           {{"Content-Type", "text/calendar; charset=utf-8"},
@@ -694,33 +747,39 @@ bool Pass::pushRow(MapRow row, const LocalRecords& local) {
     if (p.status == 412) return getAndMerge(row.href);
     if (p.status < 200 || p.status >= 300) return fail(Outcome::ServerError);
     ++report_.sent;
-    return confirm(std::move(row), p, std::move(hash));
+    return confirm(std::move(row), p, std::move(*hash));
 }
 
 bool Pass::push() {
     const auto local = state_.readRecords();
     if (!local || !loadMap()) return fail(Outcome::LocalError);
     // New records get their UID and path first, so a crash after the PUT finds them again.
+    Snapshot snapshot;
+    for (const auto& r : local->reminders) snapshot.reminders[r.id] = &r;
+    for (const auto& a : local->anniversaries) snapshot.anniversaries[a.id] = &a;
     std::set<std::pair<ItemKind, std::int32_t>> mapped;
     for (const auto& [key, row] : byHref_) mapped.insert({row.kind, row.localId});
-    const std::string base = withSlash(online::urlPath(known_.calendarUrl));
-    const bool named = db_.runInTransaction([&] {
-        const auto add = [&](ItemKind kind, std::int32_t id) {
-            if (mapped.count({kind, id})) return true;
-            MapRow row;
-            row.kind = kind;
-            row.localId = id;
-            row.uid = "qorvel-" + randomHex(16);
-            row.href = base + row.uid + ".ics";
-            return state_.insertRow(row);
-        };
-        for (const auto& r : local->reminders)
-            if (!add(ItemKind::Reminder, r.id)) return false;
-        for (const auto& a : local->anniversaries)
-            if (!add(ItemKind::Anniversary, a.id)) return false;
-        return true;
-    }) == 1;
-    if (!named || !loadMap()) return fail(Outcome::LocalError);
+    std::vector<std::pair<ItemKind, std::int32_t>> fresh;
+    for (const auto& r : local->reminders)
+        if (!mapped.count({ItemKind::Reminder, r.id})) fresh.emplace_back(ItemKind::Reminder, r.id);
+    for (const auto& a : local->anniversaries)
+        if (!mapped.count({ItemKind::Anniversary, a.id}))
+            fresh.emplace_back(ItemKind::Anniversary, a.id);
+    if (!fresh.empty()) {
+        const std::string base = withSlash(online::urlPath(known_.calendarUrl));
+        const bool named = db_.runInTransaction([&] {
+            for (const auto& [kind, id] : fresh) {
+                MapRow row;
+                row.kind = kind;
+                row.localId = id;
+                row.uid = "qorvel-" + randomHex(16);
+                row.href = base + row.uid + ".ics";
+                if (!state_.insertRow(row)) return false;
+            }
+            return true;
+        }) == 1;
+        if (!named || !loadMap()) return fail(Outcome::LocalError);
+    }
     std::vector<MapRow> rows;
     for (const auto& [key, row] : byHref_)
         if (row.kind != ItemKind::Other) rows.push_back(row);
@@ -729,7 +788,7 @@ bool Pass::push() {
             flush();
             return fail(Outcome::Cancelled);
         }
-        if (!pushRow(std::move(row), *local)) {
+        if (!pushRow(std::move(row), snapshot)) {
             flush();
             return false;
         }
@@ -765,22 +824,15 @@ Report Pass::run() {
         if (ok && !state_.writeState(known_)) ok = fail(Outcome::LocalError);
     }
     if (ok) ok = pull();
-    if (ok) {
-        const int sentBefore = report_.sent, deletedBefore = report_.deleted;
+    // Conflict copies made while pushing go up in a second round rather than a pass later.
+    for (int round = 0; ok && round < 2; ++round) {
+        const int sentBefore = report_.sent, deletedBefore = report_.deleted,
+                  conflictsBefore = report_.conflicts;
         ok = push();
+        if (!ok || (report_.sent == sentBefore && report_.deleted == deletedBefore)) break;
         // Take in our own writes' new tags (and anything that slipped in meanwhile).
-        if (ok && (report_.sent != sentBefore || report_.deleted != deletedBefore ||
-                   report_.conflicts > 0))
-            ok = pull();
-    }
-    // Conflict copies made in this pass go up now rather than a pass later.
-    if (ok) {
-        const auto local = state_.readRecords();
-        const auto map = state_.readMap();
-        if (local && map && pendingChanges(*local, *map) > 0) {
-            ok = push();
-            if (ok) ok = pull();
-        }
+        ok = pull();
+        if (report_.conflicts == conflictsBefore) break;
     }
     if (ok && loadMap()) {
         int others = 0;

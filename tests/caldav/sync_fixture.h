@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@
 #include "store/statement.h"
 #include "tests/caldav/radicale_server.h"
 #include "tests/store/test_support.h"
+
+namespace caldav {
+// Failures show the outcome's words, not its bytes.
+inline void PrintTo(Outcome o, std::ostream* os) { *os << outcomeText(o); }
+}  // namespace caldav
 
 namespace caldavtest {
 

@@ -4,10 +4,6 @@
 
 #include "tests/caldav/sync_fixture.h"
 
-namespace caldav {
-void PrintTo(Outcome o, std::ostream* os) { *os << outcomeText(o); }
-}  // namespace caldav
-
 namespace {
 
 using caldav::ItemKind;
@@ -162,6 +158,30 @@ TEST_F(RadicaleTwoFolders, DeleteOnOneSideEditOnTheOtherKeepsTheEdit) {
     ASSERT_EQ(sync(b_).outcome, Outcome::Ok);
     EXPECT_EQ(reminderTexts(a_), std::vector<std::string>{"去医院，带病历"});
     EXPECT_EQ(reminderTexts(b_), std::vector<std::string>{"去医院，带病历"});
+}
+
+// Two machines that held the same items before their first sync end up with one copy each.
+TEST_F(RadicaleTwoFolders, SameItemsOnBothBeforeTheFirstSyncAreLinkedNotDoubled) {
+    for (const store::AppPaths* p : {&a_, &b_}) {
+        store::DataStore s = open(*p);
+        ASSERT_EQ(s.insertReminder(reminder("同一件事")), 1);
+        ASSERT_EQ(s.insertAnniversary(AnniversaryRecord{0, 1, "同一个生日", 1, 3, 3, 0, 0}), 1);
+    }
+    {
+        store::DataStore s = open(b_);
+        ASSERT_EQ(s.insertReminder(reminder("只在 B")), 1);
+    }
+    ASSERT_EQ(sync(a_).outcome, Outcome::Ok);
+    const caldav::Report r = sync(b_);
+    ASSERT_EQ(r.outcome, Outcome::Ok);
+    EXPECT_EQ(r.received, 0);
+    EXPECT_EQ(r.sent, 1);
+    ASSERT_EQ(sync(a_).outcome, Outcome::Ok);
+    const std::vector<std::string> both = {"只在 B", "同一件事"};
+    EXPECT_EQ(reminderTexts(a_), both);
+    EXPECT_EQ(reminderTexts(b_), both);
+    EXPECT_EQ(anniversaryTitles(b_), std::vector<std::string>{"同一个生日"});
+    EXPECT_EQ(serverItems(calendarUrl(a_)).size(), 3u);
 }
 
 TEST_F(RadicaleTwoFolders, WrongPasswordIsRefusedAndChangesStayQueued) {
