@@ -113,7 +113,12 @@ void SyncController::arm() {
 }
 
 void SyncController::timerFired() {
-    if (schedule_.due(now())) begin(manualPending_);
+    if (starting_) return;  // the pass being started re-arms the timer when it has begun
+    if (schedule_.due(now())) {
+        starting_ = true;
+        begin(manualPending_);
+        starting_ = false;
+    }
     arm();
 }
 

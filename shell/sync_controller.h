@@ -86,6 +86,9 @@ private:
     // The user declined the password question: timed passes stop asking for this run.
     bool declined_ = false;
     bool manualPending_ = false;
+    // The keyring and the password dialog run event loops of their own: a timer firing in
+    // one must not start a second pass (or a second question) before this one has begun.
+    bool starting_ = false;
 };
 
 }  // namespace shell

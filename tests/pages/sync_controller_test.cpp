@@ -175,6 +175,26 @@ TEST_F(SyncTimer, DecliningStopsTimedPassesUntilTheUserAsks) {
     EXPECT_EQ(questions.size(), 2);
 }
 
+TEST_F(SyncTimer, ClicksWhileThePasswordIsAskedDoNotAskTwice) {
+    writeAccount();
+    keyring.answer = Result::Unavailable;
+    // The user presses 立即同步 and saves a reminder while the question is open.
+    controller.setAsker([this](const QString& question) -> std::optional<std::string> {
+        questions << question;
+        if (questions.size() > 1) return std::nullopt;  // a second question: the fault
+        controller.syncNow();
+        controller.localChange();
+        QTest::qWait(100);
+        return "hunter2";
+    });
+    controller.start();
+    ASSERT_TRUE(passesDone(1));
+    QTest::qWait(100);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(server->count(), 1u);
+    EXPECT_EQ(server->mostAtOnce, 1);
+}
+
 TEST_F(SyncTimer, OnePassAtATimeAndAChangeDuringItGetsItsOwn) {
     writeAccount();
     keyring.entries[{"https://dav.example.net/", "anna"}] = "hunter2";
