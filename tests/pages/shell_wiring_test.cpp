@@ -35,7 +35,18 @@ public:
     bool canStart(const QString&) const override { return true; }
 };
 
-class ShellWiringTest : public pagetest::PageTest {};
+class ShellWiringTest : public pagetest::PageTest {
+protected:
+    // A window with an empty desk and no online timers.
+    shell::ShellOptions quietOptions() const {
+        shell::ShellOptions o;
+        o.deskFolders = QStringList{};
+        o.deskIcons = &icons_;
+        o.startOnline = false;
+        return o;
+    }
+    NoIcons icons_;
+};
 
 TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
     NoIcons icons;
@@ -119,13 +130,8 @@ TEST_F(ShellWiringTest, TheNextReminderIsArmedWhenTheWindowIsCreated) {
         page.save();
         page.txTime().stop();
     }
-    NoIcons icons;
-    shell::ShellOptions options;
-    options.deskFolders = QStringList{};
-    options.deskIcons = &icons;
-    options.startOnline = false;
     {
-        shell::MainWindow w(context_, options);
+        shell::MainWindow w(context_, quietOptions());
         ASSERT_TRUE(w.reminderPage()->txTime().isActive());
         EXPECT_EQ(w.reminderPage()->txTime().interval(), 30 * 60 * 1000);  // 09:30 to 10:00
     }
@@ -133,13 +139,8 @@ TEST_F(ShellWiringTest, TheNextReminderIsArmedWhenTheWindowIsCreated) {
 }
 
 TEST_F(ShellWiringTest, ASyncThatBroughtChangesReloadsTheReminderTimerAndTheDataWindow) {
-    NoIcons icons;
-    shell::ShellOptions options;
-    options.deskFolders = QStringList{};
-    options.deskIcons = &icons;
-    options.startOnline = false;
     {
-        shell::MainWindow w(context_, options);
+        shell::MainWindow w(context_, quietOptions());
         ASSERT_NE(w.sync(), nullptr);
         EXPECT_FALSE(w.reminderPage()->txTime().isActive());
         w.openDataManagement();
