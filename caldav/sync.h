@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace caldav {
 
 // The account as sync.ini's [caldav] section holds it. No password: that lives in the keyring.
 struct Account {
-    std::string url;       // the server (or its calendar home); https, or http to loopback only
+    std::string url;  // the server (or its calendar home); https, or http to loopback only
     std::string user;
     std::string calendar;  // a calendar's display name or its path; created when missing
 
@@ -45,18 +46,21 @@ std::string outcomeText(Outcome outcome);
 
 struct Report {
     Outcome outcome = Outcome::LocalError;
-    int sent = 0;       // items created or changed on the server
-    int received = 0;   // items created or changed locally from the server
-    int deleted = 0;    // deletions carried either way
-    int conflicts = 0;  // items both sides changed; the loser is kept as a copy
-    int requests = 0;   // HTTP requests made
-    std::string detail; // extra words for the user (never the password)
+    int sent = 0;        // items created or changed on the server
+    int received = 0;    // items created or changed locally from the server
+    int deleted = 0;     // deletions carried either way
+    int conflicts = 0;   // items both sides changed; the loser is kept as a copy
+    int requests = 0;    // HTTP requests made
+    std::string detail;  // extra words for the user (never the password)
 };
 
 struct Options {
     const std::atomic<bool>* cancel = nullptr;  // may be null
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
+    // Called before each HTTP request with its number in the pass (1, 2, ...); may be
+    // empty. Tests use it to stop the server or the process at a chosen point.
+    std::function<void(int request)> beforeRequest;
 };
 
 // One pass against the account's calendar, for the database at `paths`. Safe to run while

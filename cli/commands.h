@@ -24,6 +24,8 @@ int runAlmanac(const Args& args);
 int runMonth(const Args& args);
 // Hands over to qorvel-cal-weather, which alone links the network code.
 int runWeather(const Args& args);
+// Hands over to qorvel-cal-sync, which alone links the CalDAV code and the keyring.
+int runSync(const Args& args);
 int runHolidays(const Args& args);
 int runAnniversary(const Args& args);
 int runIcs(const Args& args);

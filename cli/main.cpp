@@ -18,6 +18,7 @@ constexpr Option kMonthOptions[] = {{"--json"}, {"--today", true}};
 constexpr Option kAnniversaryOptions[] = {
     {"--json"}, {"--lunar"}, {"--leap"}, {"--from", true}, {"--count", true}};
 constexpr Option kIcsOptions[] = {{"--lunar-days"}, {"--no-holidays"}};
+constexpr Option kSyncOptions[] = {{"--json"}, {"--status"}, {"--data", true}};
 
 const Command kCommands[] = {
     {"lunar", "Gregorian to lunar for one day or a range",
@@ -98,6 +99,19 @@ const Command kCommands[] = {
      "  stable, so importing a newer file replaces the events of an older one.\n"
      "example: qorvel-cal ics 2025 2026 > calendar.ics\n",
      kIcsOptions, cli::runIcs},
+    {"sync", "two-way sync of reminders and anniversaries with a CalDAV calendar",
+     "usage: qorvel-cal sync [--data FOLDER] [--status] [--json]\n"
+     "  One sync pass of the reminders and anniversaries with the CalDAV calendar of\n"
+     "  ~/.config/qorvel-wnl/sync.ini ([caldav] url, user, calendar), for the database\n"
+     "  FOLDER/data/wnl.sdb (default: the desktop program's). The password comes from\n"
+     "  $QORVEL_SYNC_PASSWORD, else from the desktop keyring. Prints what was sent,\n"
+     "  received and deleted; --json keys: outcome, sent, received, deleted, conflicts.\n"
+     "  --status prints the last sync and the pending changes without syncing (--json keys\n"
+     "  lastSync, outcome, pending). Exit status 2 for a missing account or password,\n"
+     "  3 when the server cannot be reached or refuses the login, 4 for other failures.\n"
+     "  Safe to run while the desktop program is open.\n"
+     "example: QORVEL_SYNC_PASSWORD=... qorvel-cal sync --json\n",
+     kSyncOptions, cli::runSync},
 };
 
 void printUsage(FILE* to) {
@@ -114,7 +128,7 @@ void printUsage(FILE* to) {
         s += '\n';
     }
     s += "\nDates are YYYY-MM-DD, times hh:mm[:ss]. Exit status: 0 ok, 1 date out of range,\n"
-         "2 unusable arguments, 3 output not written or weather service unreachable.\n"
+         "2 unusable arguments, 3 output not written or weather or sync server unreachable.\n"
          "'qorvel-cal COMMAND --help' tells more.\n";
     fputs(s.c_str(), to);
 }

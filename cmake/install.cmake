@@ -5,6 +5,12 @@ include(GNUInstallDirs)
 if(TARGET qorvel-cal)
   install(TARGETS qorvel-cal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The helpers qorvel-cal hands its network commands to; it looks for them beside itself.
+foreach(helper qorvel-cal-weather qorvel-cal-sync)
+  if(TARGET ${helper})
+    install(TARGETS ${helper} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
 
 # The man page goes in compressed, as Debian's man-db expects.
 set(QORVEL_MAN_GZ ${CMAKE_BINARY_DIR}/qorvel-cal.1.gz)

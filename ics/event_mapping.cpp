@@ -31,14 +31,30 @@ std::string localValue(int64_t compact) {
     return digits.substr(0, 8) + "T" + digits.substr(8);
 }
 
-void writeReminder(Writer& w, const store::ReminderRecord& r, std::string_view stamp) {
+std::string fileUid(const store::ReminderRecord& r) {
+    return "reminder-" + std::to_string(r.id) + "-" + std::to_string(r.txwdate) +
+           std::string(kUidDomain);
+}
+
+std::string fileUid(const store::AnniversaryRecord& a) {
+    return "anniversary-" + std::to_string(a.id) + std::string(kUidDomain);
+}
+
+// The head of an event: UID, DTSTAMP and, for a server copy, LAST-MODIFIED.
+void writeHead(Writer& w, std::string_view uid, std::string_view stamp,
+               std::string_view lastModified) {
+    w.begin("VEVENT");
+    w.line("UID", uid);
+    w.line("DTSTAMP", stamp);
+    if (!lastModified.empty()) w.line("LAST-MODIFIED", lastModified);
+}
+
+void writeReminder(Writer& w, const store::ReminderRecord& r, std::string_view uid,
+                   std::string_view stamp, std::string_view lastModified) {
     const std::string start = localValue(r.txtodate);
     if (start.empty()) return;
     const std::string title = store::toShownText(r.txcontent);
-    w.begin("VEVENT");
-    w.line("UID", "reminder-" + std::to_string(r.id) + "-" + std::to_string(r.txwdate) +
-                      std::string(kUidDomain));
-    w.line("DTSTAMP", stamp);
+    writeHead(w, uid, stamp, lastModified);
     w.line("DTSTART", start);
     w.text("SUMMARY", title);
     if (r.txtype >= 1 && r.txtype <= 4) w.text("CATEGORIES", kReminderKinds[r.txtype - 1]);
@@ -64,8 +80,9 @@ std::string yearlyRule(const cal::AnnualDate& d) {
            ";BYMONTHDAY=" + std::to_string(d.day) + ";SKIP=BACKWARD";
 }
 
-void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_view stamp,
-                      cal::CalendarDay today) {
+void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_view uid,
+                      std::string_view stamp, std::string_view lastModified, cal::CalendarDay today,
+                      bool lunarRule = true) {
     const cal::AnnualDate date = annualDateOf(a);
     const int count = date.lunar ? kLastExpandedYear - today.year + 2 : 1;
     const std::vector<cal::Occurrence> days =
@@ -74,12 +91,10 @@ void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_
     const cal::CalendarDay first = days.front().day;
     cal::CalendarDay next = first;
     cal::stepDay(next.year, next.month, next.day, true);
-    w.begin("VEVENT");
-    w.line("UID", "anniversary-" + std::to_string(a.id) + std::string(kUidDomain));
-    w.line("DTSTAMP", stamp);
+    writeHead(w, uid, stamp, lastModified);
     w.line("DTSTART;VALUE=DATE", dateValue(first.year, first.month, first.day));
     w.line("DTEND;VALUE=DATE", dateValue(next.year, next.month, next.day));
-    w.line("RRULE", yearlyRule(date));
+    if (!date.lunar || lunarRule) w.line("RRULE", yearlyRule(date));
     if (date.lunar && days.size() > 1) {
         std::string rdates;
         for (std::size_t i = 1; i < days.size(); ++i) {
@@ -108,6 +123,16 @@ void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_
 struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
+
+using CalendarRoot = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// The text as a VCALENDAR through libical; null for anything else.
+CalendarRoot parseCalendar(std::string_view text) {
+    const std::string copy(text);
+    CalendarRoot root(icalparser_parse_string(copy.c_str()));
+    if (root && icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) root.reset();
+    return root;
+}
 
 // The value of an X- property as an integer, when present and wholly numeric.
 std::optional<int64_t> xNumber(icalcomponent* ev, std::string_view name) {
@@ -212,7 +237,120 @@ std::optional<std::string> readReminder(icalcomponent* ev, const std::string& ti
     return std::nullopt;
 }
 
+enum class EventKind { Reminder, Anniversary, Other };
+
+// One VEVENT as a reminder or an anniversary; Other with the reason when it is neither.
+EventKind readEvent(icalcomponent* ev, cal::CalendarDay today, store::ReminderRecord& r,
+                    store::AnniversaryRecord& a, std::string& why) {
+    if (icalcomponent_count_errors(ev) > 0) {
+        why = "格式有误";
+        return EventKind::Other;
+    }
+    const char* summary = icalcomponent_get_summary(ev);
+    std::string title = summary ? summary : "";
+    if (title.find_first_not_of(" \t\r\n") == std::string::npos) {
+        why = "没有标题";
+        return EventKind::Other;
+    }
+    if (title.size() > kMaxTitleBytes) {
+        why = "标题太长";
+        return EventKind::Other;
+    }
+    if (hasX(ev, "X-QORVEL-LUNAR")) {
+        if (auto reason = readAnniversary(ev, std::move(title), a)) {
+            why = *reason;
+            return EventKind::Other;
+        }
+        return EventKind::Anniversary;
+    }
+    if (auto reason = readReminder(ev, title, today, r)) {
+        why = *reason;
+        return EventKind::Other;
+    }
+    return EventKind::Reminder;
+}
+
+void beginCalendar(Writer& w) {
+    w.begin("VCALENDAR");
+    w.line("VERSION", "2.0");
+    w.line("PRODID", "-//Qorvel//Qorvel万年历 7.5//ZH");
+    w.line("CALSCALE", "GREGORIAN");
+}
+
+// Seconds since 1970 of a UTC or floating-as-UTC time.
+std::optional<int64_t> unixOf(icaltimetype t) {
+    if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) return std::nullopt;
+    return static_cast<int64_t>(icaltime_as_timet_with_zone(t, t.zone ? t.zone : nullptr));
+}
+
 }  // namespace
+
+std::string reminderResource(const store::ReminderRecord& r, std::string_view uid,
+                             std::string_view stamp, std::string_view lastModified) {
+    std::string out;
+    Writer w(out);
+    beginCalendar(w);
+    writeReminder(w, r, uid, stamp, lastModified);
+    w.end("VCALENDAR");
+    return out;
+}
+
+std::string anniversaryResource(const store::AnniversaryRecord& a, std::string_view uid,
+                                std::string_view stamp, std::string_view lastModified,
+                                cal::CalendarDay today, bool lunarRule) {
+    std::string out;
+    Writer w(out);
+    beginCalendar(w);
+    writeAnniversary(w, a, uid, stamp, lastModified, today, lunarRule);
+    w.end("VCALENDAR");
+    return out;
+}
+
+ResourceItem readResource(std::string_view text, cal::CalendarDay today) {
+    ResourceItem item;
+    if (text.size() > kMaxImportBytes || text.find('\0') != std::string_view::npos) {
+        item.why = "这不是 iCalendar 日历文件";
+        return item;
+    }
+    const CalendarRoot root = parseCalendar(text);
+    if (!root) {
+        item.why = "这不是 iCalendar 日历文件";
+        return item;
+    }
+    icalcomponent* ev = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
+    if (ev == nullptr) {
+        item.why = "没有事件";
+        return item;
+    }
+    if (const char* uid = icalcomponent_get_uid(ev)) item.uid = uid;
+    if (icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT) != nullptr) {
+        item.why = "有例外日期的重复事件";
+        return item;
+    }
+    if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_LASTMODIFIED_PROPERTY))
+        item.lastModified = unixOf(icalproperty_get_lastmodified(p));
+    if (!item.lastModified)
+        if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTAMP_PROPERTY))
+            item.lastModified = unixOf(icalproperty_get_dtstamp(p));
+    // A repeating event of another program has no place among the one-time reminders.
+    const bool repeats = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) != nullptr ||
+                         icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY) != nullptr;
+    if (repeats && !hasX(ev, "X-QORVEL-LUNAR")) {
+        item.why = "重复的事件";
+        return item;
+    }
+    switch (readEvent(ev, today, item.reminder, item.anniversary, item.why)) {
+        case EventKind::Reminder:
+            item.kind = ResourceKind::Reminder;
+            break;
+        case EventKind::Anniversary:
+            item.kind = ResourceKind::Anniversary;
+            break;
+        case EventKind::Other:
+            break;
+    }
+    return item;
+}
 
 cal::AnnualDate annualDateOf(const store::AnniversaryRecord& a) {
     return {a.jnlunar != 0, a.jnmonth, a.jnday, a.jnlunar != 0 && a.jnleap != 0};
@@ -223,12 +361,10 @@ std::string exportEvents(const std::vector<store::ReminderRecord>& reminders,
                          std::string_view stamp, cal::CalendarDay today) {
     std::string out;
     Writer w(out);
-    w.begin("VCALENDAR");
-    w.line("VERSION", "2.0");
-    w.line("PRODID", "-//Qorvel//Qorvel万年历 7.5//ZH");
-    w.line("CALSCALE", "GREGORIAN");
-    for (const store::ReminderRecord& r : reminders) writeReminder(w, r, stamp);
-    for (const store::AnniversaryRecord& a : anniversaries) writeAnniversary(w, a, stamp, today);
+    beginCalendar(w);
+    for (const store::ReminderRecord& r : reminders) writeReminder(w, r, fileUid(r), stamp, {});
+    for (const store::AnniversaryRecord& a : anniversaries)
+        writeAnniversary(w, a, fileUid(a), stamp, {}, today);
     w.end("VCALENDAR");
     return out;
 }
@@ -243,9 +379,8 @@ ImportResult planImport(std::string_view text, cal::CalendarDay today) {
         result.error = "这不是 iCalendar 日历文件";
         return result;
     }
-    const std::string copy(text);
-    std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(copy.c_str()));
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
+    const CalendarRoot root = parseCalendar(text);
+    if (!root) {
         result.error = "这不是 iCalendar 日历文件";
         return result;
     }
@@ -255,38 +390,22 @@ ImportResult planImport(std::string_view text, cal::CalendarDay today) {
     }
     ImportPlan plan;
     int index = 0;
+    std::string why;
     for (icalcomponent* ev = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
          ev; ev = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
         ++index;
-        const auto skip = [&](const std::string& why) {
-            plan.skipped.push_back("第" + std::to_string(index) + "个事件：" + why);
-        };
-        if (icalcomponent_count_errors(ev) > 0) {
-            skip("格式有误");
-            continue;
-        }
-        const char* summary = icalcomponent_get_summary(ev);
-        std::string title = summary ? summary : "";
-        if (title.find_first_not_of(" \t\r\n") == std::string::npos) {
-            skip("没有标题");
-            continue;
-        }
-        if (title.size() > kMaxTitleBytes) {
-            skip("标题太长");
-            continue;
-        }
-        if (hasX(ev, "X-QORVEL-LUNAR")) {
-            store::AnniversaryRecord a;
-            if (auto why = readAnniversary(ev, std::move(title), a))
-                skip(*why);
-            else
-                plan.anniversaries.push_back(std::move(a));
-        } else {
-            store::ReminderRecord r;
-            if (auto why = readReminder(ev, title, today, r))
-                skip(*why);
-            else
+        store::ReminderRecord r;
+        store::AnniversaryRecord a;
+        switch (readEvent(ev, today, r, a, why)) {
+            case EventKind::Reminder:
                 plan.reminders.push_back(std::move(r));
+                break;
+            case EventKind::Anniversary:
+                plan.anniversaries.push_back(std::move(a));
+                break;
+            case EventKind::Other:
+                plan.skipped.push_back("第" + std::to_string(index) + "个事件：" + why);
+                break;
         }
     }
     result.plan = std::move(plan);

@@ -4,6 +4,7 @@
 // without RFC 7529). Reading goes through libical.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,5 +50,30 @@ bool applyImport(const ImportPlan& plan, const store::AppPaths& paths);
 
 // "导入 3 个提醒、1 个纪念日，跳过 2 个事件" and the skipped lines below it.
 std::string importReport(const ImportPlan& plan);
+
+// One item as a calendar server keeps it: a VCALENDAR holding its one VEVENT. The UID is
+// the caller's (a local id is only unique within one database); `lastModified`
+// ("YYYYMMDDTHHMMSSZ", may be empty) is what another machine orders a conflict by.
+std::string reminderResource(const store::ReminderRecord& r, std::string_view uid,
+                             std::string_view stamp, std::string_view lastModified);
+// `lunarRule` false leaves out the RSCALE rule of a lunar anniversary, keeping its RDATEs,
+// for servers that refuse RFC 7529 rules.
+std::string anniversaryResource(const store::AnniversaryRecord& a, std::string_view uid,
+                                std::string_view stamp, std::string_view lastModified,
+                                cal::CalendarDay today, bool lunarRule = true);
+
+enum class ResourceKind { Reminder, Anniversary, Other };
+
+// What one server resource holds. Other is anything we do not own: a repeating event of
+// another program, a task, an unreadable file; `why` says which.
+struct ResourceItem {
+    ResourceKind kind = ResourceKind::Other;
+    store::ReminderRecord reminder;        // when kind is Reminder (id 0)
+    store::AnniversaryRecord anniversary;  // when kind is Anniversary (id 0)
+    std::string uid;
+    std::optional<int64_t> lastModified;  // Unix seconds of LAST-MODIFIED (else DTSTAMP)
+    std::string why;
+};
+ResourceItem readResource(std::string_view text, cal::CalendarDay today);
 
 }  // namespace ics

@@ -2,10 +2,13 @@
 // nothing but the library's global state, which is set up on the first request.
 #include "online/http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace online {
@@ -136,7 +139,252 @@ bool interfacesUp() {
     return found;
 }
 
+struct UrlParts {
+    std::string scheme, host, port;
+};
+
+std::optional<UrlParts> partsOf(const std::string& url) {
+    if (!curlReady()) return std::nullopt;
+    CURLU* u = curl_url();
+    if (u == nullptr) return std::nullopt;
+    std::optional<UrlParts> parts;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        parts = UrlParts{urlPart(u, CURLUPART_SCHEME), urlPart(u, CURLUPART_HOST), {}};
+        char* port = nullptr;
+        // The default port too, so that "https://h" and "https://h:443" are one origin.
+        if (curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK && port) {
+            parts->port = port;
+            curl_free(port);
+        }
+        std::transform(parts->host.begin(), parts->host.end(), parts->host.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    }
+    curl_url_cleanup(u);
+    return parts;
+}
+
+// A literal loopback address or the name localhost; "127.example.com" is neither.
+bool isLoopbackName(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    return false;
+}
+
+struct ResponseSink {
+    std::string body;
+    std::size_t cap = 0;
+    bool overCap = false;
+    std::map<std::string, std::string> headers;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+std::size_t onResponseBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<ResponseSink*>(user);
+    const std::size_t n = size * count;
+    if (t->body.size() + n > t->cap) {
+        t->overCap = true;
+        return 0;
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+std::size_t onResponseHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<ResponseSink*>(user);
+    const std::size_t n = size * count;
+    std::string line(data, n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->headers.clear();  // a new answer (after 100 Continue) starts afresh
+        return n;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    std::string name = line.substr(0, colon);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::size_t start = line.find_first_not_of(" \t", colon + 1);
+    t->headers[name] = start == std::string::npos ? std::string() : line.substr(start);
+    return n;
+}
+
+int onResponseProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<ResponseSink*>(user);
+    return t->cancel != nullptr && t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 }  // namespace
+
+bool isWebAddress(const std::string& url) {
+    const std::optional<UrlParts> p = partsOf(url);
+    return p && (p->scheme == "http" || p->scheme == "https") && !p->host.empty();
+}
+
+bool isSecureTransport(const std::string& url) {
+    const std::optional<UrlParts> p = partsOf(url);
+    if (!p || p->host.empty()) return false;
+    if (p->scheme == "https") return true;
+    return p->scheme == "http" && isLoopbackName(p->host);
+}
+
+std::string resolveUrl(const std::string& base, const std::string& ref) {
+    if (!curlReady()) return {};
+    CURLU* u = curl_url();
+    if (u == nullptr) return {};
+    std::string out;
+    if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, ref.c_str(), 0) == CURLUE_OK)
+        out = urlPart(u, CURLUPART_URL);
+    curl_url_cleanup(u);
+    return out;
+}
+
+std::string urlPath(const std::string& url) {
+    if (!curlReady()) return {};
+    CURLU* u = curl_url();
+    if (u == nullptr) return {};
+    std::string out;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK)
+        out = urlPart(u, CURLUPART_PATH);
+    curl_url_cleanup(u);
+    return out;
+}
+
+std::string HttpResponse::header(const std::string& lowerName) const {
+    auto it = headers.find(lowerName);
+    return it == headers.end() ? std::string() : it->second;
+}
+
+struct HttpSession::Handle {
+    EasyHandle easy{nullptr, &curl_easy_cleanup};
+};
+
+HttpSession::HttpSession(FetchLimits limits, const std::atomic<bool>* cancel)
+    : limits_(limits), cancel_(cancel), handle_(std::make_unique<Handle>()) {
+    if (curlReady()) handle_->easy.reset(curl_easy_init());
+}
+
+HttpSession::~HttpSession() = default;
+
+HttpResponse HttpSession::perform(const HttpRequest& request) {
+    HttpResponse r;
+    const std::optional<UrlParts> origin = partsOf(request.url);
+    if (!origin || !isWebAddress(request.url)) {
+        r.error = FetchError::Address;
+        return r;
+    }
+    HttpRequest current = request;
+    for (long hops = 0;; ++hops) {
+        if (!isSecureTransport(current.url)) {
+            r = HttpResponse{};
+            r.error = FetchError::Insecure;
+            r.effectiveUrl = current.url;
+            return r;
+        }
+        const std::optional<UrlParts> here = partsOf(current.url);
+        const bool sameOrigin = here && here->scheme == origin->scheme &&
+                                here->host == origin->host && here->port == origin->port;
+        r = performOnce(current, current.url, sameOrigin && !request.user.empty());
+        if (r.error != FetchError::None || !isRedirect(r.status)) return r;
+        const std::string location = r.header("location");
+        if (location.empty()) return r;
+        if (hops >= limits_.maxRedirects) {
+            r.error = FetchError::Other;
+            return r;
+        }
+        const std::string next = resolveUrl(current.url, location);
+        if (next.empty() || !isWebAddress(next)) {
+            r = HttpResponse{};
+            r.error = FetchError::Address;
+            return r;
+        }
+        current.url = next;
+        if (r.status == 303) {
+            current.method = "GET";
+            current.body.clear();
+        }
+    }
+}
+
+HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::string& url,
+                                      bool withAuth) {
+    HttpResponse r;
+    r.effectiveUrl = url;
+    CURL* c = handle_->easy.get();
+    if (c == nullptr) {
+        r.error = FetchError::Setup;
+        return r;
+    }
+    // Reset drops every option of the last request but keeps its connection for reuse.
+    curl_easy_reset(c);
+    ResponseSink sink;
+    sink.cap = limits_.maxBodyBytes;
+    sink.cancel = cancel_;
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(nullptr,
+                                                                           &curl_slist_free_all);
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        const std::string line = name + ": " + value;
+        curl_slist* grown = curl_slist_append(list, line.c_str());
+        if (grown == nullptr) {
+            curl_slist_free_all(list);
+            r.error = FetchError::Setup;
+            return r;
+        }
+        list = grown;
+    }
+    // No "Expect: 100-continue" round trip before a body.
+    if (curl_slist* grown = curl_slist_append(list, "Expect:")) list = grown;
+    headerList.reset(list);
+    bool ok = set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
+              set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, "QorvelCal/7.5") &&
+              set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
+              set(c, CURLOPT_FOLLOWLOCATION, 0L) && set(c, CURLOPT_SSL_VERIFYPEER, 1L) &&
+              set(c, CURLOPT_SSL_VERIFYHOST, 2L) && set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&
+              set(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs) &&
+              set(c, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs) && set(c, CURLOPT_NOSIGNAL, 1L) &&
+              set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes)) &&
+              set(c, CURLOPT_WRITEFUNCTION, &onResponseBody) && set(c, CURLOPT_WRITEDATA, &sink) &&
+              set(c, CURLOPT_HEADERFUNCTION, &onResponseHeader) &&
+              set(c, CURLOPT_HEADERDATA, &sink) &&
+              set(c, CURLOPT_XFERINFOFUNCTION, &onResponseProgress) &&
+              set(c, CURLOPT_XFERINFODATA, &sink) && set(c, CURLOPT_NOPROGRESS, 0L) &&
+              set(c, CURLOPT_HTTPHEADER, headerList.get());
+    if (ok && request.method == "GET" && request.body.empty()) {
+        ok = set(c, CURLOPT_HTTPGET, 1L);
+    } else if (ok) {
+        ok = set(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (ok && !request.body.empty())
+            ok =
+                set(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
+                set(c, CURLOPT_POSTFIELDS, request.body.data());
+    }
+    if (ok && withAuth)
+        ok = set(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)) &&
+             set(c, CURLOPT_USERNAME, request.user.c_str()) &&
+             set(c, CURLOPT_PASSWORD, request.password.c_str());
+    if (!ok) {
+        r.error = FetchError::Setup;
+        return r;
+    }
+    const CURLcode rc = curl_easy_perform(c);
+    Transfer probe;
+    probe.overCap = sink.overCap;
+    r.error = errorOf(rc, probe);
+    long status = 0;
+    if (curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) r.status = status;
+    r.headers = std::move(sink.headers);
+    if (r.error == FetchError::None) r.body = std::move(sink.body);
+    // The password must not outlive the request in the handle's options.
+    curl_easy_setopt(c, CURLOPT_PASSWORD, "");
+    return r;
+}
 
 FetchResult fetchUrl(const std::string& url, const FetchLimits& limits,
                      const std::atomic<bool>* cancel) {

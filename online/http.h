@@ -4,8 +4,12 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace online {
 
@@ -28,6 +32,7 @@ enum class FetchError {
     TooLarge,   // the body passed the cap
     Cancelled,  // the program is stopping
     Other,
+    Insecure,  // plain http to a host that is not loopback: nothing was sent
 };
 
 // What one GET found. An empty body with status 200 is a page, not a failure.
@@ -53,6 +58,63 @@ struct FetchResult {
 // The scheme, host and port of `url` followed by "/": what the connectivity probe opens.
 // Nothing for an address that is not http: or https: with a host.
 std::optional<std::string> originOf(const std::string& url);
+
+// Whether `url` may carry a password: https anywhere, plain http only to a loopback host
+// (127.0.0.0/8, ::1, localhost). False for anything else, other schemes included.
+[[nodiscard]] bool isSecureTransport(const std::string& url);
+// Whether `url` is http: or https: with a host.
+[[nodiscard]] bool isWebAddress(const std::string& url);
+// `ref` (an absolute address, an absolute path or a relative one) read against `base`;
+// empty when either cannot be read.
+std::string resolveUrl(const std::string& base, const std::string& ref);
+// The path of an absolute address ("/dav/cal/"), empty when it cannot be read.
+std::string urlPath(const std::string& url);
+
+// A request with any method, headers and body, and Basic authentication.
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;  // name, value
+    std::string body;
+    std::string user;      // empty: no authentication
+    std::string password;  // never logged; sent only to the origin of `url`
+};
+
+struct HttpResponse {
+    FetchError error = FetchError::Other;
+    long status = 0;                             // of the last answer; 0 when none came
+    std::map<std::string, std::string> headers;  // of the last answer, names lower-case
+    std::string body;
+    std::string effectiveUrl;  // after redirects
+
+    // The value of a header (name in lower case), empty when absent.
+    std::string header(const std::string& lowerName) const;
+    bool ok() const { return error == FetchError::None && status >= 200 && status < 300; }
+};
+
+// Requests over one kept-alive connection, one at a time. Redirects are followed here, not
+// by the HTTP library: only to http(s) addresses that pass isSecureTransport, keeping the
+// method and body (except after 303), and the password goes only to the first request's
+// scheme, host and port, never across to another.
+class HttpSession {
+public:
+    explicit HttpSession(FetchLimits limits = {}, const std::atomic<bool>* cancel = nullptr);
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // A request to an address that fails isSecureTransport is not sent at all and answers
+    // FetchError::Insecure; so does a redirect to one.
+    [[nodiscard]] HttpResponse perform(const HttpRequest& request);
+
+private:
+    struct Handle;
+    HttpResponse performOnce(const HttpRequest& request, const std::string& url, bool withAuth);
+
+    FetchLimits limits_;
+    const std::atomic<bool>* cancel_;
+    std::unique_ptr<Handle> handle_;
+};
 
 // What the system itself says about the network: true or false when it knows, nothing when
 // it cannot tell (then the network interfaces are looked at).

@@ -8,6 +8,8 @@ QORVEL_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
   xvfb openbox xdotool x11-utils
   libical-dev python3-icalendar
+  libxml2-dev radicale
+  qtkeychain-qt6-dev
 )
 
 ensure_deps() {

@@ -28,11 +28,13 @@
 #include "shell/about_window.h"
 #include "shell/chime.h"
 #include "shell/reporting_launcher.h"
+#include "shell/sync_controller.h"
 #include "shell/tools_panel.h"
 #include "store/data_store.h"
 #include "store/stored_text.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
+#include "store/widgets/sync_account.h"
 #include "ui/animation_box.h"
 #include "ui/balloon_tip.h"
 #include "ui/layout_table.h"
@@ -94,6 +96,7 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     buildBottomBar();
     wirePages();
     wireOnline();
+    wireSync();
     registerTooltips();
     buildTray();
     selectPage(kCalendarPage);
@@ -102,11 +105,17 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     refreshAnniversaries(true);
     reminders_->scheduleNextReminder();
     scheduleChime();
-    if (options_.startOnline) online_->start();
+    if (options_.startOnline) {
+        online_->start();
+        sync_->start();
+    }
 }
 
 MainWindow::~MainWindow() {
     dying_ = true;
+    // The sync timer goes before the workers it starts passes on.
+    delete sync_;
+    sync_ = nullptr;
     // The online workers stop first: nothing they hand back may reach a window that is going.
     delete online_;
     online_ = nullptr;
@@ -246,6 +255,30 @@ void MainWindow::wireOnline() {
             &online::OnlineController::webGuideClicked);
 }
 
+void MainWindow::wireSync() {
+    credentials_ = std::make_unique<store::SyncCredentials>();
+    sync_ = new SyncController(context_.paths, online_->workers(), *credentials_, this);
+    settings_->setSyncCredentials(credentials_.get());
+    connect(settings_, &store::SettingsPage::syncRequested, sync_, &SyncController::syncNow);
+    connect(settings_, &store::SettingsPage::syncAccountChanged, sync_,
+            &SyncController::accountChanged);
+    settings_->setSyncStatus(sync_->statusText());
+    connect(sync_, &SyncController::statusChanged, settings_, &store::SettingsPage::setSyncStatus);
+    connect(reminders_, &reminders::ReminderPage::remindersChanged, sync_,
+            &SyncController::localChange);
+    connect(reminders_, &reminders::ReminderPage::anniversariesChanged, sync_,
+            &SyncController::localChange);
+    connect(sync_, &SyncController::dataChanged, this, &MainWindow::reloadSyncedData);
+}
+
+void MainWindow::reloadSyncedData() {
+    reminders_->scheduleNextReminder();
+    refreshAnniversaries(false);
+    if (auto* dm = qobject_cast<store::DataManagementWindow*>(
+            context_.windows.first(QStringLiteral("dataBaseWindows"))))
+        dm->reload();
+}
+
 void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget target) {
     ui::PictureButton* b = button(name);
     b->setEnabled(false);
@@ -289,6 +322,13 @@ void MainWindow::openDataManagement() {
         connect(dm, &store::DataManagementWindow::deskChanged, this, [this] {
             selectPage(kDeskPage);
             desk_->showDesk();
+        });
+        // Deleted or imported reminders and anniversaries: the grid marks and the reminder
+        // timer follow, and the sync sends the change.
+        connect(dm, &store::DataManagementWindow::calendarDataChanged, this, [this] {
+            reminders_->scheduleNextReminder();
+            refreshAnniversaries(false);
+            if (sync_) sync_->localChange();
         });
     }
     dm->show();

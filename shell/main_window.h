@@ -43,7 +43,8 @@ class ReminderPage;
 }
 namespace store {
 class SettingsPage;
-}
+class SyncCredentials;
+}  // namespace store
 namespace notes {
 class NotePage;
 }
@@ -63,6 +64,7 @@ namespace shell {
 
 class ToolsPanel;
 class AboutWindow;
+class SyncController;
 
 class MainWindow : public QWidget, private DockView {
     Q_OBJECT
@@ -99,6 +101,7 @@ public:
     [[nodiscard]] notes::NotePage* notePage() const { return notes_; }
     [[nodiscard]] online::WebGuidePage* webPage() const { return web_; }
     [[nodiscard]] online::OnlineController* online() const { return online_; }
+    [[nodiscard]] SyncController* sync() const { return sync_; }
     [[nodiscard]] QMenu* mainMenu() const { return mainMenu_; }
     [[nodiscard]] QAction* hideAction() const { return hideAction_; }
     [[nodiscard]] QAction* menuAction(const QString& text) const;
@@ -163,6 +166,11 @@ private:
     QWidget* placeholderPage(int page);
     void wirePages();
     void wireOnline();
+    // The CalDAV sync: its timer on the online workers, the settings page's account dialog,
+    // and the pages whose changes it sends and whose lists it refreshes.
+    void wireSync();
+    // A sync brought changes: the reminder timer, the grid marks and the data window reload.
+    void reloadSyncedData();
     // tv_Button, myhomeButton: disabled while their page is handed to the browser.
     void openLinkFromButton(std::string_view name, online::LinkTarget target);
     void buildTray();
@@ -181,6 +189,8 @@ private:
     notes::NotePage* notes_ = nullptr;
     online::WebGuidePage* web_ = nullptr;
     online::OnlineController* online_ = nullptr;
+    std::unique_ptr<store::SyncCredentials> credentials_;
+    SyncController* sync_ = nullptr;
     ToolsPanel* tools_ = nullptr;
     std::map<std::string_view, ui::PictureButton*> buttons_;
     QMenu* mainMenu_ = nullptr;  // cdan

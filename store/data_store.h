@@ -76,6 +76,8 @@ public:
     // Due on the day of `now`: open, moment within that day, expiry day after it; earliest first.
     [[nodiscard]] Lookup<ReminderRecord> nextDueReminderToday(cal::DateTime now) const;
     int listReminders(std::vector<ReminderListRow>& list) const;
+    // Every reminder in id order; none when the query failed (not the same as no rows).
+    [[nodiscard]] std::optional<std::vector<ReminderRecord>> reminderRecords() const;
     int setReminderStatus(int32_t id, int status);
     int deleteReminder(int32_t id);
     int deleteAllReminders();
@@ -85,6 +87,7 @@ public:
     int deleteAnniversary(int32_t id);
     // Every anniversary in id order; none when the query failed (not the same as no rows).
     std::optional<std::vector<AnniversaryRecord>> listAnniversaries();
+    Lookup<AnniversaryRecord> getAnniversaryById(int32_t id) const;
     int insertDeskItem(const DeskItem& item);
     int updateDeskItem(const DeskItem& item);
     // The row with item.id / item.filename.

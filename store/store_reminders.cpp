@@ -75,6 +75,14 @@ Lookup<ReminderRecord> DataStore::nextDueReminderToday(cal::DateTime now) const 
     return readSingleRow<ReminderRecord>(st, readReminder);
 }
 
+std::optional<std::vector<ReminderRecord>> DataStore::reminderRecords() const {
+    Statement st(db_.get(), query(" Order By [id]"));
+    std::vector<ReminderRecord> rows;
+    if (forEachRow(st, [&](const Statement& s) { rows.push_back(readReminder(s)); }) < 0)
+        return std::nullopt;
+    return rows;
+}
+
 int DataStore::listReminders(std::vector<ReminderListRow>& list) const {
     list.clear();
     Statement st(db_.get(), query(" Order By [id] DESC"));

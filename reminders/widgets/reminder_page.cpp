@@ -179,6 +179,7 @@ void ReminderPage::save() {
     kindBox_->setCurrentIndex(0);
     contentBox_->clear();
     scheduleNextReminder();
+    emit remindersChanged();
 }
 
 void ReminderPage::scheduleNextReminder() {
@@ -216,6 +217,7 @@ void ReminderPage::openPopup() {
 void ReminderPage::onConfirmed(int32_t id) {
     const Acknowledgement ack = scheduler_.acknowledgeReminder(id);
     if (ack.armMs) txTime_.start(*ack.armMs);
+    emit remindersChanged();
 }
 
 void ReminderPage::onDeferred() { shTime_.start(scheduler_.deferReminder()); }

@@ -64,6 +64,8 @@ public:
 signals:
     // The anniversary editor added or deleted one.
     void anniversariesChanged();
+    // A reminder was saved or acknowledged here.
+    void remindersChanged();
 
 private:
     void build();

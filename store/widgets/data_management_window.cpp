@@ -163,8 +163,11 @@ void DataManagementWindow::importCalendar() {
     if (r.changed) {
         selectTab(DataTab::Reminders);
         fill(DataTab::Reminders);
+        emit calendarDataChanged();
     }
 }
+
+void DataManagementWindow::reload() { fill(currentTab()); }
 
 QString DataManagementWindow::statusText() const { return statusLabel_->text(); }
 
@@ -228,6 +231,7 @@ void DataManagementWindow::showResult(const ActionResult& r, DataTab tab) {
     if (!r.status.empty()) statusLabel_->setText(QString::fromStdString(r.status));
     if (r.changed) fill(tab);
     if (r.deskChanged) emit deskChanged();
+    if (r.changed && tab == DataTab::Reminders) emit calendarDataChanged();
 }
 
 void DataManagementWindow::deleteSelected() {

@@ -60,10 +60,14 @@ public:
     // The last import's report, skipped events line by line.
     [[nodiscard]] const QString& importDetails() const { return importDetails_; }
     [[nodiscard]] QString statusText() const;
+    // Fills the shown list again from the database (a sync changed it).
+    void reload();
 
 signals:
     // Desk items were deleted or cleared: the host shows the quick desktop and reloads it.
     void deskChanged();
+    // Reminders or anniversaries were deleted, cleared or imported here.
+    void calendarDataChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

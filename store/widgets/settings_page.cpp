@@ -10,7 +10,9 @@
 #include <algorithm>
 
 #include "appcontext/app_context.h"
+#include "caldav/sync.h"
 #include "platform/autostart.h"
+#include "store/widgets/sync_account_dialog.h"
 #include "ui/colours.h"
 #include "ui/contrast.h"
 #include "ui/layout_table.h"
@@ -151,6 +153,16 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     red.text.clear();
     statusObject_ = create(red, {70, 470});
 
+    // The account has five fields and two buttons: more than the full page holds, so they
+    // sit in a dialog of their own, opened from the free corner left of the save button (made
+    // first, so Tab reaches it first, in reading order).
+    syncAccount_ = new QPushButton(QStringLiteral("同步账户…"), this);
+    syncAccount_->setObjectName(QStringLiteral("syncAccountButton"));
+    syncAccount_->setGeometry(10, 495, 80, 25);
+    syncAccount_->setToolTip(QStringLiteral("与 CalDAV 日历服务器同步提醒和纪念日"));
+    syncAccount_->setEnabled(false);
+    connect(syncAccount_, &QPushButton::clicked, this, &SettingsPage::openSyncAccount);
+
     save_ = new ui::PictureButton(this);
     save_->setObjectName(QStringLiteral("sysSaveButton"));
     save_->setGeometry(116, 495, 88, 25);
@@ -195,6 +207,33 @@ void SettingsPage::refreshExplanation() {
 
 QString SettingsPage::explanationText() const { return text(explanationObject_); }
 QString SettingsPage::statusText() const { return text(statusObject_); }
+
+void SettingsPage::setSyncCredentials(SyncCredentials* credentials) {
+    credentials_ = credentials;
+    syncAccount_->setEnabled(credentials_ != nullptr);
+}
+
+void SettingsPage::openSyncAccount() {
+    if (!credentials_) return;
+    if (!syncDialog_) {
+        syncDialog_ = new SyncAccountDialog(caldav::accountFilePath(context_.paths.environment()),
+                                            *credentials_, window());
+        connect(syncDialog_, &SyncAccountDialog::accountSaved, this,
+                &SettingsPage::syncAccountChanged);
+        connect(syncDialog_, &SyncAccountDialog::syncRequested, this, &SettingsPage::syncRequested);
+    } else {
+        syncDialog_->load();
+    }
+    syncDialog_->setStatusText(syncStatus_);
+    syncDialog_->show();
+    syncDialog_->raise();
+    syncDialog_->activateWindow();
+}
+
+void SettingsPage::setSyncStatus(const QString& text) {
+    syncStatus_ = text;
+    if (syncDialog_) syncDialog_->setStatusText(text);
+}
 
 void SettingsPage::chooseBackdrop() {
     const QString path = chooseFile_ ? chooseFile_(this) : QString();

@@ -45,6 +45,9 @@ private:
     Chooser chooser_;
 };
 
+class SyncAccountDialog;
+class SyncCredentials;
+
 class SettingsPage : public ui::AnimationBox {
     Q_OBJECT
 public:
@@ -72,6 +75,15 @@ public:
     [[nodiscard]] int explanationObject() const { return explanationObject_; }
     [[nodiscard]] QString statusText() const;
 
+    // The program's sync password for this run; the sync account button is disabled without.
+    void setSyncCredentials(SyncCredentials* credentials);
+    // Opens (or raises) the sync account dialog.
+    void openSyncAccount();
+    // The last sync and its outcome, shown in the account dialog.
+    void setSyncStatus(const QString& text);
+    QPushButton* syncAccountButton() const { return syncAccount_; }
+    SyncAccountDialog* syncAccountDialog() const { return syncDialog_; }
+
 signals:
     // The today panel must take the new colours now.
     void todayColoursChanged();
@@ -79,6 +91,9 @@ signals:
     void noteAppearanceChanged();
     // Saving is done: the host returns to the calendar page.
     void finished();
+    // The sync account was saved, or "立即同步" was pressed.
+    void syncAccountChanged();
+    void syncRequested();
 
 private:
     void onPickerChanged(const QString& tag, const QColor& colour);
@@ -95,6 +110,10 @@ private:
     int explanationObject_ = -1;  // wzts
     int statusObject_ = -1;       // ts
     FileChooser chooseFile_;
+    QPushButton* syncAccount_ = nullptr;
+    SyncCredentials* credentials_ = nullptr;
+    SyncAccountDialog* syncDialog_ = nullptr;
+    QString syncStatus_;
 };
 
 }  // namespace store

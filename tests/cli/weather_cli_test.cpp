@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/cli/run_command.h"
 #include "tests/online/loopback_server.h"
 #include "tests/online/recorded_answers.h"
 
@@ -16,15 +17,7 @@ namespace {
 
 using online::testing::LoopbackServer;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using clitest::Result;
 
 // Hourly answers for today and tomorrow: the day part clear, 20-25 °C, wind 10 km/h from
 // the east; the night part overcast, 10-15 °C, calm.
@@ -82,18 +75,8 @@ protected:
         std::ofstream(dir_ + "/qorvel-wnl/online.ini") << text;
     }
     Result run(const std::string& args) {
-        const std::string errPath = dir_ + "/err";
-        const std::string cmd =
-            "XDG_CONFIG_HOME=" + dir_ + " " + QORVEL_CAL + " " + args + " 2>" + errPath;
-        Result r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (p == nullptr) return r;
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = slurp(errPath);
-        return r;
+        return clitest::runCommand("XDG_CONFIG_HOME=" + dir_ + " " + QORVEL_CAL + " " + args,
+                                   dir_ + "/err");
     }
 
     LoopbackServer server;

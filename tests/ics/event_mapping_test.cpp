@@ -179,4 +179,72 @@ TEST_F(IcsImportStore, AllRowsOrNone) {
     EXPECT_EQ(db.listReminders(rows), 3);
 }
 
+// One item per server resource: the UID is the caller's, and what is written reads back.
+TEST(IcsResource, EachItemReadsBackWithItsUidAndTime) {
+    for (const ReminderRecord& r : kReminders) {
+        const std::string text =
+            ics::reminderResource(r, "qorvel-abc", "20250601T000000Z", "20250301T120000Z");
+        const ics::ResourceItem item = ics::readResource(text, kToday);
+        ASSERT_EQ(item.kind, ics::ResourceKind::Reminder) << item.why;
+        ReminderRecord expected = r;
+        expected.id = 0;
+        EXPECT_EQ(item.reminder, expected);
+        EXPECT_EQ(item.uid, "qorvel-abc");
+        EXPECT_EQ(item.lastModified, 1740830400);  // 2025-03-01 12:00 UTC
+    }
+    for (const AnniversaryRecord& a : kAnniversaries) {
+        for (bool lunarRule : {true, false}) {
+            const std::string text =
+                ics::anniversaryResource(a, "u-1", "20250601T000000Z", "", kToday, lunarRule);
+            const ics::ResourceItem item = ics::readResource(text, kToday);
+            ASSERT_EQ(item.kind, ics::ResourceKind::Anniversary) << item.why;
+            AnniversaryRecord expected = a;
+            expected.id = 0;
+            EXPECT_EQ(item.anniversary, expected);
+            // Without LAST-MODIFIED the DTSTAMP orders it.
+            EXPECT_EQ(item.lastModified, 1748736000);
+            // Only a lunar date's rule is left out; a Gregorian one always repeats by RRULE.
+            const bool hasRule = text.find("RRULE:") != std::string::npos;
+            EXPECT_EQ(hasRule, lunarRule || a.jnlunar == 0) << a.jntitle;
+            if (a.jnlunar) {
+                EXPECT_NE(text.find("RDATE;VALUE=DATE:"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST(IcsResource, WhatIsNeitherAReminderNorAnAnniversary) {
+    const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n";
+    const std::string tail = "END:VCALENDAR\r\n";
+    const std::string event =
+        "BEGIN:VEVENT\r\nUID:e1\r\nDTSTAMP:20250101T000000Z\r\n"
+        "DTSTART:20250105T090000\r\nSUMMARY:Standup\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        ics::ResourceKind kind;
+    };
+    const Case cases[] = {
+        {"one-time event", head + event + "END:VEVENT\r\n" + tail, ics::ResourceKind::Reminder},
+        {"weekly event", head + event + "RRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n" + tail,
+         ics::ResourceKind::Other},
+        {"event with extra dates", head + event + "RDATE:20250107T090000\r\nEND:VEVENT\r\n" + tail,
+         ics::ResourceKind::Other},
+        {"series with an exception",
+         head + event + "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\n" + event +
+             "RECURRENCE-ID:20250106T090000\r\nEND:VEVENT\r\n" + tail,
+         ics::ResourceKind::Other},
+        {"task", head + "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:x\r\nEND:VTODO\r\n" + tail,
+         ics::ResourceKind::Other},
+        {"not iCalendar", "<html>", ics::ResourceKind::Other},
+    };
+    for (const Case& c : cases) {
+        const ics::ResourceItem item = ics::readResource(c.text, kToday);
+        EXPECT_EQ(item.kind, c.kind) << c.name;
+        if (c.kind == ics::ResourceKind::Other) {
+            EXPECT_FALSE(item.why.empty()) << c.name;
+        }
+    }
+}
+
 }  // namespace

@@ -126,7 +126,8 @@ void LoopbackServer::handle(int fd) {
     Answer answer{.status = 404, .body = "not here"};
     {
         std::unique_lock lock(mutex_);
-        requests_.push_back({target, headerValue(head, "User-Agent")});
+        requests_.push_back({target, headerValue(head, "User-Agent"),
+                             headerValue(head, "Authorization"), head.substr(0, sp1)});
         if (auto it = answers_.find(target); it != answers_.end())
             answer = it->second;
         else if (auto byPath = answers_.find(target.substr(0, target.find('?')));

@@ -26,6 +26,8 @@ struct Answer {
 struct SeenRequest {
     std::string target;  // the request target as sent, e.g. "/search.php?city=%B1%B1"
     std::string userAgent;
+    std::string authorization;  // the Authorization header, empty when none came
+    std::string method;
 };
 
 class LoopbackServer {

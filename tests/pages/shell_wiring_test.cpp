@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 
 #include "calpage/widgets/calendar_page.h"
 #include "notes/widgets/note_page.h"
@@ -14,6 +15,7 @@
 #include "quickdesk/widgets/desk_page.h"
 #include "reminders/widgets/reminder_page.h"
 #include "shell/main_window.h"
+#include "shell/sync_controller.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
 #include "tests/pages/page_fixture.h"
@@ -33,7 +35,18 @@ public:
     [[nodiscard]] bool canStart(const QString&) const override { return true; }
 };
 
-class ShellWiringTest : public pagetest::PageTest {};
+class ShellWiringTest : public pagetest::PageTest {
+protected:
+    // A window with an empty desk and no online timers.
+    shell::ShellOptions quietOptions() const {
+        shell::ShellOptions o;
+        o.deskFolders = QStringList{};
+        o.deskIcons = &icons_;
+        o.startOnline = false;
+        return o;
+    }
+    NoIcons icons_;
+};
 
 TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
     NoIcons icons;
@@ -117,15 +130,36 @@ TEST_F(ShellWiringTest, TheNextReminderIsArmedWhenTheWindowIsCreated) {
         page.save();
         page.txTime().stop();
     }
-    NoIcons icons;
-    shell::ShellOptions options;
-    options.deskFolders = QStringList{};
-    options.deskIcons = &icons;
-    options.startOnline = false;
     {
-        shell::MainWindow w(context_, options);
+        shell::MainWindow w(context_, quietOptions());
         ASSERT_TRUE(w.reminderPage()->txTime().isActive());
         EXPECT_EQ(w.reminderPage()->txTime().interval(), 30 * 60 * 1000);  // 09:30 to 10:00
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ShellWiringTest, ASyncThatBroughtChangesReloadsTheReminderTimerAndTheDataWindow) {
+    {
+        shell::MainWindow w(context_, quietOptions());
+        ASSERT_NE(w.sync(), nullptr);
+        EXPECT_FALSE(w.reminderPage()->txTime().isActive());
+        w.openDataManagement();
+        auto* dm = qobject_cast<store::DataManagementWindow*>(
+            context_.windows.first(QStringLiteral("dataBaseWindows")));
+        ASSERT_NE(dm, nullptr);
+        dm->selectTab(store::DataTab::Reminders);
+        EXPECT_EQ(dm->reminderTable()->topLevelItemCount(), 0);
+
+        // What a pass writes: a reminder due at 10:00 today (the clock says 09:30).
+        store::DataStore db = open();
+        ASSERT_GT(
+            db.insertReminder({0, 2, "从服务器来的提醒", 20240512, 20240512100000, 20240513, 0}),
+            0);
+        emit w.sync()->dataChanged();
+        EXPECT_EQ(dm->reminderTable()->topLevelItemCount(), 1);
+        ASSERT_TRUE(w.reminderPage()->txTime().isActive());
+        EXPECT_EQ(w.reminderPage()->txTime().interval(), 30 * 60 * 1000);
+        dm->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -5,6 +5,8 @@
 
 #include "almanac/window/almanac_window.h"
 #include "shell/main_window.h"
+#include "store/widgets/settings_page.h"
+#include "store/widgets/sync_account_dialog.h"
 #include "tests/shell/fakes.h"
 
 namespace {
@@ -31,6 +33,15 @@ TEST(Screenshots, MainWindowAndAlmanacOnAFixedDate) {
     w.selectPage(shell::kDeskPage);
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().toImage().save(fakes::artifactDir() + "/desk-page.png"));
+
+    w.selectPage(shell::kSettingsPage);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().toImage().save(fakes::artifactDir() + "/settings-page.png"));
+    w.settingsPage()->openSyncAccount();
+    QApplication::processEvents();
+    ASSERT_NE(w.settingsPage()->syncAccountDialog(), nullptr);
+    EXPECT_TRUE(w.settingsPage()->syncAccountDialog()->grab().toImage().save(fakes::artifactDir() +
+                                                                             "/sync-account.png"));
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// sync.ini's [caldav] section, and the words for each outcome.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "caldav/sync.h"
+
+namespace caldav {
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+// A value that would break the one-line format is refused rather than written half.
+bool oneLine(const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; }
+
+}  // namespace
+
+std::string accountFilePath(const platform::Environment& env) {
+    const std::string config =
+        !env.xdgConfigHome.empty() ? env.xdgConfigHome : env.home + "/.config";
+    return config + "/qorvel-wnl/sync.ini";
+}
+
+std::optional<Account> readAccount(const std::string& iniPath) {
+    std::ifstream in(iniPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    Account a;
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        const std::string t = trimmed(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+        if (t.front() == '[') {
+            inSection = t == "[caldav]";
+            continue;
+        }
+        if (!inSection) continue;
+        const auto eq = t.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = trimmed(t.substr(0, eq));
+        const std::string value = trimmed(t.substr(eq + 1));
+        if (key == "url")
+            a.url = value;
+        else if (key == "user")
+            a.user = value;
+        else if (key == "calendar")
+            a.calendar = value;
+    }
+    if (a.url.empty() || a.user.empty()) return std::nullopt;
+    return a;
+}
+
+bool writeAccount(const std::string& iniPath, const Account& account) {
+    if (!oneLine(account.url) || !oneLine(account.user) || !oneLine(account.calendar)) return false;
+    const std::string dir = platform::parentDir(iniPath);
+    if (!dir.empty() && !platform::ensureDirectory(dir)) return false;
+    const std::string temp = iniPath + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << "[caldav]\nurl=" << account.url << "\nuser=" << account.user
+            << "\ncalendar=" << account.calendar << "\n";
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), iniPath.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string outcomeText(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Ok:
+            return "同步完成";
+        case Outcome::Unreachable:
+            return "无法连接同步服务器，本地的修改会在下次同步时上传";
+        case Outcome::LoginRefused:
+            return "服务器拒绝登录，请检查用户名和密码";
+        case Outcome::Insecure:
+            return "服务器地址不安全：只能用 https，或本机的 http 地址";
+        case Outcome::NoCalendar:
+            return "在服务器上找不到日历，也无法新建";
+        case Outcome::ServerError:
+            return "服务器的回答无法使用，请稍后再试";
+        case Outcome::LocalError:
+            return "无法读写本地数据库";
+        case Outcome::Cancelled:
+            return "同步已中止，下次继续";
+    }
+    return {};
+}
+
+}  // namespace caldav

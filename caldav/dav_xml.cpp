@@ -1,0 +1,235 @@
+// The multistatus reader walks libxml2's tree by namespace URI and local name, so any
+// prefix (or none) a server picks reads the same.
+#include "caldav/dav_xml.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <memory>
+
+namespace caldav {
+namespace {
+
+constexpr const char* kDav = "DAV:";
+constexpr const char* kCal = "urn:ietf:params:xml:ns:caldav";
+constexpr const char* kServer = "http://calendarserver.org/ns/";
+
+bool is(const xmlNode* n, const char* ns, const char* name) {
+    return n != nullptr && n->type == XML_ELEMENT_NODE && n->ns != nullptr &&
+           n->ns->href != nullptr &&
+           std::strcmp(reinterpret_cast<const char*>(n->ns->href), ns) == 0 &&
+           std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
+}
+
+// The element's own text and CDATA, without expanding anything.
+std::string textOf(const xmlNode* n) {
+    std::string out;
+    for (const xmlNode* c = n->children; c != nullptr; c = c->next)
+        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
+            out += reinterpret_cast<const char*>(c->content);
+    return out;
+}
+
+std::string trimmed(std::string s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+const xmlNode* child(const xmlNode* n, const char* ns, const char* name) {
+    for (const xmlNode* c = n->children; c != nullptr; c = c->next)
+        if (is(c, ns, name)) return c;
+    return nullptr;
+}
+
+// "HTTP/1.1 404 Not Found" → 404.
+int statusCode(const std::string& line) {
+    const auto space = line.find(' ');
+    if (space == std::string::npos || space + 4 > line.size()) return 0;
+    int code = 0;
+    for (std::size_t i = space + 1; i < space + 4; ++i) {
+        if (line[i] < '0' || line[i] > '9') return 0;
+        code = code * 10 + (line[i] - '0');
+    }
+    return code;
+}
+
+void readProp(const xmlNode* prop, DavResponse& r) {
+    for (const xmlNode* p = prop->children; p != nullptr; p = p->next) {
+        if (p->type != XML_ELEMENT_NODE) continue;
+        if (is(p, kDav, "getetag")) {
+            r.etag = trimmed(textOf(p));
+        } else if (is(p, kDav, "displayname")) {
+            r.displayName = trimmed(textOf(p));
+        } else if (is(p, kServer, "getctag")) {
+            r.ctag = trimmed(textOf(p));
+        } else if (is(p, kDav, "sync-token")) {
+            r.syncToken = trimmed(textOf(p));
+        } else if (is(p, kCal, "calendar-data")) {
+            r.calendarData = textOf(p);
+        } else if (is(p, kDav, "current-user-principal")) {
+            if (const xmlNode* h = child(p, kDav, "href")) r.principal = trimmed(textOf(h));
+        } else if (is(p, kCal, "calendar-home-set")) {
+            if (const xmlNode* h = child(p, kDav, "href")) r.home = trimmed(textOf(h));
+        } else if (is(p, kDav, "resourcetype")) {
+            r.isCollection = child(p, kDav, "collection") != nullptr;
+            r.isCalendar = child(p, kCal, "calendar") != nullptr;
+        } else if (is(p, kCal, "supported-calendar-component-set")) {
+            bool events = false;
+            for (const xmlNode* c = p->children; c != nullptr; c = c->next) {
+                if (!is(c, kCal, "comp")) continue;
+                xmlChar* name = xmlGetProp(c, reinterpret_cast<const xmlChar*>("name"));
+                if (name != nullptr) {
+                    events =
+                        events || std::strcmp(reinterpret_cast<const char*>(name), "VEVENT") == 0;
+                    xmlFree(name);
+                }
+            }
+            r.supportsEvents = events;
+        }
+    }
+}
+
+DavResponse readResponse(const xmlNode* n) {
+    DavResponse r;
+    for (const xmlNode* c = n->children; c != nullptr; c = c->next) {
+        if (is(c, kDav, "href") && r.href.empty()) {
+            r.href = trimmed(textOf(c));
+        } else if (is(c, kDav, "status")) {
+            r.status = statusCode(trimmed(textOf(c)));
+        } else if (is(c, kDav, "propstat")) {
+            const xmlNode* status = child(c, kDav, "status");
+            const xmlNode* prop = child(c, kDav, "prop");
+            // A propstat without a status is read as found; 404s carry no values.
+            const int code = status ? statusCode(trimmed(textOf(status))) : 200;
+            if (prop != nullptr && code >= 200 && code < 300) readProp(prop, r);
+        }
+    }
+    return r;
+}
+
+struct DocFree {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                if (u < 0x20 && ch != '\t' && ch != '\n') break;
+                out += ch;
+        }
+    }
+}
+
+constexpr std::string_view kXmlHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+}  // namespace
+
+std::optional<Multistatus> parseMultistatus(std::string_view xml) {
+    if (xml.empty() || xml.size() > kMaxXmlBytes) return std::nullopt;
+    // No DOCTYPE at all: no internal entities to expand, no external ones to fetch.
+    if (xml.find("<!DOCTYPE") != std::string_view::npos ||
+        xml.find("<!doctype") != std::string_view::npos)
+        return std::nullopt;
+    xmlInitParser();
+    std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(
+        xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
+    if (!doc || doc->intSubset != nullptr || doc->extSubset != nullptr) return std::nullopt;
+    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!is(root, kDav, "multistatus")) return std::nullopt;
+    Multistatus ms;
+    for (const xmlNode* c = root->children; c != nullptr; c = c->next) {
+        if (is(c, kDav, "response")) {
+            ms.responses.push_back(readResponse(c));
+        } else if (is(c, kDav, "sync-token")) {
+            ms.syncToken = trimmed(textOf(c));
+        }
+    }
+    return ms;
+}
+
+std::string xmlEscape(std::string_view text) {
+    std::string out;
+    appendEscaped(out, text);
+    return out;
+}
+
+std::string propfindDiscoveryBody() {
+    return std::string(kXmlHead) +
+           "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\" "
+           "xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop>"
+           "<d:resourcetype/><d:displayname/><d:current-user-principal/>"
+           "<c:calendar-home-set/><c:supported-calendar-component-set/>"
+           "<cs:getctag/><d:sync-token/></d:prop></d:propfind>";
+}
+
+std::string propfindTagsBody(bool ctag, bool syncToken) {
+    return std::string(kXmlHead) +
+           "<d:propfind xmlns:d=\"DAV:\" xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop>" +
+           (ctag ? "<cs:getctag/>" : "") + (syncToken ? "<d:sync-token/>" : "") +
+           "</d:prop></d:propfind>";
+}
+
+std::string propfindEtagsBody() {
+    return std::string(kXmlHead) +
+           "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:resourcetype/><d:getetag/></d:prop>"
+           "</d:propfind>";
+}
+
+std::string syncCollectionBody(std::string_view syncToken) {
+    std::string body(kXmlHead);
+    body += "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>";
+    appendEscaped(body, syncToken);
+    body +=
+        "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
+        "</d:sync-collection>";
+    return body;
+}
+
+std::string multigetBody(const std::vector<std::string>& hrefs) {
+    std::string body(kXmlHead);
+    body +=
+        "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+        "<d:prop><d:getetag/><c:calendar-data/></d:prop>";
+    for (const std::string& h : hrefs) {
+        body += "<d:href>";
+        appendEscaped(body, h);
+        body += "</d:href>";
+    }
+    body += "</c:calendar-multiget>";
+    return body;
+}
+
+std::string mkcalendarBody(std::string_view displayName) {
+    std::string body(kXmlHead);
+    body +=
+        "<c:mkcalendar xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+        "<d:set><d:prop><d:displayname>";
+    appendEscaped(body, displayName);
+    body +=
+        "</d:displayname><c:supported-calendar-component-set><c:comp name=\"VEVENT\"/>"
+        "</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>";
+    return body;
+}
+
+}  // namespace caldav

@@ -1,0 +1,80 @@
+// What the sync keeps in the program's database beside the user's rows: the map of items
+// to server resources, the account's state, and the local change times the triggers write.
+// All three tables and the triggers are created with IF NOT EXISTS, so an old database
+// opens unchanged until the first sync.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/data_store.h"
+#include "store/lookup.h"
+#include "store/records.h"
+
+namespace caldav {
+
+enum class ItemKind { Reminder, Anniversary, Other };
+
+// One server resource we know. Other: an event we leave alone (no local row).
+struct MapRow {
+    std::int64_t rowId = 0;
+    ItemKind kind = ItemKind::Other;
+    std::int32_t localId = 0;  // 0 for Other
+    std::string uid;
+    std::string href;                 // the path on the server
+    std::optional<std::string> etag;  // none while a new item's PUT is unconfirmed
+    std::optional<std::string> hash;  // content hash of what the server last confirmed
+};
+
+struct SyncState {
+    std::string account;      // url, user and calendar the cache below belongs to
+    std::string calendarUrl;  // found by discovery; empty until then
+    std::string syncToken;
+    std::string ctag;
+    std::optional<std::int64_t> lastSync;
+    int lastOutcome = 0;
+};
+
+// A stable hash of a record's content, its id left out.
+std::string contentHash(const store::ReminderRecord& r);
+std::string contentHash(const store::AnniversaryRecord& a);
+
+// Every reminder and anniversary, by id; nothing when the query failed.
+struct LocalRecords {
+    std::vector<store::ReminderRecord> reminders;
+    std::vector<store::AnniversaryRecord> anniversaries;
+};
+
+class SyncStore {
+public:
+    explicit SyncStore(store::DataStore& db) : db_(db) {}
+
+    [[nodiscard]] bool createTables();
+    // Whether the sync tables exist (readStatus does not create them).
+    [[nodiscard]] std::optional<bool> tablesExist() const;
+
+    [[nodiscard]] std::optional<SyncState> readState() const;
+    [[nodiscard]] bool writeState(const SyncState& s);
+
+    [[nodiscard]] std::optional<std::vector<MapRow>> readMap() const;
+    // Adds the row (rowId is filled in); false when it failed or the item already had one.
+    [[nodiscard]] bool insertRow(MapRow& row);
+    [[nodiscard]] bool updateRow(const MapRow& row);
+    [[nodiscard]] bool deleteRow(std::int64_t rowId);
+    [[nodiscard]] bool clearMap();
+
+    // When the record was last written locally (Unix seconds), as the triggers saw it.
+    [[nodiscard]] std::optional<std::int64_t> changeTime(ItemKind kind, std::int32_t id) const;
+
+    [[nodiscard]] std::optional<LocalRecords> readRecords() const;
+
+private:
+    store::DataStore& db_;
+};
+
+// Local changes not yet on the server: new records, changed ones, deleted ones.
+int pendingChanges(const LocalRecords& local, const std::vector<MapRow>& map);
+
+}  // namespace caldav

@@ -1,0 +1,122 @@
+// Two program folders and a Radicale server between them, with the few helpers the sync
+// tests share: rows in, rows out, and a look at what the server holds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "caldav/dav_xml.h"
+#include "caldav/sync.h"
+#include "caldav/sync_state.h"
+#include "online/http.h"
+#include "store/data_store.h"
+#include "store/statement.h"
+#include "tests/caldav/radicale_server.h"
+#include "tests/store/test_support.h"
+
+namespace caldav {
+// Failures show the outcome's words, not its bytes.
+inline void PrintTo(Outcome o, std::ostream* os) { *os << outcomeText(o); }
+}  // namespace caldav
+
+namespace caldavtest {
+
+class SyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!RadicaleServer::available())
+            GTEST_SKIP() << "radicale is not installed (scripts/deps.sh installs it)";
+        server_ = std::make_unique<RadicaleServer>();
+        ASSERT_TRUE(server_->start()) << "radicale did not start; see " << server_->dir() << "/log";
+    }
+
+    caldav::Account account() const { return {server_->url(), kUser, ""}; }
+
+    caldav::Report sync(const store::AppPaths& p, const caldav::Options& o = {}) const {
+        return caldav::syncOnce(p, account(), kPassword, o);
+    }
+
+    static store::DataStore open(const store::AppPaths& p) {
+        store::DataStore db(p);
+        EXPECT_TRUE(db.openDatabase());
+        EXPECT_TRUE(db.createTables());
+        return db;
+    }
+
+    static caldav::LocalRecords records(const store::AppPaths& p) {
+        store::DataStore db = open(p);
+        auto r = caldav::SyncStore(db).readRecords();
+        EXPECT_TRUE(r.has_value());
+        return r.value_or(caldav::LocalRecords{});
+    }
+
+    // The reminder texts of a folder, sorted, so two folders compare regardless of ids.
+    static std::vector<std::string> reminderTexts(const store::AppPaths& p) {
+        std::vector<std::string> out;
+        for (const auto& r : records(p).reminders) out.push_back(r.txcontent);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::vector<std::string> anniversaryTitles(const store::AppPaths& p) {
+        std::vector<std::string> out;
+        for (const auto& a : records(p).anniversaries) out.push_back(a.jntitle);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static store::ReminderRecord reminder(const std::string& text, int64_t when = 20260315083000) {
+        return {0, 2, text, 20260101, when, 20260316, 0};
+    }
+
+    // The calendar address the first sync of `p` found.
+    static std::string calendarUrl(const store::AppPaths& p) {
+        store::DataStore db = open(p);
+        auto s = caldav::SyncStore(db).readState();
+        return s ? s->calendarUrl : std::string();
+    }
+
+    // The member resources of a calendar on the server, straight from a PROPFIND.
+    std::vector<caldav::DavResponse> serverItems(const std::string& calendar) const {
+        online::HttpSession session;
+        online::HttpRequest rq;
+        rq.method = "PROPFIND";
+        rq.url = calendar;
+        rq.headers = {{"Depth", "1"}, {"Content-Type", "application/xml"}};
+        rq.body = caldav::propfindEtagsBody();
+        rq.user = kUser;
+        rq.password = kPassword;
+        const auto r = session.perform(rq);
+        EXPECT_EQ(r.status, 207);
+        std::vector<caldav::DavResponse> out;
+        if (auto ms = caldav::parseMultistatus(r.body))
+            for (auto& d : ms->responses)
+                if (!d.isCollection) out.push_back(d);
+        return out;
+    }
+
+    // Sets when a record was last changed locally, as the triggers would have.
+    static void setChangeTime(const store::AppPaths& p, caldav::ItemKind kind, int32_t id,
+                              int64_t when) {
+        store::DataStore db = open(p);
+        store::Statement st(
+            db.connection(),
+            "UPDATE caldav_changes SET changed = ? WHERE kind = ? AND local_id = ?");
+        st.bind(1, when).bind(2, int64_t{kind == caldav::ItemKind::Reminder ? 0 : 1});
+        st.bind(3, int64_t{id});
+        ASSERT_TRUE(st.run());
+        ASSERT_EQ(sqlite3_changes(db.connection()), 1);
+    }
+
+    std::unique_ptr<RadicaleServer> server_;
+    testsupport::TempDir dirA_, dirB_;
+    store::AppPaths a_ = testsupport::pathsIn(dirA_.path());
+    store::AppPaths b_ = testsupport::pathsIn(dirB_.path());
+};
+
+}  // namespace caldavtest
