@@ -102,7 +102,7 @@ private:
         if (report_.outcome == Outcome::Ok) report_.outcome = o;
         return false;
     }
-    bool cancelled() const {
+    [[nodiscard]] bool cancelled() const {
         return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
     }
 
@@ -113,10 +113,12 @@ private:
     bool answered(const HttpResponse& r);
     std::optional<Multistatus> multistatus(const HttpResponse& r);
 
-    std::string urlOf(const std::string& href) const {
+    [[nodiscard]] std::string urlOf(const std::string& href) const {
         return online::resolveUrl(known_.calendarUrl, href);
     }
-    std::string pathOf(const std::string& href) const { return online::urlPath(urlOf(href)); }
+    [[nodiscard]] std::string pathOf(const std::string& href) const {
+        return online::urlPath(urlOf(href));
+    }
 
     bool discover();
     bool findHome(const std::string& start, std::string& home);

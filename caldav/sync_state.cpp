@@ -56,7 +56,7 @@ public:
         return *this;
     }
     Fnv& add(std::int64_t n) { return add(std::to_string(n)); }
-    std::string hex() const {
+    [[nodiscard]] std::string hex() const {
         char out[17];
         std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(value_));
         return out;

@@ -31,6 +31,7 @@ int execHelper(const std::string& command, const std::string& name, const char* 
                std::vector<std::string> args, int failStatus) {
     args.insert(args.begin(), helperPath(name, installedPath));
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());

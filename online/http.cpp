@@ -329,7 +329,8 @@ HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::str
                                                                            &curl_slist_free_all);
     curl_slist* list = nullptr;
     for (const auto& [name, value] : request.headers) {
-        const std::string line = name + ": " + value;
+        std::string line = name;
+        line.append(": ").append(value);
         curl_slist* grown = curl_slist_append(list, line.c_str());
         if (grown == nullptr) {
             curl_slist_free_all(list);

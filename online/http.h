@@ -88,8 +88,10 @@ struct HttpResponse {
     std::string effectiveUrl;  // after redirects
 
     // The value of a header (name in lower case), empty when absent.
-    std::string header(const std::string& lowerName) const;
-    bool ok() const { return error == FetchError::None && status >= 200 && status < 300; }
+    [[nodiscard]] std::string header(const std::string& lowerName) const;
+    [[nodiscard]] bool ok() const {
+        return error == FetchError::None && status >= 200 && status < 300;
+    }
 };
 
 // Requests over one kept-alive connection, one at a time. Redirects are followed here, not

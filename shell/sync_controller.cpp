@@ -109,7 +109,8 @@ void SyncController::arm() {
         timer_.stop();
         return;
     }
-    timer_.start(int(std::min<std::chrono::milliseconds::rep>(wait->count(), 24 * 3600 * 1000)));
+    timer_.start(
+        int(std::min(wait->count(), std::chrono::milliseconds{std::chrono::hours{24}}.count())));
 }
 
 void SyncController::timerFired() {

@@ -53,8 +53,8 @@ public:
     // What the timer does when it fires (public so tests need not wait for it).
     void timerFired();
 
-    QString statusText() const { return status_; }
-    const syncapp::SyncSchedule& schedule() const { return schedule_; }
+    [[nodiscard]] QString statusText() const { return status_; }
+    [[nodiscard]] const syncapp::SyncSchedule& schedule() const { return schedule_; }
     QTimer& timer() { return timer_; }
 
 signals:
@@ -71,7 +71,7 @@ private:
     void begin(bool manual);
     void passFinished(const caldav::Report& report, const std::optional<caldav::Status>& status);
     void setStatus(const QString& text);
-    std::chrono::milliseconds now() const { return clock_(); }
+    [[nodiscard]] std::chrono::milliseconds now() const { return clock_(); }
 
     store::AppPaths paths_;
     online::Workers& workers_;

@@ -87,7 +87,7 @@ public:
     int deleteAnniversary(int32_t id);
     // Every anniversary in id order; none when the query failed (not the same as no rows).
     std::optional<std::vector<AnniversaryRecord>> listAnniversaries();
-    Lookup<AnniversaryRecord> getAnniversaryById(int32_t id) const;
+    [[nodiscard]] Lookup<AnniversaryRecord> getAnniversaryById(int32_t id) const;
     int insertDeskItem(const DeskItem& item);
     int updateDeskItem(const DeskItem& item);
     // The row with item.id / item.filename.

@@ -42,7 +42,7 @@ bool fill(const store::AppPaths& paths, int count) {
                                               2,
                                               "事项 " + std::to_string(i),
                                               20260101,
-                                              20260101080000 + (i % 28) * 1000000,
+                                              20260101080000 + int64_t{i % 28} * 1000000,
                                               20260201,
                                               0};
                 if (db.insertReminder(r) != 1) return false;

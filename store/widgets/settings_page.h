@@ -81,8 +81,8 @@ public:
     void openSyncAccount();
     // The last sync and its outcome, shown in the account dialog.
     void setSyncStatus(const QString& text);
-    QPushButton* syncAccountButton() const { return syncAccount_; }
-    SyncAccountDialog* syncAccountDialog() const { return syncDialog_; }
+    [[nodiscard]] QPushButton* syncAccountButton() const { return syncAccount_; }
+    [[nodiscard]] SyncAccountDialog* syncAccountDialog() const { return syncDialog_; }
 
 signals:
     // The today panel must take the new colours now.

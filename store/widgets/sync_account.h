@@ -36,7 +36,7 @@ public:
         platform::keyring::Result keyring = platform::keyring::Result::Ok;
     };
     // The password typed this run first, else the keyring's.
-    Lookup find(const caldav::Account& account) const;
+    [[nodiscard]] Lookup find(const caldav::Account& account) const;
     // Keeps `password` for this run only.
     void remember(const caldav::Account& account, std::string password);
     // Puts `password` in the keyring; when that fails it is remembered for this run instead.

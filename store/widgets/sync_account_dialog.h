@@ -25,14 +25,14 @@ public:
     // The last sync and its outcome, as the program's sync timer reports it.
     void setStatusText(const QString& text);
 
-    QLineEdit* urlBox() const { return url_; }
-    QLineEdit* userBox() const { return user_; }
-    QLineEdit* passwordBox() const { return password_; }
-    QLineEdit* calendarBox() const { return calendar_; }
-    QPushButton* syncButton() const { return syncNow_; }
-    QPushButton* saveButton() const { return save_; }
-    QString statusText() const;
-    QString messageText() const;
+    [[nodiscard]] QLineEdit* urlBox() const { return url_; }
+    [[nodiscard]] QLineEdit* userBox() const { return user_; }
+    [[nodiscard]] QLineEdit* passwordBox() const { return password_; }
+    [[nodiscard]] QLineEdit* calendarBox() const { return calendar_; }
+    [[nodiscard]] QPushButton* syncButton() const { return syncNow_; }
+    [[nodiscard]] QPushButton* saveButton() const { return save_; }
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] QString messageText() const;
 
 signals:
     // sync.ini or the password changed.

@@ -101,7 +101,8 @@ TEST(DavXml, HostileOrBrokenDocumentsAreRefused) {
         <!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;">]>
         <multistatus xmlns="DAV:"><response><href>&d;</href></response></multistatus>)";
     std::string deep;
-    for (int i = 0; i < 5000; ++i) deep = "<a>" + deep + "</a>";
+    for (int i = 0; i < 5000; ++i) deep += "<a>";
+    for (int i = 0; i < 5000; ++i) deep += "</a>";
     struct Case {
         const char* name;
         std::string xml;

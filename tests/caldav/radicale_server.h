@@ -96,9 +96,11 @@ public:
         pid_ = -1;
     }
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    int port() const { return port_; }
-    const std::string& dir() const { return dir_; }
+    [[nodiscard]] std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/";
+    }
+    [[nodiscard]] int port() const { return port_; }
+    [[nodiscard]] const std::string& dir() const { return dir_; }
 
 private:
     static int freePort() {
@@ -115,7 +117,7 @@ private:
         return port;
     }
 
-    bool answers() const {
+    [[nodiscard]] bool answers() const {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;

@@ -36,9 +36,10 @@ protected:
         ASSERT_TRUE(server_->start()) << "radicale did not start; see " << server_->dir() << "/log";
     }
 
-    caldav::Account account() const { return {server_->url(), kUser, ""}; }
+    [[nodiscard]] caldav::Account account() const { return {server_->url(), kUser, ""}; }
 
-    caldav::Report sync(const store::AppPaths& p, const caldav::Options& o = {}) const {
+    [[nodiscard]] caldav::Report sync(const store::AppPaths& p,
+                                      const caldav::Options& o = {}) const {
         return caldav::syncOnce(p, account(), kPassword, o);
     }
 
@@ -82,7 +83,7 @@ protected:
     }
 
     // The member resources of a calendar on the server, straight from a PROPFIND.
-    std::vector<caldav::DavResponse> serverItems(const std::string& calendar) const {
+    [[nodiscard]] std::vector<caldav::DavResponse> serverItems(const std::string& calendar) const {
         online::HttpSession session;
         online::HttpRequest rq;
         rq.method = "PROPFIND";

@@ -17,7 +17,7 @@ TEST_F(SyncVolume, AThousandItems) {
         ASSERT_EQ(db.runInTransaction([&] {
             for (int i = 0; i < kReminders; ++i)
                 if (db.insertReminder(reminder("事项 " + std::to_string(i),
-                                               20260101080000 + (i % 28) * 1000000)) != 1)
+                                               20260101080000 + int64_t{i % 28} * 1000000)) != 1)
                     return false;
             for (int i = 0; i < kAnniversaries; ++i) {
                 const store::AnniversaryRecord a{0,

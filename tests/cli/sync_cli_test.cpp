@@ -49,8 +49,8 @@ protected:
         if (!password.empty()) env += "QORVEL_SYNC_PASSWORD='" + password + "' ";
         return clitest::runCommand(env + QORVEL_CAL + " " + args, config_.path() + "/err");
     }
-    std::string dataA() const { return " --data '" + dirA_.path() + "'"; }
-    std::string dataB() const { return " --data '" + dirB_.path() + "'"; }
+    [[nodiscard]] std::string dataA() const { return " --data '" + dirA_.path() + "'"; }
+    [[nodiscard]] std::string dataB() const { return " --data '" + dirB_.path() + "'"; }
 
     testsupport::TempDir config_, dirA_, dirB_;
     store::AppPaths a_ = testsupport::pathsIn(dirA_.path());

@@ -38,7 +38,7 @@ public:
 class ShellWiringTest : public pagetest::PageTest {
 protected:
     // A window with an empty desk and no online timers.
-    shell::ShellOptions quietOptions() const {
+    [[nodiscard]] shell::ShellOptions quietOptions() const {
         shell::ShellOptions o;
         o.deskFolders = QStringList{};
         o.deskIcons = &icons_;

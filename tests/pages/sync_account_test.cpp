@@ -22,8 +22,10 @@ using platform::keyring::Result;
 
 class SyncAccount : public pagetest::PageTest {
 protected:
-    std::string iniPath() const { return caldav::accountFilePath(context_.paths.environment()); }
-    QByteArray iniBytes() const {
+    [[nodiscard]] std::string iniPath() const {
+        return caldav::accountFilePath(context_.paths.environment());
+    }
+    [[nodiscard]] QByteArray iniBytes() const {
         QFile f(QString::fromStdString(iniPath()));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
