@@ -6,7 +6,7 @@ QORVEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n clang-format clang-tidy
   desktop-file-utils appstream dpkg-dev file
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils trayer libxcb1-dev
   libical-dev python3-icalendar
   libxml2-dev radicale
   qtkeychain-qt6-dev

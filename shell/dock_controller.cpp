@@ -57,6 +57,13 @@ void DockController::onPositionChanged() {
     const int top = view_.frame().top();
     if (sliding_ || top == lastTop_) return;
     lastTop_ = top;
+    if (mode_ != StartPosition::TopEdge) {
+        // Only the top-edge panel docks: it alone is placed past the window manager, which
+        // would stop any other slide part-way (openbox at -540). Elsewhere a panel dragged
+        // over the top edge stays whole on the screen, so it can always be reached.
+        if (top < 0) moveTop(0);
+        return;
+    }
     if (top == kDockedHiddenTop) {
         view_.setTopmost(true);
         view_.startTimer(DockTimer::Watch, kWatchPeriodMs);
@@ -158,7 +165,16 @@ void DockController::onHideMenuItem() {
     }
 }
 
+void DockController::showOnRequest() {
+    if (view_.isShown()) return;
+    // Asked for by the user: it stays until hidden again, wherever the pointer is (a tray at
+    // the top of the screen is above the panel, which would hide it at once).
+    autoHideOnShow_ = false;
+    view_.showWindow();
+}
+
 void DockController::onTrayDoubleClick() {
+    showOnRequest();
     const int top = view_.frame().top();
     if (mode_ == StartPosition::Tray) {
         view_.showWindow();
@@ -181,10 +197,7 @@ void DockController::onTrayDoubleClick() {
 
 void DockController::onSecondStart() {
     onTrayDoubleClick();
-    if (!view_.isShown()) {
-        view_.showWindow();
-        view_.activate();
-    }
+    view_.activate();
 }
 
 bool bypassesWindowManager(StartPosition mode, QStringView platformName) {

@@ -75,9 +75,10 @@ public:
     void onTimer(DockTimer timer);
     void onCloseButton();
     void onHideMenuItem();
+    // Brings the panel forward; a hidden panel comes back in every mode and stays shown until
+    // it is hidden again.
     void onTrayDoubleClick();
-    // A second start: as the tray double click, and a window hidden by the close button
-    // comes back too, since the user started the program to see it.
+    // A second start: as the tray double click, and the panel gets the keyboard.
     void onSecondStart();
 
     [[nodiscard]] bool autoHideOnShow() const { return autoHideOnShow_; }
@@ -90,6 +91,7 @@ private:
     void setCaption(const QString& c);
     void showCornerBalloon();
     void placeInCorner();
+    void showOnRequest();
 
     DockView& view_;
     StartPosition mode_;

@@ -21,6 +21,7 @@
 #include "online/widgets/web_guide_page.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/screen.h"
+#include "platform/desktop/tray_watch.h"
 #include "quickdesk/widgets/desk_page.h"
 #include "reminders/anniversary_alerts.h"
 #include "reminders/widgets/reminder_page.h"
@@ -30,6 +31,7 @@
 #include "shell/reporting_launcher.h"
 #include "shell/sync_controller.h"
 #include "shell/tools_panel.h"
+#include "shell/window_stacking.h"
 #include "store/data_store.h"
 #include "store/stored_text.h"
 #include "store/widgets/data_management_window.h"
@@ -78,10 +80,10 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     close->setPictures(ui::statePictures("close", close->size()));
     buttons_["closeWnlwinButton"] = close;
     connect(close, &QAbstractButton::clicked, this, [this] { dock_->onCloseButton(); });
-    // Escape hides the panel as its close button does; only "退出" ends the program.
-    ui::pressOnEscape(this, close);
 
     balloon_ = new ui::BalloonTip(this);
+    // The windows opened from the panel stand above it; modal questions above all of ours.
+    new WindowStacking(this);
     // Every page opens links and tools through the context: a failure shows here.
     if (context_.services.launcher) {
         systemLauncher_ = context_.services.launcher;
@@ -397,8 +399,15 @@ void MainWindow::registerTooltips() {
 
 void MainWindow::buildTray() {
     // Without a notification area (a bare X server, the offscreen platform) every tray action
-    // stays in the main menu, so there is nothing to warn about.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    // stays in the main menu, so there is nothing to warn about; a tray that starts later
+    // still gets the icon. The first look waits for the first paint: asking whether there is a
+    // tray may start a D-Bus session.
+    trayWatch_ = new platform::TrayWatch(&QSystemTrayIcon::isSystemTrayAvailable, this);
+    connect(trayWatch_, &platform::TrayWatch::appeared, this, &MainWindow::makeTrayIcon);
+}
+
+void MainWindow::makeTrayIcon() {
+    if (tray_) return;
     tray_ = new QSystemTrayIcon(QIcon(ui::picture("tray", {64, 64})), this);
     tray_->setToolTip(QString::fromUtf8(kTrayTip));
     tray_->setContextMenu(mainMenu_);
@@ -467,6 +476,16 @@ void MainWindow::onChimeTimer() {
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, ui::picture("window_frame", {kWindowWidth, kWindowHeight}));
+    if (!painted_) {
+        painted_ = true;
+        // What the first paint does not need starts once the panel is on the screen.
+        QTimer::singleShot(0, this, &MainWindow::afterFirstPaint);
+    }
+}
+
+void MainWindow::afterFirstPaint() {
+    if (dying_) return;
+    trayWatch_->start();
 }
 
 void MainWindow::showEvent(QShowEvent* e) {
@@ -502,9 +521,24 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+    // Escape hides the panel as its close button does; only "退出" ends the program. Taken as
+    // a key that no control wanted, not as a window shortcut: the panel's shortcut would also
+    // fire while one of its drop-downs or owned windows has the keyboard, and hide the panel
+    // under them.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        dock_->onCloseButton();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void MainWindow::mousePressEvent(QMouseEvent* e) {
-    // No window manager gives an unmanaged window the keyboard on a click.
-    if (bypassManager_ && !isActiveWindow()) activateWindow();
+    // No window manager gives an unmanaged window the keyboard, or raises it, on a click.
+    if (bypassManager_) {
+        raise();
+        if (!isActiveWindow()) activateWindow();
+    }
     drag_.press(*this, *e);
 }
 

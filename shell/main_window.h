@@ -58,7 +58,8 @@ class AlmanacWindow;
 
 namespace platform {
 class Launcher;
-}
+class TrayWatch;
+}  // namespace platform
 
 namespace shell {
 
@@ -138,6 +139,7 @@ protected:
     void moveEvent(QMoveEvent*) override;
     void changeEvent(QEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
 
@@ -174,6 +176,9 @@ private:
     // tv_Button, myhomeButton: disabled while their page is handed to the browser.
     void openLinkFromButton(std::string_view name, online::LinkTarget target);
     void buildTray();
+    void makeTrayIcon();
+    // Starts what the first paint does not need: the tray watch.
+    void afterFirstPaint();
     void registerTooltips();
 
     appcontext::AppContext& context_;
@@ -196,6 +201,8 @@ private:
     QMenu* mainMenu_ = nullptr;  // cdan
     QAction* hideAction_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
+    platform::TrayWatch* trayWatch_ = nullptr;
+    bool painted_ = false;
     ui::BalloonTip* balloon_ = nullptr;
     QLabel* caption_ = nullptr;
     std::array<QTimer, 4> dockTimers_;

@@ -141,6 +141,23 @@ TEST(TopEdgeDocking, DraggingDownEndsTheWatch) {
     EXPECT_FALSE(d.view.isRunning(DockTimer::Watch));
 }
 
+// Only the top-edge panel docks. A right-edge panel dragged onto or over the top edge stays
+// whole on the screen and never slides: a window manager would stop the slide part-way.
+TEST(RightEdgeDragging, StopsAtTheTopEdgeAndNeverDocks) {
+    for (int draggedTo : {-300, -40, 0}) {
+        SCOPED_TRACE(draggedTo);
+        Dock d(StartPosition::Right);
+        d.view.rect.moveTop(draggedTo);
+        d.controller.onPositionChanged();
+        EXPECT_EQ(d.view.rect.top(), 0);
+        EXPECT_FALSE(d.view.isRunning(DockTimer::Watch));
+        d.view.mouse = QPoint(100, 700);
+        d.controller.onTimer(DockTimer::Watch);
+        EXPECT_EQ(d.view.rect.top(), 0);
+        EXPECT_FALSE(d.view.topmost);
+    }
+}
+
 // Docks a top-edge window and lets the mouse leave it: it ends hidden behind the edge.
 void dockHidden(Dock& d) {
     d.controller.onTimer(DockTimer::Start);
@@ -161,30 +178,39 @@ TEST(TrayDoubleClick, TopEdgeModeRedocksFifteenSecondsLater) {
     EXPECT_EQ(d.view.rect.top(), 0);
 }
 
-TEST(TrayDoubleClick, BringsAHiddenWindowBackOnlyInTrayMode) {
-    for (StartPosition mode : {StartPosition::Tray, StartPosition::Right}) {
-        Dock d(mode);
-        d.controller.onCloseButton();
-        ASSERT_FALSE(d.view.shown);
-        d.controller.onTrayDoubleClick();
-        EXPECT_EQ(d.view.shown, mode == StartPosition::Tray) << int(mode);
-        if (mode == StartPosition::Tray) {
-            EXPECT_GE(d.view.activations, 1);
-            EXPECT_FALSE(d.view.topmost);  // the activation lets go of topmost again
-        }
-    }
-}
+// A hidden panel asked back from the tray or by a second start comes back in every mode and
+// stays, wherever the pointer is: at a tray in a top bar it is above the panel, and left of it
+// after a click elsewhere; the corner auto-hide would take it away again at once.
+TEST(BringingBack, AHiddenPanelComesBackAndStaysInEveryMode) {
+    enum class Request { TrayDoubleClick, SecondStart };
+    for (StartPosition mode : {StartPosition::Tray, StartPosition::TopEdge, StartPosition::Right})
+        for (Request request : {Request::TrayDoubleClick, Request::SecondStart})
+            for (QPoint pointer : {QPoint(1250, 10), QPoint(200, 500), QPoint(1250, 790)}) {
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << int(mode) << ", request " << int(request) << ", pointer "
+                             << pointer.x() << ',' << pointer.y());
+                Dock d(mode);
+                d.controller.onCloseButton();
+                ASSERT_FALSE(d.view.shown);
+                d.view.mouse = pointer;
+                if (request == Request::TrayDoubleClick)
+                    d.controller.onTrayDoubleClick();
+                else
+                    d.controller.onSecondStart();
+                EXPECT_TRUE(d.view.shown);
+                EXPECT_GE(d.view.activations, 1);
+                EXPECT_FALSE(d.view.topmost);  // forward, without staying on top
+                for (int tick = 0; tick < 3; ++tick)
+                    for (DockTimer t : {DockTimer::CornerHide, DockTimer::CornerShow})
+                        if (d.view.isRunning(t)) d.controller.onTimer(t);
+                EXPECT_TRUE(d.view.shown);
 
-TEST(SecondStart, BringsThePanelForwardInEveryModeEvenWhenClosed) {
-    for (StartPosition mode : {StartPosition::Tray, StartPosition::TopEdge, StartPosition::Right}) {
-        SCOPED_TRACE(int(mode));
-        Dock d(mode);
-        d.controller.onCloseButton();
-        ASSERT_FALSE(d.view.shown);
-        d.controller.onSecondStart();
-        EXPECT_TRUE(d.view.shown);
-        EXPECT_GE(d.view.activations, 1);
-    }
+                // Hidden again and popped up from the corner, it auto-hides as before.
+                d.controller.onCloseButton();
+                d.view.mouse = QPoint(1250, 790);
+                d.controller.onTimer(DockTimer::CornerShow);
+                EXPECT_TRUE(d.view.isRunning(DockTimer::CornerHide));
+            }
 }
 
 TEST(SecondStart, ADockedHiddenPanelComesDownAsFromTheTray) {

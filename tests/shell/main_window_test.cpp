@@ -2,8 +2,11 @@
 // order, the chime, the tools row and the about window.
 #include "shell/main_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -13,6 +16,7 @@
 
 #include "almanac/window/almanac_window.h"
 #include "quickdesk/widgets/desk_page.h"
+#include "reminders/widgets/reminder_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
 #include "shell/reporting_launcher.h"
@@ -142,6 +146,58 @@ TEST_F(MainWindowTest, EscapeHidesThePanelAsTheCloseButtonDoes) {
     f.screen.mouse = QPoint(1270, 795);
     w->dock().onTimer(shell::DockTimer::CornerShow);
     EXPECT_TRUE(w->isVisible());
+}
+
+// Escape in an open drop-down, date picker or menu closes only that pop-up: the panel under
+// it stays.
+TEST_F(MainWindowTest, EscapeInAPopupClosesOnlyThePopup) {
+    build(3);
+    w->selectPage(shell::kReminderPage);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    reminders::ReminderPage* page = w->reminderPage();
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;  // opens the pop-up, gives the widget with the keyboard
+    };
+    const Case cases[] = {
+        {"kind list",
+         [&] {
+             page->kindBox()->showPopup();
+             return page->kindBox()->view();
+         }},
+        {"minute list",
+         [&] {
+             page->minuteBox()->showPopup();
+             return page->minuteBox()->view();
+         }},
+        {"date picker",
+         [&] {
+             QDateEdit* day = page->dayBox();
+             QTest::mouseClick(day, Qt::LeftButton, {}, {day->width() - 6, day->height() / 2});
+             return day->calendarWidget()->focusWidget() ? day->calendarWidget()->focusWidget()
+                                                         : day->calendarWidget();
+         }},
+        {"main menu",
+         [&] {
+             w->onMenuButton();
+             return static_cast<QWidget*>(w->mainMenu());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* target = c.open();
+        QWidget* popup = target->window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, 2000));
+        QApplication::processEvents();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->hideAction()->text(), shell::kHideItemCaption);
+    }
+    // With no pop-up open Escape still hides the panel.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(MainWindowTest, CloseButtonShowsTheCornerBalloonOnce) {
