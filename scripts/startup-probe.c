@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         free(e);
     }
     const long rssAtMap = status_kb(pid, "VmRSS");
-    usleep((useconds_t)settle * 1000);
+    const struct timespec wait = {settle / 1000, (long)(settle % 1000) * 1000000L};
+    nanosleep(&wait, NULL);
     const long rss = status_kb(pid, "VmRSS");
     const long hwm = status_kb(pid, "VmHWM");
     kill(pid, SIGTERM);
