@@ -1,15 +1,10 @@
 // The rest-day table: the generated State Council arrangements, looked up by binary search,
-// and the user's holidays.json merged over them year by year.
+// with whole years replaced over them.
 #include "calendar/holidays.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
-#include "calendar/datetime.h"
+#include <unordered_map>
 
 namespace cal {
 namespace {
@@ -23,22 +18,6 @@ struct ShippedRestDay {
 #include "calendar/holiday_table.inc"
 
 constexpr std::int32_t dateKey(int y, int m, int d) { return y * 10000 + m * 100 + d; }
-
-// "YYYY-MM-DD" of a real day in `year`.
-bool parseDayOf(std::string_view text, int year, int& month, int& day) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    auto digits = [&](std::size_t at, std::size_t n, int& out) {
-        out = 0;
-        for (std::size_t i = at; i < at + n; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            out = out * 10 + (text[i] - '0');
-        }
-        return true;
-    };
-    int y = 0;
-    return digits(0, 4, y) && digits(5, 2, month) && digits(8, 2, day) && y == year &&
-           isValidDate(y, month, day);
-}
 
 }  // namespace
 
@@ -95,81 +74,30 @@ std::vector<ListedRestDay> HolidayCalendar::daysOf(int year) const {
     return out;
 }
 
-std::uint16_t HolidayCalendar::nameIndex(std::string_view name) {
-    auto it = std::find(names_.begin(), names_.end(), name);
-    if (it != names_.end()) return static_cast<std::uint16_t>(it - names_.begin());
-    names_.emplace_back(name);
-    return static_cast<std::uint16_t>(names_.size() - 1);
-}
-
-std::optional<std::string> HolidayCalendar::mergeJson(std::string_view text) {
-    const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return "holidays.json is not valid JSON";
-    if (!doc.is_object()) return "holidays.json must be an object keyed by year";
-
-    // Everything is checked before anything changes.
-    std::map<int, std::vector<ListedRestDay>> years;
-    for (const auto& [yearText, days] : doc.items()) {
-        int year = 0;
-        if (yearText.size() != 4 || !std::all_of(yearText.begin(), yearText.end(),
-                                                 [](char c) { return c >= '0' && c <= '9'; }))
-            return "holidays.json: \"" + yearText + "\" is not a year";
-        year = std::stoi(yearText);
-        if (!days.is_array()) return "holidays.json: " + yearText + " must hold a list of days";
-        std::vector<ListedRestDay>& list = years[year];
-        for (const nlohmann::json& d : days) {
-            const auto field = [&d](const char* key) -> const nlohmann::json* {
-                auto it = d.is_object() ? d.find(key) : d.end();
-                return it != d.end() && it->is_string() ? &*it : nullptr;
-            };
-            const nlohmann::json* date = field("date");
-            const nlohmann::json* kind = field("kind");
-            const nlohmann::json* name = field("name");
-            ListedRestDay day;
-            day.year = year;
-            if (!date || !parseDayOf(date->get_ref<const std::string&>(), year, day.month, day.day))
-                return "holidays.json: " + yearText + " lists a day without a valid date of " +
-                       "that year";
-            if (kind && *kind == "off")
-                day.kind = RestKind::Off;
-            else if (kind && *kind == "work")
-                day.kind = RestKind::Work;
-            else
-                return "holidays.json: " + date->get<std::string>() +
-                       " needs \"kind\": \"off\" or \"work\"";
-            if (d.contains("name") && !name)
-                return "holidays.json: the name of " + date->get<std::string>() + " must be text";
-            if (name) day.name = name->get<std::string>();
-            list.push_back(std::move(day));
+void HolidayCalendar::replaceYears(const HolidayYears& years) {
+    // Names are shared between days; a map keeps adding many distinct ones linear. New names
+    // are collected apart, so the views of the existing ones stay valid until the end.
+    std::unordered_map<std::string_view, std::uint32_t> known;
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        known.emplace(names_[i], static_cast<std::uint32_t>(i));
+    std::vector<std::string_view> added;
+    std::vector<Entry> incoming;
+    for (const auto& [year, list] : years)
+        for (const ListedRestDay& d : list) {
+            const auto next = static_cast<std::uint32_t>(names_.size() + added.size());
+            const auto [it, isNew] = known.emplace(d.name, next);
+            if (isNew) added.push_back(d.name);
+            incoming.push_back({dateKey(year, d.month, d.day), d.kind, it->second});
         }
-        std::sort(list.begin(), list.end(), [](const ListedRestDay& a, const ListedRestDay& b) {
-            return dateKey(a.year, a.month, a.day) < dateKey(b.year, b.month, b.day);
-        });
-        for (std::size_t i = 1; i < list.size(); ++i)
-            if (list[i].month == list[i - 1].month && list[i].day == list[i - 1].day)
-                return "holidays.json: " + yearText + " lists a day twice";
-    }
+    names_.insert(names_.end(), added.begin(), added.end());
 
-    for (auto& [year, list] : years) {
-        const std::int32_t lo = dateKey(year, 1, 1), hi = dateKey(year + 1, 1, 1);
-        std::erase_if(entries_, [&](const Entry& e) { return e.key >= lo && e.key < hi; });
-        for (const ListedRestDay& d : list)
-            entries_.push_back({dateKey(d.year, d.month, d.day), d.kind, nameIndex(d.name)});
-        if (!covers(year))
-            years_.insert(std::upper_bound(years_.begin(), years_.end(), year), year);
-    }
+    std::erase_if(entries_, [&](const Entry& e) { return years.contains(e.key / 10000); });
+    entries_.insert(entries_.end(), incoming.begin(), incoming.end());
     std::sort(entries_.begin(), entries_.end(),
               [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    return std::nullopt;
-}
-
-std::optional<std::string> HolidayCalendar::mergeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return "holidays.json could not be read";
-    return mergeJson(text.str());
+    for (const auto& entry : years)
+        if (!covers(entry.first))
+            years_.insert(std::upper_bound(years_.begin(), years_.end(), entry.first), entry.first);
 }
 
 std::string restDayText(const RestDay& day) {

@@ -1,9 +1,9 @@
 // Statutory days off (休) and adjusted workdays (班): the shipped State Council table, with
-// whole years added or replaced from the user's holidays.json.
+// whole years added or replaced by the caller (the holidays/ library reads them from files).
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,8 +34,11 @@ struct ListedRestDay {
 struct RestEntry {
     std::int32_t key = 0;  // YYYYMMDD
     RestKind kind = RestKind::None;
-    std::uint16_t name = 0;  // for HolidayCalendar::nameOf
+    std::uint32_t name = 0;  // for HolidayCalendar::nameOf
 };
+
+// Whole years of listed days, by year; each list holds days of its own year, each day once.
+using HolidayYears = std::map<int, std::vector<ListedRestDay>>;
 
 class HolidayCalendar {
 public:
@@ -57,15 +60,12 @@ public:
     // Every listed day of `year` by date; empty for a year not covered.
     [[nodiscard]] std::vector<ListedRestDay> daysOf(int year) const;
 
-    // Adds or replaces whole years from the text of a holidays.json (format in the README).
-    // On any error nothing changes and the message says what is wrong.
-    std::optional<std::string> mergeJson(std::string_view text);
-    // Reads and merges the file at `path`; a missing file is no error.
-    std::optional<std::string> mergeFile(const std::string& path);
+    // Adds or replaces whole years: a year given replaces that year as a whole, the other
+    // years are kept.
+    void replaceYears(const HolidayYears& years);
 
 private:
     using Entry = RestEntry;
-    std::uint16_t nameIndex(std::string_view name);
 
     std::vector<Entry> entries_;  // ascending by key
     std::vector<std::string> names_;

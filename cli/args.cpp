@@ -8,6 +8,7 @@
 
 #include "calendar/datetime.h"
 #include "calendar/range.h"
+#include "utf8/utf8.h"
 
 namespace cli {
 namespace {
@@ -176,6 +177,17 @@ int fail(int status, std::string_view message) {
     return status;
 }
 
+namespace {
+
+// Bytes of the well-formed UTF-8 sequence at `i` (a lead byte >= 0x80) when it encodes no C1
+// control (U+0080-U+009F); 0 for a broken, overlong or out-of-range sequence or a C1 control.
+size_t showableLengthAt(std::string_view s, size_t i) {
+    const size_t length = utf8::sequenceLength(static_cast<unsigned char>(s[i]));
+    return length > 1 && utf8::isShowableText(s.substr(i, length)) ? length : 0;
+}
+
+}  // namespace
+
 std::string printable(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -196,19 +208,8 @@ std::string printable(std::string_view s) {
             ++i;
             continue;
         }
-        // A well-formed UTF-8 sequence (no overlong forms, surrogates or values past U+10FFFF)
-        // passes whole unless it encodes a C1 control (U+0080-U+009F).
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        bool ok = length != 0 && c <= 0xF4 && i + length <= s.size();
-        char32_t code = c & (0xFF >> (length + 1));
-        for (size_t k = 1; ok && k < length; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            ok = (t & 0xC0) == 0x80;
-            code = (code << 6) | (t & 0x3F);
-        }
-        ok = ok && code >= 0xA0 && !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF &&
-             !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000);
-        if (!ok) {
+        const size_t length = showableLengthAt(s, i);
+        if (length == 0) {
             escape(c);
             ++i;
             continue;
@@ -221,7 +222,33 @@ std::string printable(std::string_view s) {
 
 std::string jsonString(std::string_view s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
+    const auto unicode = [&out](unsigned code) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", code);
+        out += buf;
+    };
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            // Whole characters pass; a C1 control is escaped, a broken byte becomes U+FFFD,
+            // so the line stays valid JSON and inert on a terminal.
+            const size_t length = showableLengthAt(s, i);
+            if (length != 0) {
+                out.append(s.substr(i, length));
+                i += length;
+            } else if (c == 0xC2 && i + 1 < s.size() &&
+                       static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                       static_cast<unsigned char>(s[i + 1]) < 0xA0) {
+                unicode(static_cast<unsigned char>(s[i + 1]));
+                i += 2;
+            } else {
+                unicode(0xFFFD);
+                ++i;
+            }
+            continue;
+        }
+        ++i;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -239,13 +266,10 @@ std::string jsonString(std::string_view s) {
                 out += "\\t";
                 break;
             default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
+                if (c < 0x20 || c == 0x7f)
+                    unicode(c);
+                else
                     out += static_cast<char>(c);
-                }
         }
     }
     return out + "\"";

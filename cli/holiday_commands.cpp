@@ -6,7 +6,9 @@
 #include <string>
 
 #include "calendar/calendar.h"
+#include "calendar/range.h"
 #include "cli/commands.h"
+#include "holidays/holidays_file.h"
 #include "platform/program_location.h"
 
 namespace cli {
@@ -32,8 +34,8 @@ const cal::HolidayCalendar& userHolidays() {
         if (base.empty() || access(base.c_str(), W_OK) != 0)
             base = platform::userDataDir(platform::Environment::fromProcess());
         if (base.empty()) return t;
-        if (auto error = t.mergeFile(base + "data/holidays.json"))
-            std::fprintf(stderr, "qorvel-cal: %s; using the shipped table\n", error->c_str());
+        for (const std::string& problem : holidays::loadInto(t, base + "data/"))
+            fail(0, problem + "; using the shipped table");
         return t;
     }();
     return table;
@@ -55,8 +57,8 @@ int runHolidays(const Args& a) {
             out << "{\"date\":\"" << date << "\",\"kind\":\"" << cal::restKindWord(d.kind)
                 << "\",\"name\":" << jsonString(d.name) << "}\n";
         else
-            out << date << "  " << (d.kind == cal::RestKind::Off ? "休" : "班") << "  " << d.name
-                << '\n';
+            out << date << "  " << (d.kind == cal::RestKind::Off ? "休" : "班") << "  "
+                << printable(d.name) << '\n';
     }
     return kExitOk;
 }
@@ -93,9 +95,16 @@ int runAnniversary(const Args& a) {
 
     const std::vector<cal::Occurrence> days =
         cal::nextOccurrences(date, {from.year, from.month, from.day}, count);
+    // Where the dates of this kind run out: the lunar table's end, or the last Gregorian year.
+    const std::string what = std::string(date.lunar ? "lunar " : "Gregorian ") +
+                             (date.leap ? "leap " : "") + std::to_string(date.month) + "-" +
+                             std::to_string(date.day);
+    const std::string end = date.lunar
+                                ? "lunar dates are known up to " + dateText(cal::kLastYear, 12, 31)
+                                : "Gregorian dates go up to 9999-12-31";
     if (days.empty())
-        return fail(kExitOutOfRange,
-                    "anniversary: no date ahead; lunar dates are known up to 2048-12-31");
+        return fail(kExitOutOfRange, "anniversary: " + what + " does not return on or after " +
+                                         dateText(from.year, from.month, from.day) + "; " + end);
     const bool json = a.has("--json");
     Out out;
     for (const cal::Occurrence& o : days) {
@@ -105,6 +114,9 @@ int runAnniversary(const Args& a) {
         else
             out << when << '\n';
     }
+    if (static_cast<int>(days.size()) < count)
+        fail(kExitOk, "anniversary: " + std::to_string(days.size()) + " of the " +
+                          std::to_string(count) + " returns of " + what + " printed; " + end);
     return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 // qorvel-cal-weather: the weather text the calendar panel would show, from the services
 // that online.ini names. Started by 'qorvel-cal weather'; arguments: [--city=CITY] [--json].
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -54,6 +55,20 @@ int main(int argc, char** argv) {
     }
     const std::string shownCity = r.locatedCity ? *r.locatedCity : city;
     const std::string text = online::replaceAll(r.text, "\r\n", "\n");
+    // The text holds outside words (the city, a page server's words): on a terminal each line
+    // is escaped as an echoed argument is, and only the panel's own line breaks stay. The city
+    // leads the text and is one field, whatever it holds.
+    std::string_view rest = r.text;
+    std::string lines;
+    if (!shownCity.empty() && rest.starts_with(shownCity + "\r\n")) {
+        lines = cli::printable(shownCity) + "\n";
+        rest.remove_prefix(shownCity.size() + 2);
+    }
+    for (std::size_t at = 0; at <= rest.size();) {
+        const std::size_t end = std::min(rest.find("\r\n", at), rest.size());
+        lines += cli::printable(rest.substr(at, end - at)) + "\n";
+        at = end + 2;
+    }
     cli::Out out;
     if (json) {
         out << "{\"city\": " << cli::jsonString(shownCity)
@@ -65,7 +80,7 @@ int main(int argc, char** argv) {
             out << "null";
         out << "}\n";
     } else {
-        out << text << '\n';
+        out << lines;
     }
     return cli::kExitOk;
 }

@@ -2,9 +2,9 @@
 #include "online/hosts.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "online/gbk.h"
+#include "platform/bounded_file.h"
 
 namespace online {
 
@@ -79,12 +79,11 @@ std::string onlineIniPath(const std::string& xdgConfigHome, const std::string& h
 OnlineHosts loadHosts() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    std::ifstream in(onlineIniPath(xdg ? xdg : "", home ? home : ""), std::ios::binary);
-    if (!in) return defaultHosts();
-    std::string text(std::size_t{64} * 1024, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return applyHostsIni(defaultHosts(), text);
+    // A few lines of addresses; a FIFO, device or link planted there is refused at once.
+    const platform::BoundedRead ini =
+        platform::readBoundedFile(onlineIniPath(xdg ? xdg : "", home ? home : ""), 64 * 1024);
+    if (ini.error != platform::FileReadError::None) return defaultHosts();
+    return applyHostsIni(defaultHosts(), ini.bytes);
 }
 
 std::string versionFileUrl(const OnlineHosts& hosts) { return updateFileUrl(hosts, "/wnl.txt"); }

@@ -10,6 +10,7 @@
 
 #include "online/gbk.h"
 #include "online/text_ops.h"
+#include "utf8/utf8.h"
 
 namespace online {
 namespace {
@@ -129,7 +130,8 @@ std::optional<std::vector<GeoMatch>> readGeocoding(std::string_view text) {
         if (!r.is_object()) return std::nullopt;
         std::optional<std::string> name = textOf(r, "name");
         std::optional<double> lat = numberOf(r, "latitude"), lon = numberOf(r, "longitude");
-        if (!name || !lat || !lon || !validCoordinates(*lat, *lon)) continue;
+        if (!name || !utf8::isShowableText(*name) || !lat || !lon || !validCoordinates(*lat, *lon))
+            continue;
         matches.push_back(GeoMatch{*name, textOf(r, "country_code").value_or(""),
                                    textOf(r, "admin1").value_or(""), *lat, *lon});
     }
@@ -141,7 +143,8 @@ std::optional<Located> readIpLocation(std::string_view text) {
     if (!j || textOf(*j, "status") != "success") return std::nullopt;
     std::optional<std::string> city = textOf(*j, "city");
     std::optional<double> lat = numberOf(*j, "lat"), lon = numberOf(*j, "lon");
-    if (!city || city->empty() || !lat || !lon || !validCoordinates(*lat, *lon))
+    if (!city || city->empty() || !utf8::isShowableText(*city) || !lat || !lon ||
+        !validCoordinates(*lat, *lon))
         return std::nullopt;
     return Located{*city, *lat, *lon};
 }
@@ -161,6 +164,13 @@ std::optional<HourlyWeather> readForecast(std::string_view text) {
     const std::size_t n = w.time.size();
     if (n == 0 || w.code.size() != n || w.temperature.size() != n || w.windSpeed.size() != n ||
         w.windDirection.size() != n)
+        return std::nullopt;
+    const auto within = [](const std::vector<double>& series, double lo, double hi) {
+        return std::all_of(series.begin(), series.end(),
+                           [lo, hi](double v) { return v >= lo && v <= hi; });
+    };
+    if (!within(w.temperature, kLowestTemperature, kHighestTemperature) ||
+        !within(w.windSpeed, 0, kStrongestWindKmh) || !within(w.windDirection, 0, 360))
         return std::nullopt;
     return w;
 }

@@ -30,7 +30,8 @@ struct GeoMatch {
 };
 
 // The `results` of a geocoding answer; an empty list when the service found nothing.
-// Nothing when the answer is not the documented JSON (an "error" object among them).
+// Nothing when the answer is not the documented JSON (an "error" object among them). A
+// match whose name holds control characters is left out.
 std::optional<std::vector<GeoMatch>> readGeocoding(std::string_view json);
 
 struct Located {
@@ -39,7 +40,8 @@ struct Located {
     double longitude = 0;
 };
 
-// An ip-api.com answer with status "success", a city and coordinates; nothing otherwise.
+// An ip-api.com answer with status "success", a city and coordinates; nothing otherwise,
+// and nothing for a city name with control characters (the service answers over plain http).
 std::optional<Located> readIpLocation(std::string_view json);
 
 struct HourlyWeather {
@@ -48,8 +50,14 @@ struct HourlyWeather {
     std::vector<double> temperature, windSpeed, windDirection;  // °C, km/h, degrees
 };
 
+// Bounds of weather on Earth, with room (records: -89.2 and 56.7 °C, gusts of 113 m/s). A value
+// outside them is a broken or hostile answer, and the whole answer is unusable.
+inline constexpr double kLowestTemperature = -90, kHighestTemperature = 60;  // °C
+inline constexpr double kStrongestWindKmh = 150 * 3.6;                       // 150 m/s
+
 // The `hourly` block of a forecast answer; nothing when a series is missing, of another
-// type, or the series differ in length.
+// type, the series differ in length, or a value is not plausible (a temperature or wind
+// speed out of the bounds above, a direction outside 0-360 degrees).
 std::optional<HourlyWeather> readForecast(std::string_view json);
 
 struct PartWeather {

@@ -15,6 +15,7 @@
 #include "almanac/window/almanac_window.h"
 #include "appcontext/app_context.h"
 #include "calpage/widgets/calendar_page.h"
+#include "holidays/holidays_file.h"
 #include "notes/widgets/note_page.h"
 #include "online/links.h"
 #include "online/widgets/online_controller.h"
@@ -102,8 +103,10 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     registerTooltips();
     buildTray();
     selectPage(kCalendarPage);
-    if (auto error = holidays_.mergeFile(context_.paths.dataDir() + "holidays.json"))
-        qWarning("%s", error->c_str());
+    // The reader never waits (a FIFO or a device there is refused at once) and reads at most
+    // a few hundred KB, so the window shows without delay whatever the file is.
+    for (const std::string& problem : holidays::loadInto(holidays_, context_.paths.dataDir()))
+        qWarning("%s; using the shipped table", problem.c_str());
     refreshAnniversaries(true);
     reminders_->scheduleNextReminder();
     scheduleChime();

@@ -106,6 +106,17 @@ public:
     int deleteAllNotes();
     [[nodiscard]] std::optional<int> countUnpostedNotes() const;
 
+    // A delete by what the user saw: Done, or Stale when the row is gone or no longer lists
+    // as shown (nothing was deleted then), or Failed. The check and the delete are one
+    // transaction, so an id that a sync freed and gave to another item is never hit.
+    enum class Guarded : std::uint8_t { Done, Stale, Failed };
+    Guarded deleteReminderAsShown(const ReminderListRow& shown);
+    Guarded deleteNoteAsShown(const NoteListRow& shown);
+    Guarded deleteAnniversaryAsShown(const AnniversaryRecord& shown);
+    // SQLite's data_version of this connection: it changes when another connection (another
+    // process, a sync, another window) commits. Nothing when it cannot be read.
+    [[nodiscard]] std::optional<std::int64_t> dataVersion() const;
+
     // Runs `body` as one transaction (a savepoint inside an open one): 1 when it returned
     // true and the commit succeeded, else 0 with everything it wrote rolled back. Write
     // operations called inside join it.

@@ -57,4 +57,29 @@ constexpr std::size_t advance(std::string_view text, std::size_t at, std::size_t
     return at <= text.size() ? at : std::string_view::npos;
 }
 
+// Whether outside text (a festival or city name) may be shown as it is: well-formed UTF-8
+// (no overlong forms, surrogates or values past U+10FFFF) without control characters (C0,
+// DEL, C1), which a terminal would act on and a one-line field would break at.
+constexpr bool isShowableText(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f) return false;
+            ++i;
+            continue;
+        }
+        const std::size_t length = sequenceLength(c);
+        if (length == 1 || c < 0xC2 || c > 0xF4 || charLengthAt(s, i) != length) return false;
+        char32_t code = c & (0xFFu >> (length + 1));
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        if (code < 0xA0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
+            (length == 3 && code < 0x800) || (length == 4 && code < 0x10000))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace utf8

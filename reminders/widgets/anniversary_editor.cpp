@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +79,12 @@ AnniversaryEditor::AnniversaryEditor(appcontext::AppContext& context, QWidget* p
     all->addWidget(list_);
     resize(360, 380);
     reload();
+
+    // A row changed underneath the list (a terminal sync) shows within a second.
+    watch_ = std::make_unique<store::ChangeWatch>(context_.paths);
+    watchTimer_.setInterval(1000);
+    connect(&watchTimer_, &QTimer::timeout, this, &AnniversaryEditor::reloadIfChanged);
+    watchTimer_.start();
 }
 
 QString AnniversaryEditor::statusText() const { return status_->text(); }
@@ -117,11 +124,34 @@ void AnniversaryEditor::deleteSelected() {
         return;
     }
     store::DataStore db(context_.paths);
-    const bool done = db.openDatabase() && db.deleteAnniversary(rows_[size_t(row)].id) == 1;
-    status_->setText(done ? QStringLiteral("纪念日已删除") : QStringLiteral("删除失败"));
-    if (!done) return;
+    // Only the row as the list shows it: one a sync changed, or whose id it gave to another
+    // item, is left alone and the list shows what is stored now.
+    const store::DataStore::Guarded done = db.openDatabase()
+                                               ? db.deleteAnniversaryAsShown(rows_[size_t(row)])
+                                               : store::DataStore::Guarded::Failed;
+    switch (done) {
+        case store::DataStore::Guarded::Failed:
+            status_->setText(QStringLiteral("删除失败"));
+            return;
+        case store::DataStore::Guarded::Stale:
+            reload();
+            status_->setText(QStringLiteral("该记录已被修改，已刷新"));
+            return;
+        case store::DataStore::Guarded::Done:
+            break;
+    }
+    status_->setText(QStringLiteral("纪念日已删除"));
     reload();
     emit anniversariesChanged();
+}
+
+void AnniversaryEditor::reloadIfChanged() {
+    if (watch_ && watch_->changed()) reload();
+}
+
+void AnniversaryEditor::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) reloadIfChanged();
 }
 
 }  // namespace reminders

@@ -4,9 +4,12 @@
 // reminders/anniversary_form.h.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
+#include "store/change_watch.h"
 #include "store/records.h"
 
 class QCheckBox;
@@ -42,10 +45,16 @@ public:
     [[nodiscard]] QSpinBox* aheadBox() const { return ahead_; }
     [[nodiscard]] QListWidget* list() const { return list_; }
     [[nodiscard]] QString statusText() const;
+    // Reloads the list when the database changed since the last look (a sync, another
+    // process); called by a short timer and when the window becomes active.
+    void reloadIfChanged();
 
 signals:
     // A row was added or deleted: the grid, the panel and the pop-ups read them again.
     void anniversariesChanged();
+
+protected:
+    void changeEvent(QEvent* e) override;
 
 private:
     void reload();
@@ -64,6 +73,8 @@ private:
     QListWidget* list_ = nullptr;
     QLabel* status_ = nullptr;
     std::vector<store::AnniversaryRecord> rows_;
+    std::unique_ptr<store::ChangeWatch> watch_;
+    QTimer watchTimer_;
 };
 
 }  // namespace reminders

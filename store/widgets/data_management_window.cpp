@@ -1,6 +1,7 @@
 // The data management window: one list per tab with delete and clear.
 #include "store/widgets/data_management_window.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
@@ -35,6 +36,7 @@ constexpr std::array<ui::Placement, 7> kDataLayout{{
     {"import_ics_Button", 94, 370, 88, 25},
 }};
 constexpr int kListWidth = 552;
+constexpr int kChangeCheckMs = 1000;
 
 QString listStyle(const char* kind) {
     return QStringLiteral("%1{background:%2;color:white;border:none;}")
@@ -145,6 +147,21 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
             [this](int index) { fill(DataTab(index)); });
     tabWidget_->setCurrentIndex(0);
     fill(DataTab::Desk);
+
+    // A row deleted or reused underneath the lists (a terminal sync) shows within a second.
+    watch_ = std::make_unique<ChangeWatch>(context_.paths);
+    watchTimer_.setInterval(kChangeCheckMs);
+    connect(&watchTimer_, &QTimer::timeout, this, &DataManagementWindow::reloadIfChanged);
+    watchTimer_.start();
+}
+
+void DataManagementWindow::reloadIfChanged() {
+    if (watch_ && watch_->changed()) reload();
+}
+
+void DataManagementWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) reloadIfChanged();
 }
 
 void DataManagementWindow::exportCalendar() {
@@ -229,7 +246,7 @@ void DataManagementWindow::updateButtons() {
 
 void DataManagementWindow::showResult(const ActionResult& r, DataTab tab) {
     if (!r.status.empty()) statusLabel_->setText(QString::fromStdString(r.status));
-    if (r.changed) fill(tab);
+    if (r.changed || r.stale) fill(tab);
     if (r.deskChanged) emit deskChanged();
     if (r.changed && tab == DataTab::Reminders) emit calendarDataChanged();
 }

@@ -2,10 +2,13 @@
 // per tab, and delete and clear buttons. DataManager decides; this window asks and shows.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
+#include "store/change_watch.h"
 #include "store/widgets/data_manager.h"
 #include "ui/window_drag.h"
 
@@ -62,6 +65,9 @@ public:
     [[nodiscard]] QString statusText() const;
     // Fills the shown list again from the database (a sync changed it).
     void reload();
+    // Reloads when the database changed since the last look (another process, a sync);
+    // called by a short timer and when the window becomes active.
+    void reloadIfChanged();
 
 signals:
     // Desk items were deleted or cleared: the host shows the quick desktop and reloads it.
@@ -73,6 +79,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     // What differs between the tabs, in DataTab order: the list, how it is filled, and how
@@ -111,6 +118,8 @@ private:
     ui::PictureButton* import_ = nullptr;
     QString importDetails_;
     ui::WindowDrag drag_;
+    std::unique_ptr<ChangeWatch> watch_;
+    QTimer watchTimer_;
 };
 
 }  // namespace store

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -75,12 +76,14 @@ std::vector<store::DeskListRow> DataManager::deskRows() const {
 std::vector<store::ReminderListRow> DataManager::reminderRows() const {
     std::vector<store::ReminderListRow> rows;
     openStore(context_).listReminders(rows);
+    shownReminders_ = rows;
     return rows;
 }
 
 std::vector<store::NoteListRow> DataManager::noteRows() const {
     std::vector<store::NoteListRow> rows;
     openStore(context_).listNotes(rows);
+    shownNotes_ = rows;
     return rows;
 }
 
@@ -113,32 +116,54 @@ ActionResult DataManager::deleteDeskItem(int position, int32_t id) {
 
 namespace {
 
-// One row of the reminder or note list: nothing selected changes nothing and says so.
-template <class Delete>
-ActionResult deleteRow(std::string_view idText, Delete remove, const char* done,
-                       const char* failed) {
+// One row of the reminder or note list: nothing selected changes nothing and says so; a
+// row that is not stored as it was shown is left alone, and the list is filled again.
+template <class Row, class Delete>
+ActionResult deleteShownRow(std::string_view idText, const std::vector<Row>& shown, Delete remove,
+                            const char* done, const char* failed) {
     ActionResult r;
     int32_t id = 0;
     if (!parseId(idText, id)) {
         r.status = kNothingSelectedText;
         return r;
     }
-    r.changed = remove(id) == 1;
-    r.status = r.changed ? done : failed;
+    const auto row =
+        std::find_if(shown.begin(), shown.end(), [&](const Row& s) { return s.id == idText; });
+    const store::DataStore::Guarded outcome =
+        row == shown.end() ? store::DataStore::Guarded::Stale : remove(*row);
+    switch (outcome) {
+        case store::DataStore::Guarded::Done:
+            r.changed = true;
+            r.status = done;
+            break;
+        case store::DataStore::Guarded::Stale:
+            r.stale = true;
+            r.status = kStaleRowText;
+            break;
+        case store::DataStore::Guarded::Failed:
+            r.status = failed;
+            break;
+    }
     return r;
 }
 
 }  // namespace
 
 ActionResult DataManager::deleteReminder(std::string_view idText) {
-    return deleteRow(
-        idText, [this](int32_t id) { return openStore(context_).deleteReminder(id); },
+    return deleteShownRow(
+        idText, shownReminders_,
+        [this](const store::ReminderListRow& row) {
+            return openStore(context_).deleteReminderAsShown(row);
+        },
         "删除当前提醒成功", "删除当前提醒失败");
 }
 
 ActionResult DataManager::deleteNote(std::string_view idText) {
-    return deleteRow(
-        idText, [this](int32_t id) { return openStore(context_).deleteNote(id); },
+    return deleteShownRow(
+        idText, shownNotes_,
+        [this](const store::NoteListRow& row) {
+            return openStore(context_).deleteNoteAsShown(row);
+        },
         "删除当前便签成功", "删除当前便签失败");
 }
 

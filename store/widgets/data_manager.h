@@ -25,9 +25,13 @@ Question clearQuestion(DataTab tab);
 
 // Shown when delete is pressed with no entry selected; nothing is removed then.
 inline constexpr std::string_view kNothingSelectedText = "请先选择要删除的条目";
+// Shown when the selected row changed or went since the list was filled (a sync, another
+// program); nothing is removed and the list is filled again.
+inline constexpr std::string_view kStaleRowText = "该记录已被修改，已刷新";
 
 struct ActionResult {
     bool changed = false;      // something was removed: refill the list
+    bool stale = false;        // nothing was removed, the row had changed: refill the list
     std::string status;        // for tsbqtext; "" leaves the last text
     bool deskChanged = false;  // the quick desktop must reload
 };
@@ -59,6 +63,7 @@ public:
     // position -1 when nothing is selected. Its row and exactly its icon go together.
     ActionResult deleteDeskItem(int position, int32_t id);
     // The selected reminder or note by the text of its ID column; "" when none is selected.
+    // Only a row that is still stored as the last list showed it is deleted.
     ActionResult deleteReminder(std::string_view idText);
     ActionResult deleteNote(std::string_view idText);
     ActionResult clear(DataTab tab);
@@ -70,6 +75,9 @@ public:
 
 private:
     appcontext::AppContext& context_;
+    // The rows the lists last showed, which a delete compares with the stored ones.
+    mutable std::vector<store::ReminderListRow> shownReminders_;
+    mutable std::vector<store::NoteListRow> shownNotes_;
 };
 
 }  // namespace store

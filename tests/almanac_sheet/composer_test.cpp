@@ -315,9 +315,7 @@ TEST(DaySheetSections, MomentLineEndsWithTheRestDay) {
 // A year the user added in holidays.json reaches the sheet when the program passes its table.
 TEST(DaySheetSections, MomentLineFollowsTheGivenHolidayTable) {
     cal::HolidayCalendar own;
-    ASSERT_EQ(
-        own.mergeJson(R"({"2027": [{"date": "2027-10-01", "kind": "off", "name": "国庆节"}]})"),
-        std::nullopt);
+    own.replaceYears({{2027, {{2027, 10, 1, cal::RestKind::Off, "国庆节"}}}});
     const cal::DateTime m = makeDateTime(2027, 10, 1, 9, 0, 0);
     const DaySheetResult shipped = composeDaySheet(m);
     const DaySheetResult withOwn = composeDaySheet(m, own);

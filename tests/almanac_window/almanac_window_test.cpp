@@ -87,9 +87,7 @@ TEST_F(AlmanacWindowTest, ShowsTheComposersSheetChartAndReadings) {
 // window its table.
 TEST_F(AlmanacWindowTest, TheMomentLineFollowsTheProgramsHolidayTable) {
     cal::HolidayCalendar own;
-    ASSERT_EQ(
-        own.mergeJson(R"({"2027": [{"date": "2027-10-01", "kind": "off", "name": "国庆节"}]})"),
-        std::nullopt);
+    own.replaceYears({{2027, {{2027, 10, 1, cal::RestKind::Off, "国庆节"}}}});
     open(makeDateTime(2027, 10, 1, 9, 0, 0));
     EXPECT_FALSE(w->sheetBox()->toPlainText().contains("国庆节 放假"));
     w->setHolidays(&own);

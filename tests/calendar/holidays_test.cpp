@@ -1,7 +1,9 @@
-// The rest-day table: shipped arrangements, and holidays.json adding or replacing years.
+// The rest-day table: shipped arrangements, and whole years added or replaced over them.
 #include "calendar/holidays.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -56,20 +58,18 @@ TEST(RestDays, TextsOfTheDay) {
     EXPECT_EQ(cal::restKindWord(RestKind::None), "");
 }
 
-TEST(RestDaysFile, AddsAYearAndReplacesAWholeYear) {
+TEST(RestDaysReplaced, AddsAYearAndReplacesAWholeYear) {
     HolidayCalendar table;
-    const auto error = table.mergeJson(R"({
-        "2027": [{"date": "2027-01-01", "kind": "off", "name": "元旦"},
-                 {"date": "2027-02-06", "kind": "work", "name": "春节"}],
-        "2025": [{"date": "2025-10-01", "kind": "off", "name": "国庆"}]
-    })");
-    ASSERT_FALSE(error) << *error;
+    table.replaceYears({
+        {2027, {{2027, 1, 1, RestKind::Off, "元旦"}, {2027, 2, 6, RestKind::Work, "春节"}}},
+        {2025, {{2025, 10, 1, RestKind::Off, "国庆"}}},
+    });
     EXPECT_TRUE(table.covers(2027));
     EXPECT_EQ(table.years().back(), 2027);
     EXPECT_EQ(table.restDay(2027, 1, 1).kind, RestKind::Off);
     EXPECT_EQ(table.restDay(2027, 1, 1).name, "元旦");
     EXPECT_EQ(table.restDay(2027, 2, 6).kind, RestKind::Work);
-    // The file's 2025 replaces the shipped one: the other days of the break are gone.
+    // The given 2025 replaces the shipped one: the other days of the break are gone.
     EXPECT_EQ(table.restDay(2025, 10, 1).name, "国庆");
     EXPECT_EQ(table.restDay(2025, 10, 2).kind, RestKind::None);
     EXPECT_EQ(table.daysOf(2025).size(), 1u);
@@ -79,38 +79,25 @@ TEST(RestDaysFile, AddsAYearAndReplacesAWholeYear) {
     EXPECT_EQ(HolidayCalendar::shipped().restDay(2025, 10, 2).kind, RestKind::Off);
 }
 
-TEST(RestDaysFile, BrokenFilesChangeNothing) {
-    const char* const files[] = {
-        "",
-        "{",
-        "[]",
-        R"({"twenty": []})",
-        R"({"2027": {}})",
-        R"({"2027": [{"date": "2028-01-01", "kind": "off", "name": "元旦"}]})",
-        R"({"2027": [{"date": "2027-02-30", "kind": "off", "name": "x"}]})",
-        R"({"2027": [{"date": "2027-01-01", "kind": "holiday", "name": "元旦"}]})",
-        R"({"2027": [{"date": "2027-01-01", "name": "元旦"}]})",
-        R"({"2027": [{"date": "2027-01-01", "kind": "off", "name": 5}]})",
-        R"({"2027": ["2027-01-01"]})",
-        R"({"2027": [{"date": "2027-01-01", "kind": "off"}, {"date": "2027-01-01", "kind": "work"}]})",
-        // A good year beside a broken one: neither is taken.
-        R"({"2028": [{"date": "2028-01-01", "kind": "off"}], "2027": [{"date": "x"}]})",
-    };
-    for (const char* text : files) {
-        HolidayCalendar table;
-        const auto error = table.mergeJson(text);
-        ASSERT_TRUE(error) << text;
-        EXPECT_NE(error->find("holidays.json"), std::string::npos) << *error;
-        EXPECT_EQ(table.years(), HolidayCalendar::shipped().years()) << text;
-        EXPECT_EQ(table.daysOf(2025).size(), HolidayCalendar::shipped().daysOf(2025).size());
-        EXPECT_FALSE(table.covers(2028)) << text;
-    }
-}
-
-TEST(RestDaysFile, MissingFileIsNoError) {
+// Every day keeps its own name however many distinct names there are: an index that wraps
+// at 65 536 would show N072683 as N007147.
+TEST(RestDaysReplaced, ManyDistinctNamesKeepTheirOwn) {
+    cal::HolidayYears years;
+    int n = 0;
+    for (int year = 2100; n < 70000; ++year)
+        for (int month = 1; month <= 12 && n < 70000; ++month)
+            for (int day = 1; day <= 28 && n < 70000; ++day, ++n) {
+                char name[16];
+                std::snprintf(name, sizeof name, "N%06d", n);
+                years[year].push_back({year, month, day, RestKind::Off, name});
+            }
     HolidayCalendar table;
-    EXPECT_FALSE(table.mergeFile("/nonexistent/holidays.json"));
-    EXPECT_EQ(table.years(), HolidayCalendar::shipped().years());
+    table.replaceYears(years);
+    for (const auto& [year, list] : years)
+        for (const cal::ListedRestDay& d : list)
+            ASSERT_EQ(table.restDay(year, d.month, d.day).name, d.name);
+    // The shipped names before them are unchanged.
+    EXPECT_EQ(table.restDay(2025, 10, 1).name, "国庆节");
 }
 
 }  // namespace

@@ -267,8 +267,7 @@ TEST(MonthGridMarks, RestDaysCarryTheirKindAndName) {
 
 TEST(MonthGridMarks, UserTableAndAnniversaries) {
     cal::HolidayCalendar holidays;
-    ASSERT_FALSE(holidays.mergeJson(R"({"2027": [{"date": "2027-10-01", "kind": "off",
-                                                  "name": "国庆节"}]})"));
+    holidays.replaceYears({{2027, {{2027, 10, 1, cal::RestKind::Off, "国庆节"}}}});
     calpage::GridMarks marks;
     marks.holidays = &holidays;
     marks.anniversaries = {{{true, 8, 15, false}, "团圆"}, {{false, 10, 2, false}, "妈妈生日"}};

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "calendar/range.h"
 
 namespace {
 
@@ -394,6 +397,53 @@ TEST(Cli, HolidaysAndAnniversaries) {
     }
 }
 
+// When the dates run out, what exists is printed and stderr says where the range ends, naming
+// the kind of date; nothing at all to print is status 1.
+TEST(Cli, AnniversariesAtTheEndOfTheRange) {
+    const std::string last = std::to_string(cal::kLastYear);
+    const std::string lunarEnd = "lunar dates are known up to " + last + "-12-31";
+    const std::string gregorianEnd = "Gregorian dates go up to 9999-12-31";
+    struct Case {
+        std::string args;
+        int status;
+        std::string out;  // "" for none; "*" for some lines
+        std::string err;  // a part of stderr; "" for none at all
+    };
+    const Case cases[] = {
+        {"anniversary 8 15 --lunar --from 2025-01-01 --count 3", 0, "*", ""},
+        {"anniversary 1 1 --lunar --count 10000 --from 2025-01-01", 0, "*",
+         " of the 10000 returns of lunar 1-1 printed; " + lunarEnd},
+        {"anniversary 2 1 --lunar --leap --count 10000 --from 2025-01-01", 0, "*",
+         "returns of lunar leap 2-1 printed; " + lunarEnd},
+        {"anniversary 8 15 --lunar --from " + std::to_string(cal::kLastYear + 1) + "-01-01", 1, "",
+         "lunar 8-15 does not return on or after " + std::to_string(cal::kLastYear + 1) +
+             "-01-01; " + lunarEnd},
+        {"anniversary 12 31 --from 9999-01-01 --count 3", 0, "9999-12-31\n",
+         "1 of the 3 returns of Gregorian 12-31 printed; " + gregorianEnd},
+        {"anniversary 1 1 --from 9999-12-31", 1, "",
+         "Gregorian 1-1 does not return on or after 9999-12-31; " + gregorianEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        if (c.out == "*") {
+            EXPECT_FALSE(r.out.empty());
+        } else {
+            EXPECT_EQ(r.out, c.out);
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        }
+        // A Gregorian date's message never speaks of lunar dates.
+        if (c.args.find("--lunar") == std::string::npos) {
+            EXPECT_EQ(r.err.find("lunar"), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST(Cli, HolidaysJsonBesideTheProgramAddsAYear) {
     char dir[] = "/tmp/qorvel-cli-XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
@@ -403,9 +453,9 @@ TEST(Cli, HolidaysJsonBesideTheProgramAddsAYear) {
         std::system(
             ("cp " + std::string(QORVEL_CAL) + " " + copy + " && mkdir " + root + "/data").c_str()),
         0);
-    const auto runCopy = [&](const std::string& args) {
+    const auto runCopy = [&](const std::string& args, const std::string& prefix = "") {
         Result r;
-        FILE* p = popen((copy + " " + args + " 2>&1").c_str(), "r");
+        FILE* p = popen((prefix + copy + " " + args + " 2>&1").c_str(), "r");
         char buf[4096];
         for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
         const int raw = pclose(p);
@@ -428,6 +478,37 @@ TEST(Cli, HolidaysJsonBesideTheProgramAddsAYear) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("not valid JSON"), std::string::npos);
     EXPECT_NE(r.out.find("covers 2004-2026"), std::string::npos);
+
+    // A hostile file in its place is refused at once: the shipped table answers and stderr
+    // says why. A watchdog (timeout) stops a read that waits, and the peak memory is checked.
+    const std::string file = root + "/data/holidays.json";
+    struct Hostile {
+        const char* what;
+        std::string make;
+        const char* says;
+    };
+    const Hostile hostile[] = {
+        {"a FIFO", "mkfifo " + file, "holidays.json is not a regular file"},
+        {"a link to /dev/zero", "ln -s /dev/zero " + file, "holidays.json is not a regular file"},
+        {"40 MB", "head -c 40000000 /dev/zero | tr '\\0' ' ' > " + file,
+         "holidays.json is larger than 256 KB"},
+    };
+    for (const Hostile& h : hostile) {
+        SCOPED_TRACE(h.what);
+        ASSERT_EQ(std::system(("rm -f " + file + " && " + h.make).c_str()), 0);
+        const auto start = std::chrono::steady_clock::now();
+        r = runCopy("holidays 2025", "/usr/bin/time -f 'peak-kB %M' timeout -s KILL 10 ");
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(std::string("qorvel-cal: ") + h.says), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("; using the shipped table\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("2025-10-01  休  国庆节"), std::string::npos);
+        EXPECT_LT(seconds, 5.0);
+        const auto peak = r.out.find("peak-kB ");
+        ASSERT_NE(peak, std::string::npos);
+        EXPECT_LT(std::stol(r.out.substr(peak + 8)), 64 * 1024);
+    }
     std::system(("rm -rf " + root).c_str());
 }
 

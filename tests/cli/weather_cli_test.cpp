@@ -20,8 +20,9 @@ using online::testing::LoopbackServer;
 using clitest::Result;
 
 // Hourly answers for today and tomorrow: the day part clear, 20-25 °C, wind 10 km/h from
-// the east; the night part overcast, 10-15 °C, calm.
-std::string forecastForNow() {
+// the east; the night part overcast, 10-15 °C, calm. A `temperature` given replaces every
+// hour's.
+std::string forecastForNow(const std::string& temperature = {}) {
     std::time_t now = std::time(nullptr);
     std::string time, code, temp, speed, dir;
     for (int d = 0; d < 2; ++d) {
@@ -38,7 +39,8 @@ std::string forecastForNow() {
             };
             add(time, t);
             add(code, day ? "0" : "3");
-            add(temp, std::to_string(day ? 20 + h % 6 : 10 + h % 6));
+            add(temp,
+                !temperature.empty() ? temperature : std::to_string(day ? 20 + h % 6 : 10 + h % 6));
             add(speed, day ? "10" : "0");
             add(dir, "90");
         }
@@ -112,6 +114,11 @@ TEST_F(WeatherCommand, ExitsWithThreeWhenTheServiceFails) {
         {"unknown city", "", "/v1/search", {.body = online::testing::kGeocodingNothing}},
         {"unreachable", "[hosts]\nweather_forecast=http://127.0.0.1:1/f\n", "/", {}},
         {"no service", "[hosts]\nweather_forecast=\n", "/", {}},
+        // Numbers no weather has: once printed as -9223372036854775808 with status 0.
+        {"1e308 °C", "", "/v1/forecast", {.body = forecastForNow("1e308")}},
+        {"-1e308 °C", "", "/v1/forecast", {.body = forecastForNow("-1e308")}},
+        {"1e19 °C", "", "/v1/forecast", {.body = forecastForNow("1e19")}},
+        {"61 °C", "", "/v1/forecast", {.body = forecastForNow("61")}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -123,6 +130,19 @@ TEST_F(WeatherCommand, ExitsWithThreeWhenTheServiceFails) {
         EXPECT_NE(r.err.find("qorvel-cal: weather: "), std::string::npos) << c.name << r.err;
         TearDown();
     }
+}
+
+// A city with control characters (the user's, or a page server's words) prints escaped as an
+// echoed argument does: it can neither retitle the terminal nor fake a line.
+TEST_F(WeatherCommand, OutsideTextIsEscapedOnTheTerminal) {
+    const std::string city = "\"$(printf '\\033]2;pwned\\007北京\\r\\n晴')\"";
+    Result r = run("weather " + city);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("\\x1b]2;pwned\\x07北京\\x0d\\x0a晴\n")) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    r = run("weather --json " + city);
+    EXPECT_TRUE(r.out.starts_with(R"({"city": "\u001b]2;pwned\u0007北京\r\n晴")")) << r.out;
 }
 
 TEST_F(WeatherCommand, UnusableArgumentsExitWithTwo) {

@@ -3,6 +3,8 @@
 #include "reminders/widgets/anniversary_editor.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "reminders/widgets/reminder_page.h"
 #include "tests/pages/page_fixture.h"
@@ -67,6 +70,44 @@ TEST_F(AnniversaryEditorTest, TheReminderPageOpensOneEditorThatSavesAndDeletes) 
     editor->deleteSelected();
     EXPECT_EQ(editor->statusText(), QStringLiteral("请先选择要删除的纪念日"));
     editor->close();
+}
+
+// The editor shows an anniversary; another process (a terminal sync) deletes it and a new one
+// takes its freed id. The delete leaves the newcomer alone, says so and shows the list anew.
+TEST_F(AnniversaryEditorTest, AStaleRowIsNeverDeleted) {
+    {
+        store::DataStore db = open();
+        ASSERT_EQ(db.insertAnniversary({0, 1, "奶奶生日", 1, 8, 15, 0, 3}), 1);
+    }
+    AnniversaryEditor editor(context_);
+    ASSERT_EQ(editor.list()->count(), 1);
+    editor.list()->setCurrentRow(0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store::DataStore db(context_.paths);
+        const bool done = db.openDatabase() && db.deleteAnniversary(1) == 1 &&
+                          db.insertAnniversary({0, 2, "结婚纪念日", 0, 10, 2, 0, 0}) == 1;
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(scalar("select count(*) from jinianritable where id=1 and jntitle='结婚纪念日'"), 1);
+
+    editor.deleteSelected();
+    EXPECT_EQ(editor.statusText(), QStringLiteral("该记录已被修改，已刷新"));
+    EXPECT_EQ(scalar("select count(*) from jinianritable where id=1 and jntitle='结婚纪念日'"), 1);
+    ASSERT_EQ(editor.list()->count(), 1);
+    EXPECT_TRUE(editor.list()->item(0)->text().contains(QStringLiteral("结婚纪念日")));
+
+    // Another change underneath: the list follows unasked.
+    {
+        store::DataStore db = open();
+        ASSERT_EQ(db.insertAnniversary({0, 1, "妈妈生日", 1, 3, 3, 0, 0}), 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.list()->count() == 2; }, 5000));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -6,6 +8,7 @@
 #include <QListWidget>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "quickdesk/icon_list.h"
@@ -201,6 +204,46 @@ TEST_F(DataManagementTest, RemindersAreListedDeletedAndCleared) {
     EXPECT_EQ(w.reminderTable()->topLevelItemCount(), 0);
     EXPECT_FALSE(w.deleteButton()->isEnabled());
     EXPECT_FALSE(w.clearButton()->isEnabled());
+}
+
+// 数据管理 shows 提醒2 (id 3); a terminal sync removes it, and the next brings another item
+// that gets the freed id 3. Deleting the stale row must leave that item alone, say so and
+// show the list as it now is; without a click, the list reloads by itself.
+TEST_F(DataManagementTest, AStaleRowIsNeverActedOn) {
+    reminders(3);
+    DataManagementWindow w(context_);
+    answer(w, true);
+    w.selectTab(DataTab::Reminders);
+    ASSERT_EQ(w.reminderTable()->topLevelItem(0)->text(0), "3");
+    w.reminderTable()->setCurrentItem(w.reminderTable()->topLevelItem(0));
+
+    // The other process, with its own connection, as qorvel-cal sync would run.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store::DataStore db(context_.paths);
+        const bool done =
+            db.openDatabase() && db.deleteReminder(3) == 1 &&
+            db.insertReminder({0, 2, "别人的提醒", 20250101, 20250101080000, 20250102, 0}) == 1;
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(scalar("select count(*) from tixingtable where id=3 and txcontent='别人的提醒'"), 1);
+
+    w.deleteButton()->click();
+    EXPECT_EQ(w.statusText(), "该记录已被修改，已刷新");
+    EXPECT_EQ(count("tixingtable"), 3);
+    EXPECT_EQ(scalar("select count(*) from tixingtable where id=3 and txcontent='别人的提醒'"), 1);
+    EXPECT_EQ(w.reminderTable()->findItems("[事务]别人的提醒", Qt::MatchExactly, 1).size(), 1);
+
+    // Another change underneath: the list follows within a second or two, unasked.
+    {
+        store::DataStore db = open();
+        ASSERT_EQ(db.insertReminder({0, 1, "又一个", 20250101, 20250101080000, 20250102, 0}), 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.reminderTable()->topLevelItemCount() == 4; }, 5000));
 }
 
 // "未…" and "2026…" once stood in the status and date columns: every column but the text

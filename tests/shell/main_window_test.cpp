@@ -2,6 +2,10 @@
 // order, the chime, the tools row and the about window.
 #include "shell/main_window.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
@@ -12,7 +16,13 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "almanac/window/almanac_window.h"
 #include "quickdesk/widgets/desk_page.h"
@@ -63,6 +73,56 @@ TEST_F(MainWindowTest, OpensAsTheDesignedPanel) {
     EXPECT_EQ(w->button("closeWnlwinButton")->toolTip(), "隐藏到时间区,鼠标进入即显示");
     EXPECT_EQ(w->button("backyearButton")->toolTip(), "上一年");
     EXPECT_EQ(w->button("notepadButton")->toolTip(), "打开系统记事本");
+}
+
+// Whatever lies at data/holidays.json, the panel shows at once with the shipped table: a read
+// that waited on a FIFO or drained /dev/zero would keep it from ever showing. A watchdog ends
+// the run when the window does not come, and the test checks time and peak memory itself.
+TEST_F(MainWindowTest, ShowsAtOnceWhateverHolidaysJsonIs) {
+    const std::string file = f.ctx.paths.dataDir() + "holidays.json";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", file.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(file.c_str());
+        c.make();
+        std::mutex m;
+        std::condition_variable cv;
+        bool shown = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(m);
+            if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return shown; })) {
+                std::fprintf(stderr, "the main window did not show with %s as holidays.json\n",
+                             c.what);
+                std::_Exit(1);
+            }
+        });
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        build();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        {
+            std::lock_guard lock(m);
+            shown = true;
+        }
+        cv.notify_all();
+        watchdog.join();
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_LT(seconds, 5.0);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+        w.reset();
+    }
+    ::unlink(file.c_str());
 }
 
 TEST_F(MainWindowTest, PageButtonsActAsOneRadioGroup) {

@@ -65,6 +65,34 @@ TEST(Utf8, AdvanceStopsAtTheEndOfTheText) {
     EXPECT_EQ(utf8::advance(text, 0, 0), 0u);
 }
 
+TEST(Utf8, ShowableTextHasNoControlsAndNoBrokenBytes) {
+    struct Case {
+        std::string_view text;
+        bool showable;
+    };
+    constexpr Case cases[] = {
+        {"", true},
+        {"国庆节", true},
+        {"Día del Trabajo \xF0\x9F\x98\x80", true},
+        {"tab\there", false},
+        {"line\r\nbreak", false},
+        {"\x1B]0;title\x07", false},
+        {"del\x7F", false},
+        {"\xC2\x85", false},  // NEL, a C1 control
+        {"\xC2\x9B"
+         "2J",
+         false},                      // CSI
+        {"\xC2\xA0", true},           // no-break space, the first character after C1
+        {"\xC0\xAF", false},          // an overlong '/'
+        {"\xE0\x80\xAF", false},      // another
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xE5\x9B", false},          // cut short
+        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+        {"\xFF", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8::isShowableText(c.text), c.showable) << c.text;
+}
+
 static_assert(utf8::charCount("甲子") == 2, "usable while a table is built");
 
 }  // namespace

@@ -1,0 +1,91 @@
+// Deletes that act only on the row the user saw, and the version mark that tells a window
+// its rows may have changed underneath it.
+#include <charconv>
+
+#include "store/data_store.h"
+#include "store/row_reader.h"
+#include "store/statement.h"
+
+namespace store {
+
+namespace {
+
+std::optional<int32_t> idOf(std::string_view text) {
+    int32_t id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return id;
+}
+
+NoteRecord readNote(const Statement& st) {
+    NoteRecord n;
+    n.id = st.int32At(0);
+    n.bqtext = st.textAt(1);
+    n.bqtime = st.int64At(2);
+    n.bqstatus = st.int16At(3);
+    n.bqstatime = st.int64At(4);
+    return n;
+}
+
+// Runs check-then-delete in one transaction: `current` reads the row (a Lookup), `same`
+// compares it with what was shown, `remove` deletes it.
+template <class Read, class Same>
+DataStore::Guarded guardedDelete(DataStore& db, Read current, Same same, std::string_view sql,
+                                 int32_t id) {
+    bool stale = false;
+    const int done = db.runInTransaction([&] {
+        const auto row = current();
+        if (row.failed()) return false;
+        if (!row || !same(*row)) {
+            stale = true;
+            return false;
+        }
+        Statement st(db.connection(), sql);
+        st.bind(1, int64_t{id});
+        return st.ok() && st.run() && sqlite3_changes(db.connection()) == 1;
+    });
+    if (done == 1) return DataStore::Guarded::Done;
+    return stale ? DataStore::Guarded::Stale : DataStore::Guarded::Failed;
+}
+
+}  // namespace
+
+DataStore::Guarded DataStore::deleteReminderAsShown(const ReminderListRow& shown) {
+    const std::optional<int32_t> id = idOf(shown.id);
+    if (!id) return Guarded::Stale;
+    return guardedDelete(
+        *this, [&] { return getReminderById(*id); },
+        [&](const ReminderRecord& r) { return reminderListRow(r) == shown; },
+        "Delete From [tixingtable] Where [id]=?", *id);
+}
+
+DataStore::Guarded DataStore::deleteNoteAsShown(const NoteListRow& shown) {
+    const std::optional<int32_t> id = idOf(shown.id);
+    if (!id) return Guarded::Stale;
+    return guardedDelete(
+        *this,
+        [&] {
+            Statement st(db_.get(),
+                         "Select [id],[bqtext],[bqtime],[bqstatus],[bqstatime] From "
+                         "[bianqiantable] Where [id]=?");
+            st.bind(1, int64_t{*id});
+            return readSingleRow<NoteRecord>(st, readNote);
+        },
+        [&](const NoteRecord& n) { return noteListRow(n) == shown; },
+        "Delete From [bianqiantable] Where [id]=?", *id);
+}
+
+DataStore::Guarded DataStore::deleteAnniversaryAsShown(const AnniversaryRecord& shown) {
+    return guardedDelete(
+        *this, [&] { return getAnniversaryById(shown.id); },
+        [&](const AnniversaryRecord& a) { return a == shown; },
+        "Delete From [jinianritable] Where [id]=?", shown.id);
+}
+
+std::optional<std::int64_t> DataStore::dataVersion() const {
+    Statement st(db_.get(), "PRAGMA data_version");
+    if (st.step() != Statement::Step::Row) return std::nullopt;
+    return st.int64At(0);
+}
+
+}  // namespace store
