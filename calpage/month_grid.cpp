@@ -7,6 +7,7 @@
 
 #include "calendar/texts.h"
 #include "calpage/festivals.h"
+#include "calpage/today_panel.h"
 
 namespace calpage {
 namespace {
@@ -205,9 +206,15 @@ CellRect dayCellRect(int index) {
     return {column * 40 + 21, row * 30 + 325, 38, 28};
 }
 
+int cellAfterStep(int index, int step) {
+    const int to = index + step;
+    return to >= 1 && to <= kCellCount ? to : index;
+}
+
 std::optional<cal::DateTime> almanacMomentOfCell(const DayCell& cell, cal::DateTime now) {
     if (cell.tooltip.empty()) return std::nullopt;
-    const cal::CivilTime t = cal::civil(now);
+    // The time the clock shows: 23:59:59.6 is still 23:59:59 of the day clicked.
+    const cal::CivilTime t = cal::civil(shownSecond(now));
     return cal::makeDateTime(cell.year, cell.month, cell.day, t.hour, t.minute, t.second);
 }
 

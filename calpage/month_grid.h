@@ -100,6 +100,10 @@ CellRect dayCellRect(int index);
 
 // The moment a click on the cell opens in the almanac: the cell's day at the time of day of
 // `now`. None for a blank cell. Precondition: cal::isValid(now).
+// The cell an arrow key moves to from cell `index` (1-42): Left/Right by a day, Up/Down by a
+// week (`step` -1, 1, -7, 7). A step out of the grid stays on `index`.
+int cellAfterStep(int index, int step);
+
 std::optional<cal::DateTime> almanacMomentOfCell(const DayCell& cell, cal::DateTime now);
 
 }  // namespace calpage

@@ -1,6 +1,9 @@
 // Texts, places and colours of the today panel, and the clock tick's refresh decision.
 #include "calpage/today_panel.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "almanac/rules/seasonal_periods.h"
 #include "almanac/sheet/elements.h"
 #include "calendar/calendar.h"
@@ -10,6 +13,7 @@ namespace calpage {
 namespace {
 
 constexpr std::string_view kPanelFont = "宋体";
+constexpr double kMillisecondsPerDay = 86400000.0;
 
 // By the day pillar's branch, 子 first.
 constexpr std::array<std::string_view, 12> kDayClashTexts = {
@@ -89,30 +93,51 @@ std::string periodText(cal::DateTime t) {
 
 }  // namespace
 
+namespace {
+
+// A reading is whole milliseconds (the system clock's): rounding to the millisecond undoes
+// the double's error, so a whole second never reads as the end of the one before.
+int64_t wholeMilliseconds(cal::DateTime t) { return std::llround(t.days * kMillisecondsPerDay); }
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+}  // namespace
+
+cal::DateTime shownSecond(cal::DateTime now) {
+    return cal::fromSeconds(floorDiv(wholeMilliseconds(now), 1000));
+}
+
+int msToNextSecond(cal::DateTime now) {
+    const int64_t ms = wholeMilliseconds(now);
+    return int(1000 - (ms - floorDiv(ms, 1000) * 1000));
+}
+
 std::string clockText(cal::DateTime t) {
-    const cal::CivilTime c = cal::civil(t);
+    const cal::CivilTime c = cal::civil(shownSecond(t));
     return std::to_string(c.hour) + "时" + std::to_string(c.minute) + "分" +
            std::to_string(c.second) + "秒";
 }
 
 std::string pillarsText(cal::DateTime t) {
     std::string year, month, day, hour;
-    cal::fourPillarTexts(t, &year, &month, &day, &hour);
+    cal::fourPillarTexts(shownSecond(t), &year, &month, &day, &hour);
     return year + "年 " + month + "月 " + day + "日 " + hour + "时";
 }
 
 std::string lunarDateText(cal::DateTime t) {
     cal::LunarDate lunar;
-    return lunarText(lunarOf(t, lunar));
+    return lunarText(lunarOf(shownSecond(t), lunar));
 }
 
 std::string festivalText(cal::DateTime t) {
     cal::LunarDate lunar;
+    t = shownSecond(t);
     return festivalLines(cal::civil(t), lunarOf(t, lunar));
 }
 
 std::string festivalText(cal::DateTime t, const GridMarks& marks) {
     cal::LunarDate lunar;
+    t = shownSecond(t);
     return festivalLines(cal::civil(t), lunarOf(t, lunar), &marks);
 }
 
@@ -134,14 +159,16 @@ int dayNumberX(int day) { return day >= 10 ? 56 : 72; }
 
 std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelColours& colours) {
     std::array<PanelObject, 12> objects = todayPanelObjects(t, colours, GridMarks{});
+    t = shownSecond(t);
     cal::LunarDate lunar;
     for (PanelObject& o : objects)
         if (o.entry == kFestivalEntry) o.text = festivalLines(cal::civil(t), lunarOf(t, lunar));
     return objects;
 }
 
-std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelColours& colours,
+std::array<PanelObject, 12> todayPanelObjects(cal::DateTime now, const TodayPanelColours& colours,
                                               const GridMarks& marks) {
+    const cal::DateTime t = shownSecond(now);
     const cal::CivilTime c = cal::civil(t);
     const int weekday = cal::weekday(t) + 1;
     cal::LunarDate lunarStorage;
@@ -170,11 +197,11 @@ std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelC
 }
 
 ClockTicker::ClockTicker(cal::DateTime shown)
-    : today_(todayDateOf(shown)), hour_(cal::civil(shown).hour) {}
+    : today_(todayDateOf(shownSecond(shown))), hour_(cal::civil(shownSecond(shown)).hour) {}
 
 TickPlan ClockTicker::tick(cal::DateTime now) {
     TickPlan plan;
-    const cal::CivilTime c = cal::civil(now);
+    const cal::CivilTime c = cal::civil(shownSecond(now));
     const TodayDate date{c.year, c.month, c.day};
     // The whole date, not only the day of the month: a clock set forward or back by whole
     // months must still refresh the panel and the today mark.

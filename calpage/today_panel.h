@@ -59,8 +59,8 @@ struct PanelObject {
     bool picture = false;  // the decorative picture: no text, no colour
 };
 
-// Every object of the panel for moment t, in the order the panel creates them:
-// entries 2, 5, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13. Precondition: cal::isValid(t).
+// Every object of the panel for moment t (read as shownSecond(t)), in the order the panel creates
+// them: entries 2, 5, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13. Precondition: cal::isValid(t).
 std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelColours& colours);
 // The same with the day's rest-day line ("国庆节 放假", "调休上班") and anniversaries among
 // the festival lines.
@@ -81,6 +81,14 @@ std::string_view dayClashText(std::string_view branch);
 uint32_t weekdayColour(int weekday, uint32_t otherDays);
 // The big day number moves left once it has two digits.
 int dayNumberX(int day);
+
+// The clock shows the second that has begun: 12:00:00.6 is still 12:00:00, and 23:59:59.6
+// is still the old day. The engine's `civil` rounds, which is right for stored moments but
+// would turn the day over half a second early.
+cal::DateTime shownSecond(cal::DateTime now);
+// Milliseconds from `now` to the start of the next second (1-1000), so the tick lands just
+// after the boundary instead of up to a second late.
+int msToNextSecond(cal::DateTime now);
 
 // What a one-second tick has to refresh.
 struct TickPlan {

@@ -36,16 +36,16 @@ Password findPassword(const caldav::Account& account) {
             return {read.password, {}};
         case Result::NotFound:
             return {{},
-                    "钥匙环中没有该账户的密码：请在设置页的同步账户中保存密码，或设置环境变量 "
+                    "密钥环中没有该账户的密码：请在设置页的同步账户中保存密码，或设置环境变量 "
                     "QORVEL_SYNC_PASSWORD"};
         case Result::Unavailable:
             return {{},
-                    "没有找到钥匙环（Secret Service 或 KWallet），无法读取密码：请设置环境变量 "
+                    "没有找到密钥环（Secret Service 或 KWallet），无法读取密码：请设置环境变量 "
                     "QORVEL_SYNC_PASSWORD"};
         case Result::Failed:
             break;
     }
-    return {{}, "钥匙环拒绝读取密码：请解锁钥匙环，或设置环境变量 QORVEL_SYNC_PASSWORD"};
+    return {{}, "密钥环拒绝读取密码：请解锁密钥环，或设置环境变量 QORVEL_SYNC_PASSWORD"};
 }
 
 }  // namespace

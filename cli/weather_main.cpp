@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
         case Outcome::Off:
             return cli::fail(cli::kExitWeather, "weather: no weather service is configured");
         case Outcome::NoNetwork:
+            return cli::fail(cli::kExitWeather, "weather: this machine is not on a network");
+        case Outcome::Unreachable:
             return cli::fail(cli::kExitWeather, "weather: the weather service cannot be reached");
         case Outcome::Failed:
             return cli::fail(cli::kExitWeather,

@@ -22,6 +22,10 @@ install(FILES ${QORVEL_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES cli/qorvel-cal.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME qorvel-cal)
 
+# Debian's copyright file (DEP-5), where every package keeps it.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/package/copyright
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qorvel-wnl)
+
 if(NOT QORVEL_CORE_ONLY AND TARGET qorvel-wnl)
   install(TARGETS qorvel-wnl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(QORVEL_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
@@ -39,7 +43,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qorvel-wnl)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Qorvel)
-set(CPACK_PACKAGE_CONTACT "Qorvel <hello@qorvel.example>")
+# The project has no public address of its own yet; the maintainer field names the team and
+# the role address under the project's own domain, which the project controls, rather than
+# a person or a mailbox nobody reads.
+set(CPACK_PACKAGE_CONTACT "Qorvel万年历 maintainers <maintainers@qorvel.example>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Chinese lunar calendar with almanac, reminders and notes")
 set(CPACK_PACKAGE_DESCRIPTION
   "A calendar panel for the screen edge with lunar days, solar terms, the four pillars and a\n\

@@ -11,7 +11,15 @@
 #include <cctype>
 #include <memory>
 
+#include "online/version_file.h"
+
 namespace online {
+
+const std::string& userAgent() {
+    static const std::string agent = std::string(kProgramAgentName) + "/" + currentVersion();
+    return agent;
+}
+
 namespace {
 
 bool curlReady() {
@@ -60,7 +68,7 @@ EasyHandle makeHandle(const std::string& url, const FetchLimits& limits, Transfe
     const bool ok =
         set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
         set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") && set(c, CURLOPT_URL, url.c_str()) &&
-        set(c, CURLOPT_USERAGENT, kUserAgent) &&
+        set(c, CURLOPT_USERAGENT, userAgent().c_str()) &&
         // An empty proxy turns off the proxy settings of the environment too.
         set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
         set(c, CURLOPT_FOLLOWLOCATION, 1L) && set(c, CURLOPT_MAXREDIRS, limits.maxRedirects) &&
@@ -446,12 +454,18 @@ bool isOnline(const std::string& serviceUrl, const FetchLimits& limits,
     return rc == CURLE_OK || status > 0;
 }
 
+bool networkUp(const SystemReachability& system) {
+    const std::optional<bool> known = system ? system() : std::nullopt;
+    return known ? *known : interfacesUp();
+}
+
 NetAccess liveNet(const FetchLimits& limits, const std::atomic<bool>* cancel,
                   SystemReachability system) {
     return NetAccess{
-        .online = [limits, cancel, system = std::move(system)](
+        .online = [limits, cancel, system](
                       const std::string& url) { return isOnline(url, limits, cancel, system); },
         .fetch = [limits, cancel](const std::string& url) { return fetchUrl(url, limits, cancel); },
+        .networkUp = [system = std::move(system)]() { return networkUp(system); },
     };
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,10 @@ struct FetchLimits {
     long maxRedirects = 5;
 };
 
-inline constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+// What every request says it comes from: the program and its version ("qorvel-wnl/7.5.0.0"),
+// so a service can tell who asks instead of seeing an old browser.
+inline constexpr std::string_view kProgramAgentName = "qorvel-wnl";
+[[nodiscard]] const std::string& userAgent();
 
 enum class FetchError {
     None,     // an answer came; its status says the rest
@@ -134,7 +138,13 @@ struct NetAccess {
     // Whether the service at this address can be reached now.
     std::function<bool(const std::string& serviceUrl)> online;
     std::function<FetchResult(const std::string& url)> fetch;
+    // Whether this machine is on a network at all, asked when a service cannot be reached
+    // to tell "the service is down" from "we are offline". Empty: it cannot tell (offline).
+    std::function<bool()> networkUp;
 };
+
+// The system's word when it has one, else whether an interface other than loopback is up.
+[[nodiscard]] bool networkUp(const SystemReachability& system = {});
 
 // The real network with the given limits; `cancel` (may be null) must outlive the result.
 NetAccess liveNet(const FetchLimits& limits, const std::atomic<bool>* cancel,

@@ -112,9 +112,9 @@ void OnlineScheduler::applyAnnouncement(const AnnouncementResult& r) {
 void OnlineScheduler::startWeather(cal::DateTime now, const std::string& city) {
     host_.weatherStarted();
     workers_.startWorker([alive = std::weak_ptr<bool>(alive_), self = this, services = services_,
-                          now, city](WorkerContext& ctx) {
+                          coordinates = coordinates_, now, city](WorkerContext& ctx) {
         NetAccess net = networkOf(*services, ctx.cancelFlag());
-        WeatherResult r = refreshWeather(net, services->hosts, city, now);
+        WeatherResult r = refreshWeather(net, services->hosts, city, now, coordinates.get());
         ctx.post(backOnUi(alive, self, &OnlineScheduler::applyWeather, std::move(r)));
     });
 }

@@ -100,6 +100,8 @@ private:
     std::shared_ptr<SharedNotice> notice_;
     std::shared_ptr<const OnlineServices> services_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The cities' places, looked up once for the program's run.
+    std::shared_ptr<CoordinateCache> coordinates_ = std::make_shared<CoordinateCache>();
     bool startTipShown_ = false;
 };
 

@@ -98,10 +98,18 @@ WeatherResult failed(WeatherResult r) {
     return r;
 }
 
-WeatherResult noNetwork() {
+// The service did not answer the probe: offline, or on a network that cannot reach it. The
+// latter retries like a failure, since the service may be back in a few minutes.
+WeatherResult noNetwork(const NetAccess& net, cal::DateTime now) {
     WeatherResult r;
-    r.outcome = WeatherResult::Outcome::NoNetwork;
+    r.at = now;
     r.startTipMs = kStartTipDelayMs;
+    if (net.networkUp && net.networkUp()) {
+        r.outcome = WeatherResult::Outcome::Unreachable;
+        r.nextRefreshMs = kWeatherRetryMs;
+    } else {
+        r.outcome = WeatherResult::Outcome::NoNetwork;
+    }
     return r;
 }
 
@@ -113,10 +121,32 @@ void shown(WeatherResult& r, cal::DateTime now) {
 
 }  // namespace
 
+std::string weatherAgeText(cal::DateTime shownAt, cal::DateTime now) {
+    const int64_t seconds = cal::toSeconds(now) - cal::toSeconds(shownAt);
+    if (seconds < kWeatherStaleSeconds) return {};
+    const int64_t hours = seconds / 3600;
+    if (hours < 48) return "（" + std::to_string(hours) + "小时前的天气）";
+    return "（" + std::to_string(hours / 24) + "天前的天气）";
+}
+
+std::optional<GeoMatch> CoordinateCache::find(const std::string& city) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = places_.find(city);
+    if (it == places_.end()) return std::nullopt;
+    return it->second;
+}
+
+void CoordinateCache::keep(const std::string& city, const GeoMatch& place) {
+    const std::lock_guard lock(mutex_);
+    places_.insert_or_assign(city, place);
+}
+
 WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts,
-                             const std::string& city, cal::DateTime now) {
+                             const std::string& city, cal::DateTime now,
+                             CoordinateCache* coordinates) {
     if (usesWeatherPage(hosts)) return refreshFromWeatherPage(net, hosts, city, now);
-    if (!hosts.weatherForecast.empty()) return refreshFromOpenMeteo(net, hosts, city, now);
+    if (!hosts.weatherForecast.empty())
+        return refreshFromOpenMeteo(net, hosts, city, now, coordinates);
     WeatherResult r;
     r.outcome = WeatherResult::Outcome::Off;
     r.startTipMs = kStartTipDelayMs;
@@ -126,9 +156,10 @@ WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts,
 WeatherResult refreshFromWeatherPage(const NetAccess& net, const OnlineHosts& hosts,
                                      const std::string& city, cal::DateTime now) {
     WeatherResult r;
+    r.at = now;
     const std::string url =
         city.empty() ? ownLocationWeatherUrl(hosts) : cityWeatherUrl(hosts, city);
-    if (!net.online(url)) return noNetwork();
+    if (!net.online(url)) return noNetwork(net, now);
 
     // A failed request or an error status reads as a page without the markers.
     std::string page = gbkToUtf8(net.fetch(url).bodyIfOk());
@@ -180,15 +211,23 @@ CityLookup geocodeCity(const NetAccess& net, const OnlineHosts& hosts, const std
 }
 
 WeatherResult refreshFromOpenMeteo(const NetAccess& net, const OnlineHosts& hosts,
-                                   const std::string& city, cal::DateTime now) {
+                                   const std::string& city, cal::DateTime now,
+                                   CoordinateCache* coordinates) {
     WeatherResult r;
-    if (!net.online(hosts.weatherForecast)) return noNetwork();
+    r.at = now;
+    if (!net.online(hosts.weatherForecast)) return noNetwork(net, now);
 
     std::string name = city;
     double latitude = 0, longitude = 0;
     if (!city.empty()) {
-        std::optional<GeoMatch> place = geocodeCity(net, hosts, city).match;
-        if (!place) return failed(r);
+        // Keyed by the geocoding service too: another service may place the name elsewhere.
+        const std::string key = hosts.weatherGeocoding + "\n" + city;
+        std::optional<GeoMatch> place = coordinates ? coordinates->find(key) : std::nullopt;
+        if (!place) {
+            place = geocodeCity(net, hosts, city).match;
+            if (!place) return failed(r);
+            if (coordinates) coordinates->keep(key, *place);
+        }
         latitude = place->latitude;
         longitude = place->longitude;
     } else {

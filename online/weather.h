@@ -4,6 +4,8 @@
 // and the moment of the next refresh.
 #pragma once
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +55,9 @@ inline constexpr int kStartTipDelayMs = 500;
 
 // What one refresh found; the interface thread shows it and arms the timers.
 struct WeatherResult {
-    // Off: no weather service is configured; nothing is shown.
-    enum class Outcome { NoNetwork, Failed, Shown, Off };
+    // Off: no weather service is configured; nothing is shown. Unreachable: the machine is
+    // on a network but the service does not answer (it is down, or blocked).
+    enum class Outcome { NoNetwork, Failed, Shown, Off, Unreachable };
     Outcome outcome = Outcome::Failed;
     // Set on a first run: the located city, to be stored in weathercity and saved, even
     // when the page then fails.
@@ -70,17 +73,41 @@ struct WeatherResult {
     WeatherPart part = WeatherPart::Day;
     int nextRefreshMs = 0;  // tianQiUpdateTime's period; 0 leaves it stopped
     int startTipMs = 0;     // StartTiShiTime's period; 0 leaves it stopped
+    cal::DateTime at;       // the moment of the refresh
+};
+
+inline constexpr std::string_view kWeatherUnreachableText = "天气服务暂时无法连接";
+
+// Weather shown for this long without a newer refresh says how old it is.
+inline constexpr int kWeatherStaleSeconds = 6 * 3600;
+// "（7小时前的天气）", "（2天前的天气）" for weather shown at `shownAt` and still shown at
+// `now`; "" while it is younger than kWeatherStaleSeconds.
+std::string weatherAgeText(cal::DateTime shownAt, cal::DateTime now);
+
+// The coordinates of the cities already looked up, so a city is geocoded once, not on every
+// refresh. Shared by the workers: each call locks.
+class CoordinateCache {
+public:
+    [[nodiscard]] std::optional<GeoMatch> find(const std::string& city) const;
+    void keep(const std::string& city, const GeoMatch& place);
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, GeoMatch> places_;
 };
 
 // One refresh: `city` is the stored weathercity (UTF-8, may be empty), `now` local time.
 // The page-format server when one is configured, else Open-Meteo, else Off.
+// `coordinates` (may be null) keeps the geocoded places between refreshes.
 WeatherResult refreshWeather(const NetAccess& net, const OnlineHosts& hosts,
-                             const std::string& city, cal::DateTime now);
+                             const std::string& city, cal::DateTime now,
+                             CoordinateCache* coordinates = nullptr);
 WeatherResult refreshFromWeatherPage(const NetAccess& net, const OnlineHosts& hosts,
                                      const std::string& city, cal::DateTime now);
 // With no city, the IP location service names one and gives the coordinates.
 WeatherResult refreshFromOpenMeteo(const NetAccess& net, const OnlineHosts& hosts,
-                                   const std::string& city, cal::DateTime now);
+                                   const std::string& city, cal::DateTime now,
+                                   CoordinateCache* coordinates = nullptr);
 
 // Where a stored city lies: geocoded, preferring a match in China; a leading province
 // ("安徽安庆") is tried apart when the whole name finds nothing. Nothing when the service

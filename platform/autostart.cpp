@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace platform {
@@ -20,7 +21,40 @@ std::string configHome(const Environment& env) {
     return {};
 }
 
+// The entry as it stands, or nothing when it cannot be read as a plain file of sane size
+// (a link is not followed: what it points at is not ours to judge).
+std::optional<std::string> readEntry(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    constexpr std::size_t kMaxEntryBytes = std::size_t{64} * 1024;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || text.size() + std::size_t(n) > kMaxEntryBytes) {
+            ::close(fd);
+            return n == 0 ? std::optional<std::string>(text) : std::nullopt;
+        }
+        text.append(buffer, std::size_t(n));
+    }
+}
+
 }  // namespace
+
+std::string startupEntryText(const std::string& targetPath) {
+    const std::string exec = desktopExecValue(targetPath);
+    if (targetPath.empty() || exec.empty()) return {};
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Qorvel万年历\n"
+           "Exec=" +
+           exec +
+           "\n"
+           "Icon=qorvel-wnl\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
 
 std::string autostartDir(const Environment& env) {
     const std::string base = configHome(env);
@@ -72,30 +106,24 @@ std::string desktopExecValue(const std::string& path) {
 bool ensureStartupShortcut(const std::string& targetPath, const Environment& env) {
     const std::string base = configHome(env);
     if (base.empty()) return false;
-    if (startupShortcutExists(env)) return true;
-    const std::string exec = desktopExecValue(targetPath);
-    if (targetPath.empty() || exec.empty()) return false;
+    const std::string entry = startupEntryText(targetPath);
+    if (entry.empty()) return false;
+    // An entry that starts this program as it is now is left alone; one left by an older
+    // copy (another path, an older layout) is written anew, so the next login starts the
+    // program the user runs now.
+    const std::string path = startupShortcutPath(env);
+    if (startupShortcutExists(env) && readEntry(path) == entry) return true;
     // A fresh account may have no ~/.config yet; the home folder itself must exist.
     if (env.xdgConfigHome != base && !isDirectory(env.home)) return false;
     const std::string dir = autostartDir(env);
     if (!ensureDirectory(dir)) return false;
 
-    const std::string path = startupShortcutPath(env);
     const std::string temp = path + ".part";
     // A leftover temporary name (or a link planted there) is removed, and the new file is
     // made with O_EXCL|O_NOFOLLOW, so nothing is ever written through a link.
     ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const std::string entry =
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=Qorvel万年历\n"
-        "Exec=" +
-        exec +
-        "\n"
-        "Terminal=false\n"
-        "X-GNOME-Autostart-enabled=true\n";
     bool written = true;
     for (std::size_t done = 0; written && done < entry.size();) {
         const ssize_t n = ::write(fd, entry.data() + done, entry.size() - done);

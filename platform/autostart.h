@@ -18,11 +18,15 @@ std::string startupShortcutPath(const Environment& env);
 
 bool startupShortcutExists(const Environment& env);
 
-// Writes the entry that starts `targetPath` when it is missing; an existing entry is left
-// as it is. Missing folders on the way (the configuration folder, its autostart folder) are
-// created; nothing happens when the home folder itself does not exist.
-// True when the entry exists afterwards. A target with control characters is refused:
-// it could not be written into the entry without changing the entry's meaning.
+// The entry's text for `targetPath`; "" for a path with control characters or none.
+std::string startupEntryText(const std::string& targetPath);
+
+// Writes the entry that starts `targetPath` when it is missing or says anything else (left
+// by an older copy of the program); an entry that already says exactly this is left as it is.
+// Missing folders on the way (the configuration folder, its autostart folder) are created; nothing
+// happens when the home folder itself does not exist. True when the entry exists afterwards. A
+// target with control characters is refused: it could not be written into the entry without
+// changing the entry's meaning.
 bool ensureStartupShortcut(const std::string& targetPath, const Environment& env);
 
 // Deletes the entry when it exists; true when no entry is left.

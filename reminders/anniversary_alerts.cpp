@@ -43,6 +43,42 @@ std::vector<AnniversaryAlert> anniversaryAlerts(const std::vector<store::Anniver
     return out;
 }
 
+std::string acknowledgedKey(const AnniversaryAlert& alert, cal::CalendarDay today) {
+    const auto day = [](cal::CalendarDay d) {
+        return std::to_string(d.year * 10000 + d.month * 100 + d.day);
+    };
+    return "纪念日|" + day(today) + "|" + day(alert.day) + "|" + std::to_string(alert.record.id) +
+           "|" + alert.record.jntitle;
+}
+
+std::vector<AnniversaryAlert> unacknowledged(std::vector<AnniversaryAlert> alerts,
+                                             cal::CalendarDay today,
+                                             const std::function<bool(const std::string&)>& seen) {
+    std::erase_if(alerts,
+                  [&](const AnniversaryAlert& a) { return seen(acknowledgedKey(a, today)); });
+    return alerts;
+}
+
+std::optional<cal::CalendarDay> nextAnniversaryDay(const store::AnniversaryRecord& record,
+                                                   cal::CalendarDay today) {
+    const std::vector<cal::Occurrence> next =
+        cal::nextOccurrences(ics::annualDateOf(record), today, 1);
+    if (next.empty()) return std::nullopt;
+    return next.front().day;
+}
+
+std::string anniversaryListLine(const store::AnniversaryRecord& record, cal::CalendarDay today) {
+    std::string line = anniversaryLine(record);
+    const std::optional<cal::CalendarDay> next = nextAnniversaryDay(record, today);
+    if (!next) return line;
+    const int left =
+        cal::daysBetween(next->year, next->month, next->day, today.year, today.month, today.day);
+    if (left == 0) return line + "  下次 今天";
+    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    return line + "  下次 " + std::to_string(next->year) + "-" + two(next->month) + "-" +
+           two(next->day) + "，还有" + std::to_string(left) + "天";
+}
+
 std::vector<calpage::GridAnniversary> gridAnniversaries(
     const std::vector<store::AnniversaryRecord>& list) {
     std::vector<calpage::GridAnniversary> out;

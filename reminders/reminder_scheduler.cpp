@@ -6,6 +6,7 @@
 
 #include "store/compact_date.h"
 #include "store/data_store.h"
+#include "store/list_rows.h"
 
 namespace reminders {
 
@@ -17,6 +18,17 @@ int reminderDelayMs(int64_t txtodate, cal::DateTime now) {
     const int64_t seconds = cal::toSeconds(moment) - cal::toSeconds(now);
     if (seconds <= 0) return kDueNowDelayMs;
     return static_cast<int>(seconds * 1000);
+}
+
+int deferDelayMs(int index) {
+    if (index < 0 || index >= int(kDeferChoices.size())) index = 0;
+    return kDeferChoices[size_t(index)].minutes * 60000;
+}
+
+std::string dueTimeText(int64_t txtodate) {
+    cal::DateTime moment;
+    if (!store::fromCompactDateTime(txtodate, moment)) return {};
+    return store::listDateTimeText(std::to_string(txtodate));
 }
 
 ReminderScheduler::ReminderScheduler(store::AppPaths paths, Clock clock)

@@ -2,9 +2,12 @@
 // query, the delays here. The main window turns the answers into its two timers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "calendar/datetime.h"
 #include "store/app_paths.h"
@@ -16,6 +19,26 @@ using Clock = std::function<cal::DateTime()>;
 
 inline constexpr int kDueNowDelayMs = 3000;   // a moment that has come or passed today
 inline constexpr int kDeferDelayMs = 300000;  // "remind me later": five minutes
+
+// The delays "稍后提醒" offers, in menu order; the first is what Escape chooses.
+struct DeferChoice {
+    std::string_view text;
+    int minutes = 0;
+};
+inline constexpr std::array<DeferChoice, 5> kDeferChoices{{
+    {"5分钟后", 5},
+    {"10分钟后", 10},
+    {"30分钟后", 30},
+    {"1小时后", 60},
+    {"明天此时", 24 * 60},
+}};
+static_assert(kDeferChoices[0].minutes * 60000 == kDeferDelayMs);
+// The shTime delay of choice `index`; an index outside the menu gets the first choice's.
+int deferDelayMs(int index);
+
+// "2026-12-14 08:00", the moment a reminder was due, for its pop-up; "" when the stored
+// digits name no moment.
+std::string dueTimeText(int64_t txtodate);
 
 // The txTime delay for a reminder at `txtodate` (compactDateTime) seen at `now`:
 // kDueNowDelayMs when the moment is not later than now (to the second), else the whole
@@ -41,8 +64,9 @@ public:
     // when a reminder was saved while the pop-up was open.
     Acknowledgement acknowledgeReminder(int32_t shownId);
 
-    // The shTime delay; the record is not changed.
+    // The shTime delay (the first choice, or the one picked); the record is not changed.
     [[nodiscard]] int deferReminder() const { return kDeferDelayMs; }
+    [[nodiscard]] int deferReminder(int choice) const { return deferDelayMs(choice); }
 
     [[nodiscard]] const store::ReminderRecord& currentReminder() const { return current_; }
 

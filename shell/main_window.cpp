@@ -25,6 +25,7 @@
 #include "platform/desktop/tray_watch.h"
 #include "quickdesk/widgets/desk_page.h"
 #include "reminders/anniversary_alerts.h"
+#include "reminders/reminder_scheduler.h"
 #include "reminders/widgets/reminder_page.h"
 #include "reminders/widgets/reminder_popup.h"
 #include "shell/about_window.h"
@@ -107,6 +108,8 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     // a few hundred KB, so the window shows without delay whatever the file is.
     for (const std::string& problem : holidays::loadInto(holidays_, context_.paths.dataDir()))
         qWarning("%s; using the shipped table", problem.c_str());
+    anniversaryLater_.setSingleShot(true);
+    connect(&anniversaryLater_, &QTimer::timeout, this, [this] { refreshAnniversaries(true); });
     refreshAnniversaries(true);
     reminders_->scheduleNextReminder();
     scheduleChime();
@@ -126,6 +129,7 @@ MainWindow::~MainWindow() {
     online_ = nullptr;
     for (QTimer& t : dockTimers_) t.stop();
     zhentime_.stop();
+    anniversaryLater_.stop();
     QStringList order;
     for (std::string_view tag : kExitOrder) order << QString::fromUtf8(tag);
     context_.windows.destroyInOrder(order);
@@ -300,19 +304,36 @@ void MainWindow::refreshAnniversaries(bool alert) {
     calendar_->setMarks({&holidays_, reminders::gridAnniversaries(list)});
 
     const cal::CalendarDay today{context_.today.year, context_.today.month, context_.today.day};
-    const std::vector<reminders::AnniversaryAlert> alerts =
-        reminders::anniversaryAlerts(list, today);
-    if (!alert || alerts.empty()) return;
+    if (!alert) return;
+    // What the user acknowledged today stays quiet until tomorrow, also after a restart.
+    const std::vector<reminders::AnniversaryAlert> alerts = reminders::unacknowledged(
+        reminders::anniversaryAlerts(list, today), today, [&](const std::string& key) {
+            const std::optional<int> n =
+                db.isOpen() ? db.countSeenMessage(key) : std::optional<int>();
+            return n && *n > 0;
+        });
+    if (alerts.empty()) return;
     // One pop-up for all of the day's; a birthday among them shows the birthday picture.
     store::ReminderRecord shown;
     shown.txtype = 4;
+    std::vector<std::string> keys;
     for (const reminders::AnniversaryAlert& a : alerts) {
         if (a.record.jntype == 1) shown.txtype = 1;
         if (!shown.txcontent.empty()) shown.txcontent += '\n';
         shown.txcontent += store::toStoredText(a.text);
+        keys.push_back(reminders::acknowledgedKey(a, today));
     }
     auto* popup = new reminders::ReminderPopup(shown, screenSize());
     popup->setObjectName(QStringLiteral("anniversaryWindows"));
+    popup->setTitle(QString::fromUtf8(reminders::kAnniversaryPopupTitle));
+    connect(popup, &reminders::ReminderPopup::confirmed, this, [this, keys] {
+        store::DataStore seen(context_.paths);
+        if (!seen.openDatabase()) return;
+        for (const std::string& key : keys) seen.addSeenMessage(key);
+    });
+    // Put off: the same pop-up comes back after the chosen delay (unless acknowledged since).
+    connect(popup, &reminders::ReminderPopup::deferred, this,
+            [this](int choice) { anniversaryLater_.start(reminders::deferDelayMs(choice)); });
     context_.windows.add(QStringLiteral("anniversaryWindows"), popup);
     popup->show();
 }

@@ -111,6 +111,8 @@ public:
     [[nodiscard]] QSystemTrayIcon* tray() const { return tray_; }
     QTimer& timer(DockTimer t) { return dockTimers_[size_t(t)]; }
     QTimer& chimeTimer() { return zhentime_; }
+    // Brings a put-off anniversary pop-up back.
+    QTimer& anniversaryLaterTimer() { return anniversaryLater_; }
     [[nodiscard]] bool isTopmost() const { return topmost_; }
     // True for the top-edge panel on X11, which no window manager moves.
     [[nodiscard]] bool bypassesWindowManager() const { return bypassManager_; }
@@ -207,6 +209,7 @@ private:
     QLabel* caption_ = nullptr;
     std::array<QTimer, 4> dockTimers_;
     QTimer zhentime_;
+    QTimer anniversaryLater_;
     QPointer<AboutWindow> about_;
     bool topmost_ = false;
     bool bypassManager_ = false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "calendar/datetime.h"
 #include "calendar/texts.h"
@@ -52,5 +53,11 @@ NoteListRow noteListRow(const NoteRecord& n);
 using cal::dateTimeText;
 // The same for a stored compactDateTime; "" for 0 or digits that name no moment.
 std::string compactDateTimeText(int64_t value);
+
+// The list columns' short forms: "2026-12-14" for a compactDate and "2026-12-14 00:08" for a
+// compactDateTime (":05" follows when the seconds are not zero). Digits that name no date
+// are shown as they are, so an odd row stays visible instead of blank.
+std::string listDateText(std::string_view compactDigits);
+std::string listDateTimeText(std::string_view compactDigits);
 
 }  // namespace store

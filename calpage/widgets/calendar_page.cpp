@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <algorithm>
 
 #include "appcontext/app_context.h"
 #include "calpage/widgets/calendar_page_layout.h"
@@ -18,6 +19,7 @@
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
+#include "ui/window_keys.h"
 
 namespace calpage {
 
@@ -54,7 +56,7 @@ ui::PictureButton* navButton(QWidget* parent, std::string_view name, const QStri
 }  // namespace
 
 CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), navigator_(context.services.clock->now()) {
+    : QWidget(parent), context_(context), navigator_(shownSecond(context.services.clock->now())) {
     panelObjects_.fill(-1);
     resize(ui::kPageSize);
     box_ = new ui::AnimationBox(this);
@@ -92,6 +94,11 @@ CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     // label's own width rather than clip.
     yearLabel_->setGeometry(yearLabel_->geometry().adjusted(-4, 0, 4, 0));
     monthLabel_->setGeometry(monthLabel_->geometry().adjusted(-4, 0, 4, 0));
+    // A keyboard reaches the year and month as a mouse does, in their place in the row.
+    yearLabel_->setKeyboardReachable(true);
+    monthLabel_->setKeyboardReachable(true);
+    ui::chainTabOrder(
+        {backYear_, backMonth_, yearLabel_, monthLabel_, nextMonth_, nextYear_, today_});
 
     yearEdit_ = new QLineEdit(this);
     ui::place(yearEdit_, kCalendarPageLayout, "年调节");
@@ -133,7 +140,7 @@ CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     });
     connect(today_, &QAbstractButton::clicked, this, [this] {
         today_->setEnabled(false);
-        navigator_.showMonthOf(context_.services.clock->now());
+        navigator_.showMonthOf(shownSecond(context_.services.clock->now()));
         today_->setEnabled(true);
         refreshGrid();
     });
@@ -159,15 +166,18 @@ CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     }
 
     const cal::DateTime now = context_.services.clock->now();
-    const cal::CivilTime c = cal::civil(now);
+    const cal::CivilTime c = cal::civil(shownSecond(now));
     panelDay_ = c.day;
     panelHour_ = c.hour;
     buildTodayPanel();
     createCells();
     refreshGrid();
 
+    // One shot per second, each armed for the next whole second, so the shown second and
+    // the day and hour changes follow the wall clock instead of the start's phase.
+    clockTimer_.setSingleShot(true);
     connect(&clockTimer_, &QTimer::timeout, this, &CalendarPage::onClockTick);
-    clockTimer_.start(1000);
+    clockTimer_.start(msToNextSecond(now));
 }
 
 CalendarPage::~CalendarPage() = default;
@@ -205,7 +215,7 @@ void CalendarPage::showPanelObject(const PanelObject& o) {
 }
 
 void CalendarPage::buildTodayPanel() {
-    const cal::DateTime now = context_.services.clock->now();
+    const cal::DateTime now = shownSecond(context_.services.clock->now());
     context_.today = todayDateOf(now);
     navigator_.setToday(context_.today);
     for (const PanelObject& o : todayPanelObjects(now, colours(), navigator_.marks()))
@@ -226,8 +236,13 @@ void CalendarPage::applySettingsColours() {
 }
 
 void CalendarPage::onClockTick() {
-    const cal::DateTime now = context_.services.clock->now();
-    if (!cal::isValid(now)) return;
+    const cal::DateTime reading = context_.services.clock->now();
+    if (!cal::isValid(reading)) {
+        clockTimer_.start(1000);  // try again; the reading may be good next time
+        return;
+    }
+    clockTimer_.start(msToNextSecond(reading));
+    const cal::DateTime now = shownSecond(reading);
     const TickPlan plan = ticker_->tick(now);
     if (plan.newDay) {
         context_.today = ticker_->today();
@@ -262,6 +277,7 @@ void CalendarPage::createCells() {
         b->setFont(f);
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QAbstractButton::clicked, this, [this, i] { onCellClicked(i); });
+        b->installEventFilter(this);  // the arrow keys move through the grid
         cells_[size_t(i - 1)] = b;
 
         // Small marks in corners the cell pictures leave free; clicks go through to the cell.
@@ -278,8 +294,8 @@ void CalendarPage::createCells() {
             return l;
         };
         restMarks_[size_t(i - 1)] = mark(QStringLiteral("restMark%1"), r.width - 11, 0);
-        anniversaryMarks_[size_t(i - 1)] =
-            mark(QStringLiteral("anniversaryMark%1"), r.width - 11, r.height - 11);
+        // Top left: the bottom corners are taken by a lunar day of two characters.
+        anniversaryMarks_[size_t(i - 1)] = mark(QStringLiteral("anniversaryMark%1"), 0, 0);
     }
 }
 
@@ -353,7 +369,35 @@ void CalendarPage::closeYearEntry(bool cancel) {
         refreshGrid();
 }
 
+bool CalendarPage::moveCellFocus(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto it = std::find(cells_.begin(), cells_.end(), watched);
+    if (it == cells_.end()) return false;
+    int step = 0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        case Qt::Key_Up:
+            step = -7;
+            break;
+        case Qt::Key_Down:
+            step = 7;
+            break;
+        default:
+            return false;
+    }
+    const int from = int(it - cells_.begin()) + 1;
+    // The reason keeps the focus ring showing, as it shows after Tab.
+    cells_[size_t(cellAfterStep(from, step) - 1)]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
+    if (moveCellFocus(watched, event)) return true;
     auto* clicked = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::MouseButtonPress && clicked && clicked != yearEdit_ &&
         !yearEdit_->isAncestorOf(clicked) && navigator_.yearEntryOpen()) {

@@ -69,6 +69,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // An arrow key on a day cell: the focus moves a day or a week. True when it was one.
+    bool moveCellFocus(QObject* watched, QEvent* event);
 
 private:
     void buildTodayPanel();

@@ -97,7 +97,9 @@ void NotePage::openOrShowWindow() {
         window_->activateWindow();
         return;
     }
-    window_ = new NoteWindow(context_, board_);
+    window_ = new NoteWindow(context_, board_, lastNotePosition_);
+    // The next note opens where the user put this one.
+    connect(window_, &NoteWindow::moved, this, [this](QPoint at) { lastNotePosition_ = at; });
     context_.windows.add(QStringLiteral("bianqianWin"), window_);
     window_->show();
 }

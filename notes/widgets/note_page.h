@@ -56,6 +56,7 @@ private:
     int status_ = -1;
     QTimer tiaochubianqianTime_;
     QPointer<NoteWindow> window_;
+    std::optional<QPoint> lastNotePosition_;
 };
 
 }  // namespace notes

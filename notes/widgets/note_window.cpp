@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "appcontext/app_context.h"
 #include "notes/note_board.h"
@@ -35,7 +36,16 @@ constexpr int kBaselineAboveRule = 5;
 
 }  // namespace
 
-NoteWindow::NoteWindow(appcontext::AppContext& context, NoteBoard& board, QWidget* parent)
+QPoint notePlacement(const std::optional<QPoint>& last, QSize window, QSize screen) {
+    if (!last)
+        return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
+    const int x = std::clamp(last->x(), 0, std::max(0, screen.width() - window.width()));
+    const int y = std::clamp(last->y(), 0, std::max(0, screen.height() - window.height()));
+    return {x, y};
+}
+
+NoteWindow::NoteWindow(appcontext::AppContext& context, NoteBoard& board,
+                       std::optional<QPoint> lastPosition, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       context_(context),
       board_(board) {
@@ -51,10 +61,8 @@ NoteWindow::NoteWindow(appcontext::AppContext& context, NoteBoard& board, QWidge
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x3a, 0x40, 0x48));
     setPalette(pal);
-    if (context_.services.screen) {
-        const QSize s = context_.services.screen->size();
-        move((s.width() - width()) / 2, (s.height() - height()) / 2);
-    }
+    if (context_.services.screen)
+        move(notePlacement(lastPosition, size(), context_.services.screen->size()));
 
     box_ = new ui::AnimationBox(this);
     ui::place(box_, kNoteWindowLayout, "bqbox");
@@ -114,8 +122,11 @@ void NoteWindow::confirm() {
 void NoteWindow::togglePin() {
     pinned_ = !pinned_;
     const bool visible = isVisible();
+    const QPoint at = pos();
     setWindowFlag(Qt::WindowStaysOnTopHint, pinned_);
-    if (visible) show();  // changing a window flag hides the window
+    // Changing a window flag hides the window and lets it be placed anew: keep it where it is.
+    move(at);
+    if (visible) show();
     showPinState();
 }
 
@@ -135,6 +146,11 @@ void NoteWindow::mousePressEvent(QMouseEvent* e) {
 void NoteWindow::mouseMoveEvent(QMouseEvent* e) {
     drag_.move(*this, *e);
     QWidget::mouseMoveEvent(e);
+}
+
+void NoteWindow::mouseReleaseEvent(QMouseEvent* e) {
+    emit moved(pos());
+    QWidget::mouseReleaseEvent(e);
 }
 
 }  // namespace notes

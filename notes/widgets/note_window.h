@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "ui/window_drag.h"
 
@@ -18,11 +19,16 @@ namespace notes {
 
 class NoteBoard;
 
+// Where a note window opens: where the user last left one, kept whole on the screen; the
+// screen's middle the first time.
+QPoint notePlacement(const std::optional<QPoint>& last, QSize window, QSize screen);
+
 class NoteWindow : public QWidget {
     Q_OBJECT
 public:
     // `board` outlives the window (the note page owns both).
-    NoteWindow(appcontext::AppContext& context, NoteBoard& board, QWidget* parent = nullptr);
+    NoteWindow(appcontext::AppContext& context, NoteBoard& board,
+               std::optional<QPoint> lastPosition = std::nullopt, QWidget* parent = nullptr);
 
     // The background from bqbackdrop (or the built-in picture) and the text colour bqcolour.
     void applyNoteAppearance();
@@ -42,9 +48,14 @@ public:
     // Whether the built-in picture is the background (no usable bqbackdrop).
     [[nodiscard]] bool usesBuiltInPicture() const { return builtIn_; }
 
+signals:
+    // The user dragged the window to `at` (its top left).
+    void moved(QPoint at);
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void showPinState();

@@ -88,20 +88,43 @@ void WeatherView::dropLoading() {
 }
 
 void WeatherView::showNote(WeatherNote kind) {
+    noteKind_ = kind;
+    if (kind == WeatherNote::Unreachable) {
+        // Words, not the offline picture: the network is up, the service is not answering.
+        ui::AnimObject o = ui::textTemplate();
+        o.text = QString::fromUtf8(kWeatherUnreachableText);
+        o.colour = QColor(0xff, 0xd0, 0x80);
+        note_ = box_->create(o, kUnreachableAt);
+        box_->removeAfter(note_, kNoNetworkMs);
+        return;
+    }
     const bool offline = kind == WeatherNote::NoNetwork;
     const QPixmap picture = onlinePicture(
         offline ? QStringLiteral("no_network") : QStringLiteral("weather_failed"), QSize(110, 28));
     note_ = box_->create(pictureObject(picture), kNoteAt);
-    noteKind_ = kind;
     box_->removeAfter(note_, offline ? kNoNetworkMs : kFailureMs);
+}
+
+QString WeatherView::shownText() const {
+    return text_ >= 0 && box_->exists(text_) ? box_->text(text_) : QString();
+}
+
+void WeatherView::showAge(cal::DateTime now) {
+    if (!weatherAt_ || text_ < 0 || !box_->exists(text_)) return;
+    const std::string age = weatherAgeText(*weatherAt_, now);
+    box_->setText(text_, age.empty()
+                             ? weatherText_
+                             : weatherText_ + QStringLiteral("\r\n") + QString::fromStdString(age));
 }
 
 void WeatherView::showResult(const online::WeatherResult& r) {
     dropLoading();
     using Outcome = online::WeatherResult::Outcome;
     if (r.outcome == Outcome::Off) return;
-    if (r.outcome == Outcome::NoNetwork) {
-        showNote(WeatherNote::NoNetwork);
+    if (r.outcome == Outcome::NoNetwork || r.outcome == Outcome::Unreachable) {
+        showNote(r.outcome == Outcome::NoNetwork ? WeatherNote::NoNetwork
+                                                 : WeatherNote::Unreachable);
+        showAge(r.at);
         return;
     }
     // The icon is set as soon as it was known, even when the text then failed.
@@ -116,9 +139,12 @@ void WeatherView::showResult(const online::WeatherResult& r) {
     }
     if (r.outcome == Outcome::Failed) {
         showNote(WeatherNote::Failed);
+        showAge(r.at);
         return;
     }
     const QString text = QString::fromStdString(r.text);
+    weatherText_ = text;
+    weatherAt_ = r.at;
     if (text_ >= 0 && box_->exists(text_)) {
         box_->setText(text_, text);
     } else {

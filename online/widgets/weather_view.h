@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "online/weather.h"
 
@@ -26,6 +27,8 @@ namespace online {
 // Where each weather object goes in wnlBox.
 inline constexpr QPoint kLoadingAt{200, 80};
 inline constexpr QPoint kNoteAt{200, 50};
+// The unreachable words are wider than the note pictures: they start further left to fit.
+inline constexpr QPoint kUnreachableAt{150, 56};
 inline constexpr QPoint kIconAt{150, 0};
 inline constexpr QPoint kTextAt{200, 140};
 inline constexpr QPoint kStartTipAt{20, 215};
@@ -43,7 +46,7 @@ inline constexpr std::array<LoadingFrame, 4> kLoadingFrames{{{"weather_dot2", 20
                                                              {"weather_dot4", 200},
                                                              {"weather_loading", 1000}}};
 
-enum class WeatherNote { None, NoNetwork, Failed };
+enum class WeatherNote { None, NoNetwork, Failed, Unreachable };
 
 class WeatherView : public QObject {
     Q_OBJECT
@@ -68,6 +71,8 @@ public:
     // The weather icon and text in wnlBox; -1 until a refresh first shows them.
     [[nodiscard]] int iconObject() const { return icon_; }
     [[nodiscard]] int textObject() const { return text_; }
+    // The weather text as shown, with its age once it is old.
+    [[nodiscard]] QString shownText() const;
     // The frame the loading animation shows now, 0-4 (0 = the first dot frame).
     [[nodiscard]] int loadingFrame() const { return frame_; }
 
@@ -81,6 +86,8 @@ private:
     void nextFrame();
     void dropLoading();
     void showNote(WeatherNote kind);
+    // A refresh at `now` brought nothing new: old weather says how old it is.
+    void showAge(cal::DateTime now);
 
     appcontext::AppContext& context_;
     ui::AnimationBox* box_;
@@ -93,6 +100,8 @@ private:
     int icon_ = -1;
     int text_ = -1;
     WeatherNote noteKind_ = WeatherNote::None;
+    QString weatherText_;                     // the text of the last shown refresh
+    std::optional<cal::DateTime> weatherAt_;  // and its moment
     int startTip_ = -1;
 };
 

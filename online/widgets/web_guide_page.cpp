@@ -33,6 +33,10 @@ WebGuidePage::WebGuidePage(QString home, QWidget* parent)
     mydhBox_ = new QTextBrowser(this);
     mydhBox_->setObjectName(QStringLiteral("mydhBox"));
     mydhBox_->setGeometry(QRect(QPoint(0, 0), ui::kPageSize));
+    // Links in a light blue that reads on the guide's dark slate (#2f3a45) at better than
+    // 4.5:1; the text browser's default blue all but vanished there.
+    mydhBox_->document()->setDefaultStyleSheet(
+        QStringLiteral("a { color: %1; }").arg(QLatin1String(kGuideLinkColour)));
     mydhBox_->setOpenLinks(false);
     mydhBox_->setOpenExternalLinks(false);
     mydhBox_->hide();

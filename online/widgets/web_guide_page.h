@@ -18,6 +18,9 @@ class AnimationBox;
 
 namespace online {
 
+// The colour of the guide's links.
+inline constexpr const char* kGuideLinkColour = "#8ec9ff";
+
 class WebGuidePage : public QWidget {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include "quickdesk/desktop_folders.h"
 #include "quickdesk/launch_plan.h"
 #include "ui/colours.h"
+#include "ui/file_dialog_words.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -35,6 +36,7 @@ const IconSource& systemIcons() {
 }
 
 QString defaultChooseFile(QWidget* parent) {
+    ui::installFileDialogWords();
     return QFileDialog::getOpenFileName(parent, QStringLiteral("选择文件"), QString(),
                                         QStringLiteral("可执行文件(*);;启动器文件(*.desktop)"));
 }

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "appcontext/app_context.h"
+#include "platform/desktop/clock.h"
+#include "reminders/anniversary_alerts.h"
 #include "reminders/anniversary_form.h"
 #include "store/data_store.h"
 
@@ -96,8 +98,12 @@ void AnniversaryEditor::reload() {
     if (db.openDatabase() && db.createTables()) {
         if (auto rows = db.listAnniversaries()) rows_ = std::move(*rows);
     }
+    const cal::TodayDate today = context_.today.year != 0
+                                     ? context_.today
+                                     : cal::todayDateOf(context_.services.clock->now());
     for (const store::AnniversaryRecord& a : rows_)
-        list_->addItem(QString::fromUtf8(anniversaryLine(a)));
+        list_->addItem(QString::fromUtf8(
+            anniversaryListLine(a, cal::CalendarDay{today.year, today.month, today.day})));
 }
 
 void AnniversaryEditor::save() {

@@ -220,6 +220,6 @@ void ReminderPage::onConfirmed(int32_t id) {
     emit remindersChanged();
 }
 
-void ReminderPage::onDeferred() { shTime_.start(scheduler_.deferReminder()); }
+void ReminderPage::onDeferred(int choice) { shTime_.start(scheduler_.deferReminder(choice)); }
 
 }  // namespace reminders

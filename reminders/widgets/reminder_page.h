@@ -71,7 +71,7 @@ private:
     void build();
     void openPopup();
     void onConfirmed(int32_t id);
-    void onDeferred();
+    void onDeferred(int choice);
     void setStatus(ReminderStatus status, const QString& text);
 
     appcontext::AppContext& context_;

@@ -1,8 +1,11 @@
 // The reminder pop-up in the screen's bottom-right corner.
 #include "reminders/widgets/reminder_popup.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
+#include "reminders/reminder_scheduler.h"
 #include "reminders/widgets/reminder_editor.h"
 #include "store/stored_text.h"
 #include "ui/animation_box.h"
@@ -10,7 +13,6 @@
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
-#include "ui/window_keys.h"
 
 namespace reminders {
 
@@ -56,6 +58,14 @@ ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, Q
     title.font.setPixelSize(18);
     title.font.setBold(true);
     title_ = box_->create(title, QPoint(70, 18));
+    // When it was due, on the band's free right half: a reminder seen late says how late.
+    if (const std::string due = dueTimeText(shown.txtodate); !due.empty()) {
+        ui::AnimObject dueText;
+        dueText.text = QString::fromStdString(due);
+        dueText.colour = Qt::white;
+        dueText.font.setPixelSize(12);
+        due_ = box_->create(dueText, QPoint(196, 26));
+    }
 
     textBox_ = new QPlainTextEdit(box_);
     ui::place(textBox_, kPopupLayout, "txtext");
@@ -70,12 +80,29 @@ ReminderPopup::ReminderPopup(const store::ReminderRecord& shown, QSize screen, Q
         emit confirmed(shown_.id);
         close();
     });
-    connect(later_, &QAbstractButton::clicked, this, [this] {
-        emit deferred();
+    laterMenu_ = new QMenu(later_);
+    laterMenu_->setObjectName(QStringLiteral("shaohouMenu"));
+    for (int i = 0; i < int(kDeferChoices.size()); ++i) {
+        QAction* a = laterMenu_->addAction(QString::fromUtf8(kDeferChoices[size_t(i)].text));
+        connect(a, &QAction::triggered, this, [this, i] {
+            emit deferred(i);
+            close();
+        });
+    }
+    // Escape puts the reminder off by the first delay: a key must never drop a reminder unseen.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        emit deferred(0);
         close();
     });
-    // Escape puts the reminder off as "稍后提醒" does: a key must never drop a reminder unseen.
-    ui::pressOnEscape(this, later_);
+    // The choices open under the button; dismissing the menu leaves the pop-up as it was.
+    connect(later_, &QAbstractButton::clicked, this,
+            [this] { laterMenu_->popup(later_->mapToGlobal(QPoint(0, later_->height()))); });
+}
+
+void ReminderPopup::setTitle(const QString& title) {
+    setWindowTitle(title);
+    box_->setText(title_, title);
 }
 
 }  // namespace reminders

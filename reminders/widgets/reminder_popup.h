@@ -6,6 +6,7 @@
 
 #include "store/records.h"
 
+class QMenu;
 class QPlainTextEdit;
 
 namespace ui {
@@ -26,12 +27,19 @@ public:
     [[nodiscard]] QPlainTextEdit* textBox() const { return textBox_; }
     [[nodiscard]] ui::PictureButton* confirmButton() const { return ok_; }
     [[nodiscard]] ui::PictureButton* laterButton() const { return later_; }
+    // The delays "稍后提醒" offers (kDeferChoices, in order).
+    [[nodiscard]] QMenu* laterMenu() const { return laterMenu_; }
     [[nodiscard]] int titleObject() const { return title_; }
     [[nodiscard]] int pictureObject() const { return picture_; }
+    // "2026-12-14 08:00", or -1 when the shown record has no due moment (an anniversary).
+    [[nodiscard]] int dueObject() const { return due_; }
+    // Replaces the kind's title (the anniversary pop-up says what it is).
+    void setTitle(const QString& title);
 
 signals:
     void confirmed(int32_t id);
-    void deferred();
+    // `choice` indexes kDeferChoices.
+    void deferred(int choice);
 
 private:
     store::ReminderRecord shown_;
@@ -39,7 +47,9 @@ private:
     QPlainTextEdit* textBox_ = nullptr;  // txtext
     ui::PictureButton* ok_ = nullptr;
     ui::PictureButton* later_ = nullptr;
+    QMenu* laterMenu_ = nullptr;
     int title_ = -1;
+    int due_ = -1;
     int picture_ = -1;
 };
 

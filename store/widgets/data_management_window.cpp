@@ -15,6 +15,7 @@
 #include "platform/desktop/screen.h"
 #include "store/desk_pictures.h"
 #include "ui/colours.h"
+#include "ui/file_dialog_words.h"
 #include "ui/layout_table.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
@@ -133,6 +134,7 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     connect(import_, &QAbstractButton::clicked, this, &DataManagementWindow::importCalendar);
     pickFile_ = [this](bool save) {
         const QString filter = QStringLiteral("iCalendar (*.ics)");
+        ui::installFileDialogWords();
         return save ? QFileDialog::getSaveFileName(this, QStringLiteral("导出日历"),
                                                    QStringLiteral("qorvel.ics"), filter)
                     : QFileDialog::getOpenFileName(this, QStringLiteral("导入日历"), QString(),

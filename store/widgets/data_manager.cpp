@@ -39,12 +39,12 @@ Question deleteQuestion(DataTab tab) {
     switch (tab) {
         case DataTab::Desk:
             return {
-                "是否删除当前选定的快捷桌面图标嘛？\n这里不实际删除您桌面上的图标以及源程序文件!",
+                "是否删除当前选定的快捷桌面图标吗？\n这里不实际删除您桌面上的图标以及源程序文件!",
                 "是否删除快捷桌面图标？"};
         case DataTab::Reminders:
-            return {"是否删除当前选定的提醒嘛？", "是否删除提醒"};
+            return {"是否删除当前选定的提醒吗？", "是否删除提醒"};
         case DataTab::Notes:
-            return {"是否删除当前选定的便签嘛?", "是否删除便签"};
+            return {"是否删除当前选定的便签吗?", "是否删除便签"};
     }
     return {};
 }
@@ -62,9 +62,12 @@ Question clearQuestion(DataTab tab) {
 }
 
 ReminderColumns reminderColumns(const store::ReminderListRow& row) {
-    return {row.id,         "[" + row.typeName + "]" + row.content,
-            row.statusText, row.writtenDate,
-            row.moment,     row.expiryDate};
+    return {row.id,
+            "[" + row.typeName + "]" + row.content,
+            row.statusText,
+            store::listDateText(row.writtenDate),
+            store::listDateTimeText(row.moment),
+            store::listDateText(row.expiryDate)};
 }
 
 std::vector<store::DeskListRow> DataManager::deskRows() const {

@@ -15,7 +15,7 @@ const std::array<ColourRow, 11> kColourRows{{
     {70, "星期标签:", 10003, "例：星期一", &S::weekdaycolour},
     {100, "时间标签:", 10004, "例：8时52分36秒", &S::timecolour},
     {130, "农历标签:", 10005, "例:2012年腊月二十日", &S::nlrqcolour},
-    {160, "四柱标签:", 10006, "例：癸巳年 辛酉月 已卯日 甲戌时", &S::sizhucolour},
+    {160, "四柱标签:", 10006, "例：癸巳年 辛酉月 己卯日 甲戌时", &S::sizhucolour},
     {190, "太岁标签:", 10007, "例：太岁:蛇==>亥(猪)人犯太岁", &S::taisuicolour},
     {220, "日冲标签:", 10008, "例：兔日冲酉(鸡) 旬空：申酉", &S::richongcolour},
     {250, "节日标签:", 10009, "例：教师节", &S::jiericolour},
@@ -34,8 +34,8 @@ int exampleIndexOfTag(std::string_view tag) {
 
 std::string_view startPositionExplanation(int index) {
     if (index == 0) return "启动后将自动于桌面右下角";
-    if (index == 1) return "启动后15秒后隐藏在桌面顶部";
-    return "启动后停留在桌面右则";
+    if (index == 1) return "启动后10秒后隐藏在桌面顶部";
+    return "启动后停留在桌面右侧";
 }
 
 namespace {

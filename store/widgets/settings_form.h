@@ -45,6 +45,9 @@ std::string cleanCity(std::string_view typed);
 
 inline constexpr std::string_view kSettingsSavedText = "更新系统数据成功!";
 inline constexpr std::string_view kSettingsSaveFailedText = "更新系统数据失败!";
+// How long the save's message stays in sight before the page gives way to the calendar:
+// switching at once would hide it before anyone could read it.
+inline constexpr int kSaveMessageMs = 1500;
 
 // What the page holds when the user presses save.
 struct SettingsForm {

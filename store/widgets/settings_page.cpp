@@ -15,6 +15,7 @@
 #include "store/widgets/sync_account_dialog.h"
 #include "ui/colours.h"
 #include "ui/contrast.h"
+#include "ui/file_dialog_words.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -29,6 +30,7 @@ QString lineEditStyle() {
 }
 
 QString defaultChooseFile(QWidget* parent) {
+    ui::installFileDialogWords();
     return QFileDialog::getOpenFileName(parent, QStringLiteral("选择便签背景图片文件"), QString(),
                                         QStringLiteral("图片文件(*.jpg *.gif *.bmp *.png)"));
 }
@@ -61,8 +63,10 @@ ColourPicker::ColourPicker(QWidget* parent) : QPushButton(parent) {
 
 void ColourPicker::setColour(const QColor& c) {
     colour_ = c;
+    // The focus gets a ring of its own: the style sheet drops the style's focus frame.
     setStyleSheet(QStringLiteral("store--ColourPicker{background:%1;border:1px solid #dde3ea;"
-                                 "border-radius:3px;}")
+                                 "border-radius:3px;}"
+                                 "store--ColourPicker:focus{border:2px solid #1e90ff;}")
                       .arg(c.name()));
 }
 
@@ -126,7 +130,7 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     red.colour = QColor(0xFF, 0, 0);
     red.text = QString::fromUtf8(startPositionExplanation(0));
     explanationObject_ = create(red, {165, 410});
-    // The longest explanation ("启动后15秒后隐藏在桌面顶部") must stay on the page: the
+    // The longest explanation ("启动后10秒后隐藏在桌面顶部") must stay on the page: the
     // size is lowered until all three fit right of the box.
     const auto allFit = [this] {
         bool fit = true;
@@ -170,6 +174,10 @@ SettingsPage::SettingsPage(appcontext::AppContext& context, QWidget* parent)
     save_->setText(QStringLiteral("保存设置"));
     save_->setToolTip(QStringLiteral("保存当前系统参数设置"));
     connect(save_, &QAbstractButton::clicked, this, &SettingsPage::save);
+
+    leaveTimer_.setSingleShot(true);
+    leaveTimer_.setInterval(kSaveMessageMs);
+    connect(&leaveTimer_, &QTimer::timeout, this, &SettingsPage::finished);
 
     showPage();
 }
@@ -271,7 +279,13 @@ void SettingsPage::save() {
                                                                       : kSettingsSaveFailedText));
 
     emit noteAppearanceChanged();
-    emit finished();
+    leaveTimer_.start();
+}
+
+void SettingsPage::hideEvent(QHideEvent* event) {
+    // The user went elsewhere while the message showed: do not pull them back.
+    leaveTimer_.stop();
+    QWidget::hideEvent(event);
 }
 
 }  // namespace store

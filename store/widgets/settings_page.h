@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPushButton>
+#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -74,6 +75,8 @@ public:
     [[nodiscard]] QString explanationText() const;
     [[nodiscard]] int explanationObject() const { return explanationObject_; }
     [[nodiscard]] QString statusText() const;
+    // Runs while the save's message is shown; `finished` follows when it ends.
+    [[nodiscard]] const QTimer& leaveTimer() const { return leaveTimer_; }
 
     // The program's sync password for this run; the sync account button is disabled without.
     void setSyncCredentials(SyncCredentials* credentials);
@@ -95,6 +98,9 @@ signals:
     void syncAccountChanged();
     void syncRequested();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void onPickerChanged(const QString& tag, const QColor& colour);
     void refreshExplanation();
@@ -114,6 +120,7 @@ private:
     SyncCredentials* credentials_ = nullptr;
     SyncAccountDialog* syncDialog_ = nullptr;
     QString syncStatus_;
+    QTimer leaveTimer_;
 };
 
 }  // namespace store

@@ -58,14 +58,14 @@ AccountSave saveAccount(const AccountForm& form, const std::string& iniPath,
     if (form.password.empty()) return {true, "同步账户已保存"};
     switch (credentials.store(account, form.password)) {
         case Result::Ok:
-            return {true, "同步账户已保存，密码已存入钥匙环"};
+            return {true, "同步账户已保存，密码已存入密钥环"};
         case Result::Unavailable:
-            return {true, "同步账户已保存。没有找到钥匙环，密码只保存在内存中，直到程序退出"};
+            return {true, "同步账户已保存。没有找到密钥环，密码只保存在内存中，直到程序退出"};
         case Result::NotFound:
         case Result::Failed:
             break;
     }
-    return {true, "同步账户已保存。钥匙环拒绝保存密码，密码只保存在内存中，直到程序退出"};
+    return {true, "同步账户已保存。密钥环拒绝保存密码，密码只保存在内存中，直到程序退出"};
 }
 
 std::string passwordQuestion(Result why, const caldav::Account& account) {
@@ -73,18 +73,18 @@ std::string passwordQuestion(Result why, const caldav::Account& account) {
     switch (why) {
         case Result::Unavailable:
             reason =
-                "没有找到钥匙环（Secret Service 或 KWallet），密码无法长期保存，"
+                "没有找到密钥环（Secret Service 或 KWallet），密码无法长期保存，"
                 "只保存在内存中，直到程序退出。";
             break;
         case Result::Failed:
             reason =
-                "钥匙环拒绝读取密码（可能尚未解锁），本次输入的密码只保存在内存中，"
+                "密钥环拒绝读取密码（可能尚未解锁），本次输入的密码只保存在内存中，"
                 "直到程序退出。";
             break;
         case Result::NotFound:
         case Result::Ok:
             reason =
-                "钥匙环中没有保存该账户的密码（可在设置页的同步账户中保存），本次输入的"
+                "密钥环中没有保存该账户的密码（可在设置页的同步账户中保存），本次输入的"
                 "密码只保存在内存中，直到程序退出。";
             break;
     }

@@ -242,6 +242,15 @@ TEST(MonthGrid, ClickJoinsTheCellsDayWithTheTimeOfNow) {
     EXPECT_EQ(cal::toSeconds(*sep29), cal::toSeconds(cal::makeDateTime(2013, 9, 29, 23)));
 }
 
+TEST(MonthGrid, ClickJustBeforeMidnightKeepsTheDayAndItsLastSecond) {
+    MonthGrid g = gridOf(2013, 10);
+    const DayCell& oct14 = g.cells[g.state.leadingCount + 13];
+    const cal::DateTime late{cal::makeDateTime(2013, 10, 14, 23, 59, 59).days + 0.6 / 86400};
+    auto m = almanacMomentOfCell(oct14, late);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(cal::toSeconds(*m), cal::toSeconds(cal::makeDateTime(2013, 10, 14, 23, 59, 59)));
+}
+
 TEST(MonthGridMarks, RestDaysCarryTheirKindAndName) {
     struct Case {
         int year, month, day;

@@ -174,6 +174,59 @@ TEST(TodayPanel, ClockTextHasNoLeadingZeros) {
     EXPECT_EQ(clockText(cal::makeDateTime(2013, 10, 14, 23, 59, 59)), "23时59分59秒");
 }
 
+// A reading `ms` milliseconds into the given second, as the system clock gives them.
+cal::DateTime at(int y, int mo, int d, int h, int mi, int s, int ms) {
+    return cal::DateTime{cal::makeDateTime(y, mo, d, h, mi, s).days + ms / 86400000.0};
+}
+
+TEST(TodayPanel, ClockShowsTheSecondThatHasBegun) {
+    struct Case {
+        cal::DateTime now;
+        const char* shown;
+    } cases[] = {
+        {at(2013, 10, 14, 12, 0, 0, 600), "12时0分0秒"},
+        {at(2013, 10, 14, 8, 5, 3, 999), "8时5分3秒"},
+        {at(2013, 10, 14, 8, 5, 4, 0), "8时5分4秒"},
+        {at(2013, 10, 14, 23, 59, 59, 600), "23时59分59秒"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(clockText(c.now), c.shown) << c.shown;
+    // Late in the evening of the 14th the panel still shows the 14th.
+    const auto objects = todayPanelObjects(at(2013, 10, 14, 23, 59, 59, 600), {});
+    EXPECT_EQ(entry(objects, kDayNumberEntry).text, "14");
+}
+
+TEST(TodayPanel, NextTickLandsOnTheSecondBoundary) {
+    struct Case {
+        int ms;
+        int wait;
+    } cases[] = {{0, 1000}, {1, 999}, {600, 400}, {999, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(msToNextSecond(at(2013, 10, 14, 9, 5, 7, c.ms)), c.wait) << c.ms;
+}
+
+TEST(ClockTicker, DayAndHourTurnAtTheTrueBoundary) {
+    struct Case {
+        const char* what;
+        cal::DateTime shown, now;
+        bool newDay, newHour;
+    } cases[] = {
+        {"half a second before midnight", at(2013, 10, 14, 23, 59, 59, 0),
+         at(2013, 10, 14, 23, 59, 59, 600), false, false},
+        {"midnight itself", at(2013, 10, 14, 23, 59, 59, 600), at(2013, 10, 15, 0, 0, 0, 0), true,
+         false},
+        {"half a second before ten", at(2013, 10, 14, 9, 59, 59, 0),
+         at(2013, 10, 14, 9, 59, 59, 500), false, false},
+        {"ten itself", at(2013, 10, 14, 9, 59, 59, 999), at(2013, 10, 14, 10, 0, 0, 0), false,
+         true},
+    };
+    for (const Case& c : cases) {
+        ClockTicker ticker(c.shown);
+        TickPlan plan = ticker.tick(c.now);
+        EXPECT_EQ(plan.newDay, c.newDay) << c.what;
+        EXPECT_EQ(plan.newHour, c.newHour) << c.what;
+    }
+}
+
 TEST(ClockTicker, RefreshesOnEachDateAndHourChange) {
     struct Case {
         const char* what;

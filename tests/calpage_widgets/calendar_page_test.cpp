@@ -4,6 +4,7 @@
 #include "calpage/widgets/calendar_page.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -116,6 +117,33 @@ TEST(MonthGridCells, RestAndAnniversaryMarksInTheCorners) {
     EXPECT_TRUE(p.entry(calpage::kFestivalEntry).endsWith("相识"));
 }
 
+// The marks stand clear of the day number and the lunar day, whose lines the cell centres.
+TEST(MonthGridCells, MarksDoNotCoverTheCellsText) {
+    Page p(2025, 10, 1);
+    calpage::GridMarks marks;
+    marks.anniversaries = {{{true, 8, 15, false}, "团圆"}, {{false, 10, 28, false}, "相识"}};
+    p.page->setMarks(marks);
+    for (int i : {9, 31}) {  // 6 (中秋), 28 (初八): one and two digits, two-character days
+        ui::PictureButton* cell = p.cell(i);
+        const QFontMetrics fm(cell->font());
+        const QStringList lines = cell->text().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 2);
+        const int top = (cell->height() - 2 * fm.height()) / 2;
+        for (int line = 0; line < 2; ++line) {
+            const int width = fm.horizontalAdvance(lines[line]);
+            const QRect text((cell->width() - width) / 2, top + line * fm.height(), width,
+                             fm.height());
+            for (QLabel* mark : {p.page->anniversaryMark(i), p.page->restMark(i)}) {
+                if (mark->isHidden()) continue;
+                EXPECT_FALSE(mark->geometry().intersects(text))
+                    << i << " " << mark->objectName().toStdString() << " over "
+                    << lines[line].toStdString();
+            }
+        }
+        EXPECT_FALSE(p.page->anniversaryMark(i)->isHidden()) << i;
+    }
+}
+
 TEST(MonthGridCells, December2048EndsInBlankCellsThatIgnoreClicks) {
     Page p(2013, 10, 14);
     p.show(2048, 12);
@@ -151,6 +179,57 @@ TEST(MonthGridCells, ClickingADayEmitsThatDayAtTheCurrentTime) {
     p.cell(1)->click();  // 29 September, from the previous month
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].value<cal::DateTime>(), cal::makeDateTime(2013, 9, 29, 23, 5, 9));
+}
+
+TEST(Keyboard, ArrowKeysMoveADayOrAWeekAndStopAtTheGridsEdge) {
+    Page p(2013, 10, 14);
+    p.page->show();
+    p.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.page.get()));
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {16, Qt::Key_Down, 23},  {16, Qt::Key_Up, 9},     {16, Qt::Key_Left, 15},
+        {16, Qt::Key_Right, 17}, {3, Qt::Key_Up, 3},      {40, Qt::Key_Down, 40},
+        {1, Qt::Key_Left, 1},    {42, Qt::Key_Right, 42},
+    };
+    for (const Case& c : cases) {
+        p.cell(c.from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(p.cell(c.from), c.key);
+        EXPECT_TRUE(p.cell(c.to)->hasFocus()) << c.from << " " << c.key;
+    }
+}
+
+TEST(Keyboard, TheYearAndMonthLabelsAreReachedInTheirPlaceAndOpenTheirChoosers) {
+    Page p(2013, 10, 14);
+    p.page->show();
+    p.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.page.get()));
+    auto* year = p.page->findChild<ui::TransparentLabel*>("月历年");
+    auto* month = p.page->findChild<ui::TransparentLabel*>("月历月");
+    p.button("backMothButton")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), year);
+    QTest::keyClick(year, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), month);
+    QTest::keyClick(month, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p.button("nextMothButton"));
+
+    // The focused label wears a ring; without the focus it has none.
+    month->setFocus(Qt::TabFocusReason);
+    const QImage focused = month->grab().toImage();
+    month->clearFocus();
+    EXPECT_NE(month->grab().toImage(), focused);
+
+    month->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(month, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.page->monthMenu()->isVisible(); }));
+    p.page->monthMenu()->close();
+    year->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(year, Qt::Key_Space);
+    EXPECT_TRUE(p.page->yearEdit()->isVisible());
 }
 
 TEST(Navigation, ButtonRuleAtTheRangeEnds) {
@@ -293,7 +372,7 @@ TEST(TodayPanel, ObjectsOfADay) {
     EXPECT_EQ(p.page->panelObject(calpage::PanelEntry(0)),
               -1);  // the weather's entries are left to the weather
     EXPECT_TRUE(p.page->clockTimer().isActive());
-    EXPECT_EQ(p.page->clockTimer().interval(), 1000);
+    EXPECT_EQ(p.page->clockTimer().interval(), 1000);  // 8:00:00.000: a whole second ahead
 }
 
 TEST(TodayPanel, WeekendColours) {
@@ -329,6 +408,27 @@ TEST(ClockTick, MidnightMovesThePanelAndTheGridToTheNewDay) {
               ui::picture("cell_today", {40, 30}).toImage());
     EXPECT_NE(p.cell(11)->pictures().normal.toImage(),
               ui::picture("cell_today", {40, 30}).toImage());
+}
+
+TEST(ClockTick, TheDayTurnsAtMidnightNotHalfASecondBefore) {
+    Page p(2013, 10, 9, 23, 59, 59);
+    p.f.clock.t.days += 0.6 / 86400;  // 23:59:59.6
+    p.page->onClockTick();
+    EXPECT_EQ(p.entry(calpage::kDayNumberEntry), "9");
+    EXPECT_EQ(p.entry(calpage::kClockEntry), "23时59分59秒");
+    // The next tick is armed for the boundary itself, not a second after the last one.
+    EXPECT_TRUE(p.page->clockTimer().isActive());
+    EXPECT_EQ(p.page->clockTimer().interval(), 400);
+    QSignalSpy clicked(p.page.get(), &CalendarPage::dayClicked);
+    p.cell(11)->click();  // the 9th
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(cal::toSeconds(clicked[0][0].value<cal::DateTime>()),
+              cal::toSeconds(cal::makeDateTime(2013, 10, 9, 23, 59, 59)));
+
+    p.f.clock.set(2013, 10, 10, 0, 0, 0);
+    p.page->onClockTick();
+    EXPECT_EQ(p.entry(calpage::kDayNumberEntry), "10");
+    EXPECT_EQ(p.page->clockTimer().interval(), 1000);
 }
 
 TEST(ClockTick, AtTheFullHourOnlyThePillarsChange) {

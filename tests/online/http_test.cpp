@@ -1,6 +1,7 @@
 // fetchUrl and isOnline against a loopback server that misbehaves in the ways a real
 // peer can: errors, empty and oversized bodies, stalls and redirects off the web.
 #include "online/http.h"
+#include "online/version_file.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ TEST_F(Fetch, ReturnsStatusBodyAndAddressAndSendsTheUserAgent) {
     EXPECT_EQ(r.body, "ver=7.5.0.0\r\nurl=http://x/");
     EXPECT_EQ(r.effectiveUrl, server.base() + "/wnl.txt");
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].userAgent, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
+    // The program names itself, not an old browser.
+    EXPECT_EQ(server.requests()[0].userAgent, "qorvel-wnl/" + currentVersion());
 }
 
 TEST_F(Fetch, AnEmptyPageIsAPageNotAFailure) {

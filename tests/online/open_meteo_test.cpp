@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "online/weather.h"
 #include "tests/online/loopback_server.h"
 #include "tests/online/recorded_answers.h"
@@ -310,6 +312,76 @@ TEST_F(OpenMeteoRefresh, OfflineAsksNothingButTheProbe) {
     EXPECT_EQ(r.nextRefreshMs, 0);
     EXPECT_EQ(r.startTipMs, 500);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// The probe fails but the machine is on a network: the service is down, and says so, and the
+// refresh retries; off the network it is the offline note, which waits for the network.
+TEST_F(OpenMeteoRefresh, AServiceThatDoesNotAnswerIsNotCalledOffline) {
+    struct Case {
+        const char* what;
+        std::function<bool()> networkUp;
+        WeatherResult::Outcome outcome;
+        int retryMs;
+    } cases[] = {
+        {"network up", [] { return true; }, WeatherResult::Outcome::Unreachable, 180000},
+        {"network down", [] { return false; }, WeatherResult::Outcome::NoNetwork, 0},
+        {"cannot tell", nullptr, WeatherResult::Outcome::NoNetwork, 0},
+    };
+    for (const Case& c : cases) {
+        NetAccess net{.online = [](const std::string&) { return false; },
+                      .fetch = [](const std::string&) { return FetchResult{}; },
+                      .networkUp = c.networkUp};
+        WeatherResult r = refreshWeather(net, hosts, "北京", cal::makeDateTime(2024, 5, 1, 12));
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        EXPECT_EQ(r.nextRefreshMs, c.retryMs) << c.what;
+    }
+    // The real network over a closed loopback port: this machine has loopback at least, so a
+    // service there that does not answer is unreachable, not offline.
+    hosts.weatherForecast = "http://127.0.0.1:9/v1/forecast";
+    NetAccess live = liveNet(limits, nullptr, [] { return std::optional<bool>(true); });
+    EXPECT_EQ(refreshWeather(live, hosts, "北京", cal::makeDateTime(2024, 5, 1, 12)).outcome,
+              WeatherResult::Outcome::Unreachable);
+}
+
+TEST_F(OpenMeteoRefresh, ACitysPlaceIsLookedUpOnceAndKept) {
+    server.serve("/v1/search?name=%E5%8C%97%E4%BA%AC&count=10&language=zh&format=json",
+                 {.body = testing::kGeocodingBeijing});
+    CoordinateCache places;
+    const auto geocoded = [&] {
+        int n = 0;
+        for (const std::string& t : targets()) n += t.starts_with("/v1/search") ? 1 : 0;
+        return n;
+    };
+    for (int hour : {12, 20, 8}) {
+        WeatherResult r = refreshWeather(liveNet(limits, nullptr), hosts, "北京",
+                                         cal::makeDateTime(2024, 5, 1, hour), &places);
+        ASSERT_EQ(r.outcome, WeatherResult::Outcome::Shown) << hour;
+        EXPECT_NE(targets().back().find("latitude=39.9075&longitude=116.3972"), std::string::npos);
+    }
+    EXPECT_EQ(geocoded(), 1);
+    // Another city is looked up on its own; a failed lookup is not kept.
+    WeatherResult r = refreshWeather(liveNet(limits, nullptr), hosts, "无此地方",
+                                     cal::makeDateTime(2024, 5, 1, 12), &places);
+    EXPECT_EQ(r.outcome, WeatherResult::Outcome::Failed);
+    EXPECT_FALSE(places.find(hosts.weatherGeocoding + "\n无此地方").has_value());
+    EXPECT_EQ(geocoded(), 2);
+}
+
+TEST(WeatherAge, SaysHowOldOnlyPastSixHours) {
+    const cal::DateTime shown = cal::makeDateTime(2024, 5, 1, 7, 0, 1);
+    struct Case {
+        int seconds;
+        const char* text;
+    } cases[] = {
+        {0, ""},
+        {6 * 3600 - 1, ""},
+        {6 * 3600, "（6小时前的天气）"},
+        {11 * 3600 + 3599, "（11小时前的天气）"},
+        {47 * 3600, "（47小时前的天气）"},
+        {3 * 86400, "（3天前的天气）"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(weatherAgeText(shown, cal::addSeconds(shown, c.seconds)), c.text) << c.seconds;
 }
 
 TEST_F(OpenMeteoRefresh, NoServiceConfiguredShowsNothing) {

@@ -6,6 +6,7 @@
 
 #include "calendar/datetime.h"
 #include "online/gbk.h"
+#include "online/version_file.h"
 #include "tests/online/loopback_server.h"
 
 namespace online {
@@ -197,7 +198,10 @@ TEST_F(WeatherRefresh, NamedCityDayPartGoesInTheQueryAsGbk) {
     EXPECT_EQ(r.nextRefreshMs, 61000);
     EXPECT_EQ(r.startTipMs, 500);
     EXPECT_FALSE(r.locatedCity.has_value());
-    EXPECT_EQ(server.requests().front().userAgent, kUserAgent);
+    // The program names itself and its version.
+    EXPECT_EQ(server.requests().front().userAgent, userAgent());
+    EXPECT_TRUE(userAgent().starts_with("qorvel-wnl/")) << userAgent();
+    EXPECT_EQ(userAgent(), "qorvel-wnl/" + currentVersion());
 }
 
 TEST_F(WeatherRefresh, NightPartBeforeSeven) {

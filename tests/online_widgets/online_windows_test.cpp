@@ -4,8 +4,12 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -23,6 +27,7 @@
 #include "tests/online/loopback_server.h"
 #include "tests/shell/fakes.h"
 #include "ui/animation_box.h"
+#include "ui/contrast.h"
 #include "ui/picture_button.h"
 #include "ui/transparent_label.h"
 
@@ -65,6 +70,7 @@ protected:
     fakes::Context f;
     LoopbackServer server;
     std::atomic<bool> online{true};
+    std::atomic<bool> networkUp{false};    // asked only when the service does not answer
     std::unique_ptr<shell::MainWindow> w;  // goes before the server
 
     void build(bool startOnline = false) {
@@ -85,6 +91,7 @@ protected:
                             u = server.base() + u.substr(std::string(kIconHost).size());
                         return online::fetchUrl(u, limits, cancel);
                     },
+                .networkUp = [this] { return networkUp.load(); },
             };
         };
         o.startOnline = startOnline;
@@ -260,27 +267,36 @@ TEST_F(OnlineWindowsTest, FirstRunLocatesTheCityAndSavesIt) {
 
 TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {
     struct Case {
-        bool online;
+        bool online, networkUp;
         online::WeatherNote note;
+        QPoint at;
         int showMs;
         int retryMs;  // tianQiUpdateTime afterwards; 0 = stopped
         bool startTip;
     };
     const Case cases[] = {
-        {false, online::WeatherNote::NoNetwork, 5000, 0, true},
-        {true, online::WeatherNote::Failed, 3000, 180000, false},  // the page is missing: 404
+        {false, false, online::WeatherNote::NoNetwork, {200, 50}, 5000, 0, true},
+        // On a network, a service that does not answer is named as such, and tried again.
+        {false, true, online::WeatherNote::Unreachable, {150, 56}, 5000, 180000, true},
+        // the page is missing: 404
+        {true, true, online::WeatherNote::Failed, {200, 50}, 3000, 180000, false},
     };
     f.ctx.settings.weathercity = "北京";
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.online);
+        SCOPED_TRACE(int(k.note));
         online = k.online;
+        networkUp = k.networkUp;
         build();
         c().fire(OnlineTimer::tianQiUpdateTime);
         ASSERT_TRUE(waitFor([this] { return weather().noteObject() >= 0; }));
         const int note = weather().noteObject();
         EXPECT_EQ(weather().noteKind(), k.note);
-        EXPECT_EQ(wnlBox()->position(note), QPoint(200, 50));
+        EXPECT_EQ(wnlBox()->position(note), k.at);
         EXPECT_EQ(wnlBox()->pendingRemovalDelay(note), k.showMs);
+        if (k.note == online::WeatherNote::Unreachable) {
+            EXPECT_EQ(wnlBox()->text(note), "天气服务暂时无法连接");
+            EXPECT_LE(wnlBox()->objectRect(note).right(), wnlBox()->width() - 1);
+        }
         EXPECT_TRUE(weather().loadingObjects().empty());
         EXPECT_EQ(weather().iconObject(), -1);
         EXPECT_EQ(weather().textObject(), -1);
@@ -291,6 +307,37 @@ TEST_F(OnlineWindowsTest, FailureAndNoNetworkShowTheirPicturesForTheirTime) {
         EXPECT_EQ(timer(OnlineTimer::StartTiShiTime).isActive(), k.startTip);
         w.reset();
     }
+}
+
+// Weather that could not be refreshed for six hours says how old it is; a fresh refresh
+// takes the age away again.
+TEST_F(OnlineWindowsTest, OldWeatherShowsItsAge) {
+    server.serve("/i/d01.png", {.body = png(20)});
+    server.serve("/search.php?city=%B1%B1%BE%A9&dpc=1", {.body = online::utf8ToGbk(weatherPage())});
+    f.clock.set(2024, 5, 1, 9, 0, 0);
+    f.ctx.settings.weathercity = "北京";
+    build();
+    c().fire(OnlineTimer::tianQiUpdateTime);
+    ASSERT_TRUE(waitFor([this] { return weather().textObject() >= 0; }));
+    const QString fresh = weather().shownText();
+    ASSERT_EQ(fresh, "北京\r\n白天\r\n多云25℃\r\n");
+
+    online = false;
+    networkUp = true;
+    struct Step {
+        int hour;
+        QString shown;
+    } steps[] = {{14, fresh}, {16, fresh + "\r\n（7小时前的天气）"}};
+    for (const Step& s : steps) {
+        f.clock.set(2024, 5, 1, s.hour, 0, 0);
+        c().fire(OnlineTimer::tianQiUpdateTime);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(weather().shownText(), s.shown) << s.hour;
+    }
+    online = true;
+    c().fire(OnlineTimer::tianQiUpdateTime);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(weather().shownText(), fresh);
 }
 
 // --- update window -----------------------------------------------------------------------
@@ -496,6 +543,30 @@ TEST_F(OnlineWindowsTest, WebGuideShowsItsIndicatorUntilTheHomePageHasLoaded) {
     w->button("myWebButton")->click();
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.requests().size(), requests);
+}
+
+// Every link of the built-in guide reads on the guide's own background at WCAG AA (4.5:1).
+TEST(WebGuideLook, LinksReachTheContrastOfBodyText) {
+    QFile file(QStringLiteral(":/online/guide.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    online::WebGuidePage page(QStringLiteral("qrc:/online/guide.html"));
+    page.documentLoaded(QStringLiteral("qrc:/online/guide.html"), file.readAll(), true);
+    ASSERT_TRUE(page.isGuideShown());
+    QTextDocument* doc = page.browser()->document();
+    const QColor background = doc->rootFrame()->frameFormat().background().color();
+    ASSERT_EQ(background, QColor(0x2f, 0x3a, 0x45));
+    int links = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isAnchor()) continue;
+            ++links;
+            const QColor colour = f.foreground().color();
+            EXPECT_GE(ui::contrastRatio(colour, background), 4.5)
+                << it.fragment().text().toStdString() << " " << colour.name().toStdString();
+        }
+    }
+    EXPECT_GE(links, 16);
 }
 
 TEST_F(OnlineWindowsTest, WebGuideOfflineOrUnloadedStaysHidden) {

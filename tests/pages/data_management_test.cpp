@@ -97,7 +97,7 @@ TEST_F(DataManagementTest, DeletingTheThirdOfFiveDeskItemsRemovesExactlyItsIcon)
     answer(w, true);
     w.deskTable()->setCurrentRow(2);
     w.deleteButton()->click();
-    EXPECT_EQ(asked, QStringList{"是否删除快捷桌面图标？|是否删除当前选定的快捷桌面图标嘛？\n"
+    EXPECT_EQ(asked, QStringList{"是否删除快捷桌面图标？|是否删除当前选定的快捷桌面图标吗？\n"
                                  "这里不实际删除您桌面上的图标以及源程序文件!"});
     EXPECT_EQ(w.statusText(), "删除快捷桌面图标成功");
     EXPECT_EQ(deskChanged, 1);
@@ -189,10 +189,12 @@ TEST_F(DataManagementTest, RemindersAreListedDeletedAndCleared) {
     EXPECT_EQ(newest->text(0), "3");
     EXPECT_EQ(newest->text(1), "[商务]提醒＇2");
     EXPECT_EQ(newest->text(2), "未处理");
-    EXPECT_EQ(newest->text(4), "20240512100000");
+    // Dates read as dates, not as the stored digits.
+    EXPECT_EQ(newest->text(3), "2024-05-12");
+    EXPECT_EQ(newest->text(4), "2024-05-12 10:00");
     w.reminderTable()->setCurrentItem(w.reminderTable()->topLevelItem(1));
     w.deleteButton()->click();
-    EXPECT_EQ(asked.last(), "是否删除提醒|是否删除当前选定的提醒嘛？");
+    EXPECT_EQ(asked.last(), "是否删除提醒|是否删除当前选定的提醒吗？");
     EXPECT_EQ(w.statusText(), "删除当前提醒成功");
     EXPECT_EQ(scalar("select count(*) from tixingtable where id=2"), 0);
     EXPECT_EQ(w.reminderTable()->topLevelItemCount(), 2);
@@ -303,7 +305,7 @@ TEST_F(DataManagementTest, NotesAreListedDeletedAndCleared) {
 
     w.noteTable()->setCurrentItem(waiting);
     w.deleteButton()->click();
-    EXPECT_EQ(asked.last(), "是否删除便签|是否删除当前选定的便签嘛?");
+    EXPECT_EQ(asked.last(), "是否删除便签|是否删除当前选定的便签吗?");
     EXPECT_EQ(w.statusText(), "删除当前便签成功");
     EXPECT_EQ(count("bianqiantable"), 1);
     w.clearButton()->click();

@@ -174,6 +174,42 @@ TEST_F(NotePageTest, TheWindowOpensPinnedAndThePinButtonUnpinsIt) {
     EXPECT_EQ(w->pinButton()->toolTip(), "取消置顶");
 }
 
+TEST(NotePlacement, TheLastPlaceKeptWholeOnTheScreenElseTheMiddle) {
+    const QSize window(480, 580), screen(1920, 1080);
+    struct Case {
+        std::optional<QPoint> last;
+        QPoint at;
+    } cases[] = {
+        {std::nullopt, {720, 250}},
+        {QPoint(100, 40), {100, 40}},
+        {QPoint(1800, 900), {1440, 500}},  // past the right and bottom edges
+        {QPoint(-50, -20), {0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(notePlacement(c.last, window, screen), c.at);
+}
+
+// The user drags the note aside: pinning keeps it there, and the next note opens there too.
+TEST_F(NotePageTest, AMovedNoteKeepsItsPlace) {
+    NotePage page(context_);
+    type(page, "第一张");
+    page.postNowButton()->click();
+    NoteWindow* w = page.noteWindow();
+    ASSERT_NE(w, nullptr);
+    const QPoint aside(150, 90);
+    w->move(aside);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(200, 10));
+    w->pinButton()->click();
+    EXPECT_EQ(w->pos(), aside);
+    w->confirmButton()->click();
+    settle();
+    ASSERT_EQ(page.noteWindow(), nullptr);
+
+    type(page, "第二张");
+    page.postNowButton()->click();
+    ASSERT_NE(page.noteWindow(), nullptr);
+    EXPECT_EQ(page.noteWindow()->pos(), aside);
+}
+
 TEST_F(NotePageTest, TheBackgroundComesFromTheSettingsOrTheBuiltInPicture) {
     const QString picture = QString::fromStdString(root() + "/backdrop.png");
     QImage img(40, 40, QImage::Format_RGB32);

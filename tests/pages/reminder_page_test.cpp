@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -37,11 +38,11 @@ protected:
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // The pop-up of reminder `id` went away unconfirmed: the reminder comes back in five
     // minutes, still unseen.
-    void expectPutOff(ReminderPage& page, int id) {
+    void expectPutOff(ReminderPage& page, int id, int delayMs = 300000) {
         settle();
         EXPECT_EQ(page.popup(), nullptr);
         ASSERT_TRUE(page.shTime().isActive());
-        EXPECT_EQ(page.shTime().interval(), 300000);
+        EXPECT_EQ(page.shTime().interval(), delayMs);
         EXPECT_EQ(statusOf(id), 0);
         page.shTimeFired();
         ASSERT_NE(page.popup(), nullptr);
@@ -109,9 +110,26 @@ TEST_F(ReminderPageTest, SavedFiveSecondsAheadItPopsUpCanBeDeferredAndConfirmed)
     EXPECT_EQ(popup->textBox()->toPlainText(), "给'老王'回电话");
     EXPECT_EQ(context_.windows.first("tixingWindows"), popup);
 
+    // The due time stands on the band, whole, right of the title.
+    ASSERT_GE(popup->dueObject(), 0);
+    EXPECT_EQ(popup->box()->text(popup->dueObject()), "2024-05-12 09:30");
+    const QRect due = popup->box()->objectRect(popup->dueObject());
+    EXPECT_FALSE(due.intersects(popup->box()->objectRect(popup->titleObject())));
+    EXPECT_LE(due.right(), popup->width());
+    EXPECT_LE(due.bottom(), popup->textBox()->y());
+
+    // 稍后提醒 offers its delays; each puts the reminder off by its own time.
     const int id = popup->shown().id;
     popup->laterButton()->click();
-    expectPutOff(page, id);
+    ASSERT_TRUE(popup->laterMenu()->isVisible());
+    QStringList offered;
+    for (const QAction* a : popup->laterMenu()->actions()) offered << a->text();
+    EXPECT_EQ(offered, (QStringList{"5分钟后", "10分钟后", "30分钟后", "1小时后", "明天此时"}));
+    popup->laterMenu()->actions()[2]->trigger();
+    expectPutOff(page, id, 30 * 60000);
+    page.popup()->laterButton()->click();
+    page.popup()->laterMenu()->actions()[4]->trigger();
+    expectPutOff(page, id, 24 * 3600000);
     ASSERT_NE(page.popup(), nullptr);
     page.popup()->confirmButton()->click();
     settle();

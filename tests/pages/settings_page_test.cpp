@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
+#include "calendar/texts.h"
 #include "notes/widgets/note_page.h"
 #include "notes/widgets/note_window.h"
 #include "platform/autostart.h"
@@ -47,8 +49,24 @@ TEST(SettingsForm, PickerTagsNameTheirExamples) {
          {Case{"10001", 0}, {"10011", 10}, {"10012", -1}, {"10000", -1}, {"", -1}, {"1000x", -1}})
         EXPECT_EQ(exampleIndexOfTag(c.tag), c.index) << c.tag;
     EXPECT_EQ(startPositionExplanation(0), "启动后将自动于桌面右下角");
-    EXPECT_EQ(startPositionExplanation(1), "启动后15秒后隐藏在桌面顶部");
-    EXPECT_EQ(startPositionExplanation(2), "启动后停留在桌面右则");
+    EXPECT_EQ(startPositionExplanation(1), "启动后10秒后隐藏在桌面顶部");
+    EXPECT_EQ(startPositionExplanation(2), "启动后停留在桌面右侧");
+}
+
+TEST(SettingsForm, ThePillarsExampleNamesRealStemsAndBranches) {
+    // Each of "癸巳年 辛酉月 己卯日 甲戌时" is a stem then a branch (已 is no stem). Every
+    // stem, branch and unit is 3 bytes of UTF-8, and a blank follows each pillar.
+    const std::string_view example = kColourRows[5].example;
+    const auto isOneOf = [](std::string_view all, std::string_view c) {
+        const size_t at = all.find(c);
+        return at != std::string_view::npos && at % 3 == 0;
+    };
+    size_t at = example.find("：") + std::string_view("：").size();
+    for (int pillar = 0; pillar < 4; ++pillar, at += 10) {
+        const std::string_view stem = example.substr(at, 3), branch = example.substr(at + 3, 3);
+        EXPECT_TRUE(isOneOf(cal::kStems, stem)) << pillar << " " << stem;
+        EXPECT_TRUE(isOneOf(cal::kBranches, branch)) << pillar << " " << branch;
+    }
 }
 
 class SettingsPageTest : public pagetest::PageTest {};
@@ -111,6 +129,25 @@ TEST_F(SettingsPageTest, EveryExampleCanBeReadInTheUsersOwnColour) {
 
 // The swatch's own colour must not reach the dialog it opens: with the default black note
 // colour, black OK and Cancel buttons could not be read.
+// A swatch reached by Tab shows that it has the focus, whatever its colour.
+TEST_F(SettingsPageTest, AFocusedColourSwatchShowsItsFocus) {
+    SettingsPage page(context_);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ColourPicker* swatch = page.picker(3);
+    const QImage plain = swatch->grab().toImage();
+    swatch->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(swatch->hasFocus());
+    const QImage focused = swatch->grab().toImage();
+    ASSERT_EQ(focused.size(), plain.size());
+    // The ring: the edge pixels change, to the ring's blue.
+    const QColor edge = focused.pixelColor(focused.width() / 2, 0);
+    EXPECT_NE(edge, plain.pixelColor(plain.width() / 2, 0));
+    EXPECT_GT(edge.blue(), 200);
+    EXPECT_LT(edge.red(), 80);
+}
+
 TEST_F(SettingsPageTest, TheColourDialogKeepsItsOwnButtonColours) {
     SettingsPage page(context_);
     ColourPicker* swatch = page.picker(10);
@@ -162,13 +199,17 @@ TEST_F(SettingsPageTest, SavingWritesEverythingAppliesItAndReturnsToTheCalendar)
     page.chooseBackdrop();
     page.startCheck()->setChecked(false);
     page.positionBox()->setCurrentIndex(1);
-    EXPECT_EQ(page.explanationText(), "启动后15秒后隐藏在桌面顶部");
+    EXPECT_EQ(page.explanationText(), "启动后10秒后隐藏在桌面顶部");
     page.cityBox()->setText(" 安徽省 安庆市 ");
     page.saveButton()->click();
 
     EXPECT_EQ(page.statusText(), "更新系统数据成功!");
     EXPECT_EQ(recolour, 1);
-    EXPECT_EQ(finished, 1);
+    // The message stays in sight for a moment before the calendar comes back.
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(page.leaveTimer().isActive());
+    EXPECT_GE(page.leaveTimer().interval(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 5000));
     const store::SettingsRecord stored = storedSettings();
     EXPECT_EQ(stored.ymcolour, 0x332211u);
     EXPECT_EQ(stored.bqcolour, 0xFF0000u);
@@ -187,7 +228,7 @@ TEST_F(SettingsPageTest, SavingWritesEverythingAppliesItAndReturnsToTheCalendar)
     SettingsPage again(context_);
     EXPECT_EQ(again.cityBox()->text(), "安徽安庆");
     EXPECT_EQ(again.positionBox()->currentIndex(), 1);
-    EXPECT_EQ(again.explanationText(), "启动后15秒后隐藏在桌面顶部");
+    EXPECT_EQ(again.explanationText(), "启动后10秒后隐藏在桌面顶部");
     EXPECT_EQ(again.backdropBox()->text(), "/pictures/note.jpg");
     EXPECT_TRUE(again.startCheck()->isChecked());
 }

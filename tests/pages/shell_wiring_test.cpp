@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "calpage/widgets/calendar_page.h"
@@ -14,6 +15,7 @@
 #include "notes/widgets/note_window.h"
 #include "quickdesk/widgets/desk_page.h"
 #include "reminders/widgets/reminder_page.h"
+#include "reminders/widgets/reminder_popup.h"
 #include "shell/main_window.h"
 #include "shell/sync_controller.h"
 #include "store/widgets/data_management_window.h"
@@ -84,7 +86,9 @@ TEST_F(ShellWiringTest, PageButtonsShowThePagesAndTheDataWindowReloadsTheDesk) {
         w.button("SetSysButton")->click();
         EXPECT_EQ(w.currentPage(), shell::kSettingsPage);
         p.settings->save();
-        EXPECT_EQ(w.currentPage(), shell::kCalendarPage);
+        // The saved message is read first; then the calendar comes back.
+        EXPECT_EQ(w.currentPage(), shell::kSettingsPage);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.currentPage() == shell::kCalendarPage; }));
 
         emit w.dataManagementRequested();
         auto* dm =
@@ -116,6 +120,56 @@ TEST_F(ShellWiringTest, SavingTheSettingsRestylesTheOpenNoteWindow) {
         w.settingsPage()->save();
         EXPECT_EQ(context_.settings.bqcolour, 0xFF0000u);
         EXPECT_EQ(note->box()->colour(note->textObject()), QColor(0, 0, 255));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The clock stands on 12 May: an anniversary of the 13th, told a day ahead, pops up under its
+// own title; once acknowledged it stays quiet for the rest of the day, also in a new run, and
+// speaks again on its day.
+TEST_F(ShellWiringTest, AnAcknowledgedAnniversaryDoesNotPopUpAgainThatDay) {
+    store::AnniversaryRecord a;
+    a.jntype = 2;
+    a.jntitle = "结婚纪念日";
+    a.jnlunar = 0;
+    a.jnmonth = 5;
+    a.jnday = 13;
+    a.jnahead = 1;
+    ASSERT_EQ(open().insertAnniversary(a), 1);
+    const auto popupOf = [&] {
+        return qobject_cast<reminders::ReminderPopup*>(
+            context_.windows.first("anniversaryWindows"));
+    };
+    {
+        shell::MainWindow w(context_, quietOptions());
+        reminders::ReminderPopup* popup = popupOf();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->box()->text(popup->titleObject()), "纪念日提醒");
+        EXPECT_EQ(popup->windowTitle(), "纪念日提醒");
+        EXPECT_TRUE(popup->textBox()->toPlainText().contains("结婚纪念日"));
+        EXPECT_EQ(popup->dueObject(), -1);  // an anniversary has no due minute
+        // Put off, it comes back; acknowledged, it is remembered.
+        popup->laterMenu()->actions()[0]->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(popupOf(), nullptr);
+        ASSERT_TRUE(w.anniversaryLaterTimer().isActive());
+        EXPECT_EQ(w.anniversaryLaterTimer().interval(), 5 * 60000);
+        w.anniversaryLaterTimer().start(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popupOf() != nullptr; }));
+        popupOf()->confirmButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+        shell::MainWindow w(context_, quietOptions());
+        EXPECT_EQ(popupOf(), nullptr);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock_.advanceSeconds(24 * 3600);
+    {
+        shell::MainWindow w(context_, quietOptions());
+        ASSERT_NE(popupOf(), nullptr);
+        EXPECT_TRUE(popupOf()->textBox()->toPlainText().contains("今天是结婚纪念日"));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -37,7 +37,7 @@ protected:
 TEST_F(SyncAccount, SavingWritesTheIniAndPutsThePasswordOnlyInTheKeyring) {
     const AccountSave r = saveAccount(anna, iniPath(), credentials);
     EXPECT_TRUE(r.saved);
-    EXPECT_EQ(r.text, "同步账户已保存，密码已存入钥匙环");
+    EXPECT_EQ(r.text, "同步账户已保存，密码已存入密钥环");
     const caldav::Account stored{anna.url, anna.user, anna.calendar};
     EXPECT_EQ(caldav::readAccount(iniPath()), stored);
     EXPECT_FALSE(iniBytes().contains("hunter2"));
@@ -49,7 +49,7 @@ TEST_F(SyncAccount, WithoutAKeyringThePasswordLivesInMemoryForThisRun) {
     keyring.answer = Result::Unavailable;
     const AccountSave r = saveAccount(anna, iniPath(), credentials);
     EXPECT_TRUE(r.saved);
-    EXPECT_EQ(r.text, "同步账户已保存。没有找到钥匙环，密码只保存在内存中，直到程序退出");
+    EXPECT_EQ(r.text, "同步账户已保存。没有找到密钥环，密码只保存在内存中，直到程序退出");
     EXPECT_FALSE(iniBytes().contains("hunter2"));
     const caldav::Account stored{anna.url, anna.user, anna.calendar};
     const SyncCredentials::Lookup found = credentials.find(stored);
@@ -93,11 +93,11 @@ TEST_F(SyncAccount, AnotherUserDropsTheOldPasswordAndAnEmptyFieldKeepsTheStoredO
 TEST_F(SyncAccount, ThePasswordQuestionSaysWhyItAsks) {
     const caldav::Account a{"https://dav.example.net/", "anna", ""};
     const std::string missing = passwordQuestion(Result::Unavailable, a);
-    EXPECT_NE(missing.find("没有找到钥匙环"), std::string::npos);
+    EXPECT_NE(missing.find("没有找到密钥环"), std::string::npos);
     EXPECT_NE(missing.find("只保存在内存中，直到程序退出"), std::string::npos);
     EXPECT_NE(missing.find("anna"), std::string::npos);
-    EXPECT_NE(passwordQuestion(Result::NotFound, a).find("钥匙环中没有保存"), std::string::npos);
-    EXPECT_NE(passwordQuestion(Result::Failed, a).find("钥匙环拒绝"), std::string::npos);
+    EXPECT_NE(passwordQuestion(Result::NotFound, a).find("密钥环中没有保存"), std::string::npos);
+    EXPECT_NE(passwordQuestion(Result::Failed, a).find("密钥环拒绝"), std::string::npos);
 }
 
 TEST_F(SyncAccount, TheDialogLoadsSavesAndAsksForASync) {

@@ -147,7 +147,7 @@ TEST_F(SyncTimer, WithoutAKeyringThePasswordIsAskedOncePerRun) {
     controller.start();
     ASSERT_TRUE(passesDone(1));
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].contains("没有找到钥匙环")) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains("没有找到密钥环")) << questions[0].toStdString();
     controller.syncNow();
     ASSERT_TRUE(passesDone(2));
     EXPECT_EQ(questions.size(), 1);

@@ -37,6 +37,24 @@ TEST(ReminderDelay, DueOrPastIsThreeSecondsElseWholeSecondsToTheMoment) {
         EXPECT_EQ(reminders::reminderDelayMs(c.moment, c.now), c.delayMs) << c.what;
 }
 
+TEST(ReminderDelay, EachLaterChoiceWaitsItsOwnTime) {
+    struct Case {
+        int choice;
+        int delayMs;
+    };
+    // Out of the menu's range falls back to the first choice, as Escape does.
+    for (const Case& c : {Case{0, 300000}, Case{1, 600000}, Case{2, 1800000}, Case{3, 3600000},
+                          Case{4, 86400000}, Case{-1, 300000}, Case{5, 300000}})
+        EXPECT_EQ(reminders::deferDelayMs(c.choice), c.delayMs) << c.choice;
+}
+
+TEST(ReminderDelay, DueTimeTextOfTheStoredMoment) {
+    EXPECT_EQ(reminders::dueTimeText(20240512093000), "2024-05-12 09:30");
+    EXPECT_EQ(reminders::dueTimeText(20261214000800), "2026-12-14 00:08");
+    EXPECT_EQ(reminders::dueTimeText(0), "");
+    EXPECT_EQ(reminders::dueTimeText(20240230093000), "");
+}
+
 class SchedulerTest : public ::testing::Test {
 protected:
     SchedulerTest() : paths_(testsupport::pathsIn(tmp_.path())) {

@@ -149,20 +149,20 @@ TEST(ApplicationStart, TheStartupEntryFollowsTheSetting) {
     }
 }
 
-TEST(ApplicationStart, ExistingEntryIsLeftUntouched) {
+// An entry written by an older copy elsewhere starts the program that runs now once it has
+// started; the entry of this very copy is left as it is.
+TEST(ApplicationStart, AnEntryLeftByAnOlderCopyIsUpdated) {
     Folders folders;
     folders.writeIsStart(1);
     ASSERT_TRUE(platform::ensureStartupShortcut("/opt/elsewhere/qorvel-wnl", folders.env));
-    QFile entry(QString::fromStdString(platform::startupShortcutPath(folders.env)));
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    const QByteArray before = entry.readAll();
-    entry.close();
     fakes::Context f;
     shell::Application app(fakeServices(f), f.options());
     folders.fill(app);
     ASSERT_EQ(app.start(), shell::StartResult::Started);
+    QFile entry(QString::fromStdString(platform::startupShortcutPath(folders.env)));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_EQ(entry.readAll(), before);
+    EXPECT_EQ(entry.readAll().toStdString(),
+              platform::startupEntryText(app.context().paths.programPath()));
 }
 
 // login.txt that cannot be the lock is told apart from a second copy, and nothing behind a

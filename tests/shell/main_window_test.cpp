@@ -29,8 +29,10 @@
 #include "reminders/widgets/reminder_page.h"
 #include "shell/about_window.h"
 #include "shell/chime.h"
+#include "shell/dock_controller.h"
 #include "shell/reporting_launcher.h"
 #include "shell/tools_panel.h"
+#include "store/widgets/settings_form.h"
 #include "tests/shell/fakes.h"
 #include "ui/animation_box.h"
 #include "ui/balloon_tip.h"
@@ -357,6 +359,12 @@ TEST_F(MainWindowTest, CellClickOpensTheAlmanacOnThatDayAtTheCurrentTime) {
 }
 
 // --- the hourly chime -------------------------------------------------------------------
+
+TEST(SettingsWords, TheTopEdgeExplanationNamesTheRealDockingDelay) {
+    const std::string delay = std::to_string(shell::kDockDelayMs / 1000) + "秒";
+    EXPECT_NE(store::startPositionExplanation(1).find(delay), std::string_view::npos)
+        << store::startPositionExplanation(1);
+}
 
 TEST(ChimeSchedule, SecondsToTheNextFullHour) {
     struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,9 +51,25 @@ TEST(Autostart, EnsureCreatesOnceAndRemoveDeletes) {
     EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos);
     EXPECT_NE(entry.find("\nExec=\"/opt/qorvel/qorvel-wnl\"\n"), std::string::npos);
 
-    // A present entry is not touched, even for another target.
-    ASSERT_TRUE(platform::ensureStartupShortcut("/elsewhere/other", env));
-    EXPECT_EQ(readAll(platform::startupShortcutPath(env)), entry);
+    EXPECT_NE(entry.find("\nIcon=qorvel-wnl\n"), std::string::npos);
+
+    // The same entry again: the file is not rewritten.
+    const auto written = std::filesystem::last_write_time(platform::startupShortcutPath(env));
+    std::filesystem::last_write_time(platform::startupShortcutPath(env),
+                                     written - std::chrono::hours(1));
+    ASSERT_TRUE(platform::ensureStartupShortcut("/opt/qorvel/qorvel-wnl", env));
+    EXPECT_EQ(std::filesystem::last_write_time(platform::startupShortcutPath(env)),
+              written - std::chrono::hours(1));
+
+    // One left by an older copy elsewhere, or in an older layout, now starts this one.
+    for (const std::string& old :
+         {platform::startupEntryText("/home/u/Downloads/qorvel-wnl"),
+          std::string("[Desktop Entry]\nType=Application\nName=Qorvel万年历\n"
+                      "Exec=\"/opt/qorvel/qorvel-wnl\"\nTerminal=false\n")}) {
+        std::ofstream(platform::startupShortcutPath(env), std::ios::trunc) << old;
+        ASSERT_TRUE(platform::ensureStartupShortcut("/opt/qorvel/qorvel-wnl", env));
+        EXPECT_EQ(readAll(platform::startupShortcutPath(env)), entry);
+    }
 
     EXPECT_TRUE(platform::removeStartupShortcut(env));
     EXPECT_FALSE(platform::startupShortcutExists(env));

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "store/list_rows.h"
 #include "tests/store/store_fixture.h"
 
 namespace {
@@ -97,6 +98,29 @@ TEST_F(StoreTest, ReminderListRowsNewestFirstWithKindAndStatusTexts) {
         {"1", "妈妈＇s 生日", "生日", "20240301", "20240315090000", "20240316", "未处理"},
     };
     EXPECT_EQ(rows, expected);
+}
+
+TEST(ListTexts, StoredDigitsShowAsDashedDatesAndMinutes) {
+    struct Case {
+        const char* digits;
+        const char* date;      // read as a compactDate
+        const char* dateTime;  // read as a compactDateTime
+    } cases[] = {
+        {"20261214000800", "20261214000800", "2026-12-14 00:08"},
+        {"20240315090000", "20240315090000", "2024-03-15 09:00"},
+        {"20240315090005", "20240315090005", "2024-03-15 09:00:05"},
+        {"20261214", "2026-12-14", "20261214"},
+        {"19010101", "1901-01-01", "19010101"},
+        // Digits that name no day stay as they are: an odd row is shown, not blanked.
+        {"20240230", "20240230", "20240230"},
+        {"20241314250000", "20241314250000", "20241314250000"},
+        {"0", "0", "0"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(store::listDateText(c.digits), c.date) << c.digits;
+        EXPECT_EQ(store::listDateTimeText(c.digits), c.dateTime) << c.digits;
+    }
 }
 
 TEST_F(StoreTest, DeletingRemindersOneByOneOrAll) {

@@ -2,17 +2,22 @@
 // the colour key, and the registry that closes windows in order.
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "ui/animation_box.h"
 #include "ui/colours.h"
 #include "ui/contrast.h"
+#include "ui/file_dialog_words.h"
 #include "ui/layered_window.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
@@ -180,6 +185,20 @@ TEST(MessageBoxes, AreWideEnoughForTheirTitles) {
                   box->button(QMessageBox::No));
         box->hide();
     }
+}
+
+// Qt's Chinese translation leaves the kind of a folder in English in the file dialog.
+TEST(FileDialogWords, AFolderIsCalledAFolderInChinese) {
+    ui::installFileDialogWords();
+    ui::installFileDialogWords();  // a second call adds nothing
+    EXPECT_EQ(qApp->findChildren<QTranslator*>("qorvelFileDialogWords").size(), 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("照片"));
+    const QAbstractFileIconProvider icons;
+    EXPECT_EQ(icons.type(QFileInfo(dir.path() + "/照片")), "文件夹");
+    // Other texts still pass through to Qt's own translation.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "No such word"),
+              "No such word");
 }
 
 TEST(WindowRegistry, DestroysByTagInTheGivenOrderAndForgetsClosedWindows) {
