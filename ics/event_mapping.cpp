@@ -4,12 +4,14 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <ctime>
 #include <memory>
 
 #include "calendar/calendar.h"
+#include "calendar/range.h"
 #include "ics/ics_writer.h"
 #include "store/compact_date.h"
 #include "store/data_store.h"
@@ -82,11 +84,16 @@ std::string yearlyRule(const cal::AnnualDate& d) {
 
 void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_view uid,
                       std::string_view stamp, std::string_view lastModified, cal::CalendarDay today,
-                      bool lunarRule = true) {
+                      LunarForm form) {
     const cal::AnnualDate date = annualDateOf(a);
-    const int count = date.lunar ? kLastExpandedYear - today.year + 2 : 1;
-    const std::vector<cal::Occurrence> days =
-        cal::nextOccurrences(date, {today.year, 1, 1}, count < 1 ? 1 : count);
+    const bool lunarRule = form == LunarForm::Rscale;
+    // A lunar date's days from last year through the horizon, within the engine's range.
+    const int firstYear = date.lunar ? std::max(today.year - 1, cal::kFirstYear) : today.year;
+    const int lastYear = std::min(today.year + kLunarHorizonYears, cal::kLastYear);
+    const int count = date.lunar ? lastYear - firstYear + 2 : 1;
+    std::vector<cal::Occurrence> days =
+        cal::nextOccurrences(date, {firstYear, 1, 1}, count < 1 ? 1 : count);
+    while (date.lunar && !days.empty() && days.back().day.year > lastYear) days.pop_back();
     if (days.empty()) return;
     const cal::CalendarDay first = days.front().day;
     cal::CalendarDay next = first;
@@ -297,17 +304,28 @@ std::string reminderResource(const store::ReminderRecord& r, std::string_view ui
 
 std::string anniversaryResource(const store::AnniversaryRecord& a, std::string_view uid,
                                 std::string_view stamp, std::string_view lastModified,
-                                cal::CalendarDay today, bool lunarRule) {
+                                cal::CalendarDay today, LunarForm form) {
     std::string out;
     Writer w(out);
     beginCalendar(w);
-    writeAnniversary(w, a, uid, stamp, lastModified, today, lunarRule);
+    writeAnniversary(w, a, uid, stamp, lastModified, today, form);
     w.end("VCALENDAR");
     return out;
 }
 
-ResourceItem readResource(std::string_view text, cal::CalendarDay today) {
+std::string anniversaryResource(const store::AnniversaryRecord& a, std::string_view uid,
+                                std::string_view stamp, std::string_view lastModified,
+                                cal::CalendarDay today, bool lunarRule) {
+    return anniversaryResource(a, uid, stamp, lastModified, today,
+                               lunarRule ? LunarForm::Rscale : LunarForm::Dated);
+}
+
+ResourceItem readResource(std::string_view text, cal::CalendarDay today, const ReadLimits& limits) {
     ResourceItem item;
+    if (const Document doc = readCalendar(text, limits); doc.error != ReadError::None) {
+        item.why = std::string(readErrorText(doc.error));
+        return item;
+    }
     if (text.size() > kMaxImportBytes || text.find('\0') != std::string_view::npos) {
         item.why = "这不是 iCalendar 日历文件";
         return item;
@@ -352,6 +370,31 @@ ResourceItem readResource(std::string_view text, cal::CalendarDay today) {
     return item;
 }
 
+// First cut: an item of ours is written whole again under its UID; a foreign one is left
+// alone (nothing written) until the in-place edit lands.
+std::optional<std::string> updateReminderResource(std::string_view serverText,
+                                                  const store::ReminderRecord& r,
+                                                  std::string_view stamp,
+                                                  std::string_view lastModified) {
+    const ResourceItem item = readResource(serverText, {2000, 1, 1});
+    if (item.kind != ResourceKind::Reminder || item.readOnly || item.uid.empty() ||
+        serverText.find("X-QORVEL-KIND") == std::string_view::npos)
+        return std::nullopt;
+    return reminderResource(r, item.uid, stamp, lastModified);
+}
+
+std::optional<std::string> updateAnniversaryResource(std::string_view serverText,
+                                                     const store::AnniversaryRecord& a,
+                                                     std::string_view stamp,
+                                                     std::string_view lastModified,
+                                                     cal::CalendarDay today, LunarForm form) {
+    const ResourceItem item = readResource(serverText, today);
+    if (item.kind != ResourceKind::Anniversary || item.readOnly || item.uid.empty() ||
+        serverText.find("X-QORVEL-KIND") == std::string_view::npos)
+        return std::nullopt;
+    return anniversaryResource(a, item.uid, stamp, lastModified, today, form);
+}
+
 cal::AnnualDate annualDateOf(const store::AnniversaryRecord& a) {
     return {a.jnlunar != 0, a.jnmonth, a.jnday, a.jnlunar != 0 && a.jnleap != 0};
 }
@@ -364,7 +407,7 @@ std::string exportEvents(const std::vector<store::ReminderRecord>& reminders,
     beginCalendar(w);
     for (const store::ReminderRecord& r : reminders) writeReminder(w, r, fileUid(r), stamp, {});
     for (const store::AnniversaryRecord& a : anniversaries)
-        writeAnniversary(w, a, fileUid(a), stamp, {}, today);
+        writeAnniversary(w, a, fileUid(a), stamp, {}, today, LunarForm::Dated);
     w.end("VCALENDAR");
     return out;
 }

@@ -55,11 +55,14 @@ TEST(IcsEvents, ImportTakesBackWhatExportWrote) {
 
 TEST(IcsEvents, ExportedRulesAndDates) {
     const std::string text = exported();
-    // Lunar 8-15: the first day in 2025 is 2025-10-06, RSCALE rule, RDATEs through 2048.
-    EXPECT_NE(text.find("DTSTART;VALUE=DATE:20251006\r\n"), std::string::npos);
-    EXPECT_NE(text.find("RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=8;BYMONTHDAY=15;SKIP=BACKWARD"),
+    // Lunar 8-15 in the dated form: from last year's day (2024-09-17), no RSCALE rule, RDATEs
+    // through the engine's last year.
+    EXPECT_NE(text.find("DTSTART;VALUE=DATE:20240917\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("RSCALE"), std::string::npos);
+    const std::string rscale = ics::anniversaryResource(kAnniversaries[3], "u", "20250601T000000Z",
+                                                        "", kToday, ics::LunarForm::Rscale);
+    EXPECT_NE(rscale.find("RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=6L;BYMONTHDAY=1;SKIP=BACKWARD"),
               std::string::npos);
-    EXPECT_NE(text.find("BYMONTH=6L"), std::string::npos);
     EXPECT_NE(text.find("RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n"), std::string::npos);
     EXPECT_NE(text.find("TRIGGER:-P3D\r\n"), std::string::npos);
     // Unfolded, the RDATE list of 奶奶生日 ends with 2048's 中秋 (2048-09-22).
@@ -71,7 +74,7 @@ TEST(IcsEvents, ExportedRulesAndDates) {
         }
         unfolded += text[i];
     }
-    const std::size_t rdate = unfolded.find("RDATE;VALUE=DATE:20260925,20270915,");
+    const std::size_t rdate = unfolded.find("RDATE;VALUE=DATE:20251006,20260925,20270915,");
     ASSERT_NE(rdate, std::string::npos);
     EXPECT_EQ(unfolded.substr(unfolded.find("\r\n", rdate) - 8, 8), "20480922");
 }
@@ -106,7 +109,7 @@ TEST(IcsEvents, PythonIcalendarReadsTheExport) {
     EXPECT_EQ(
         got[0],
         "reminder-1-20250101@qorvel-wnl 2025-03-12T08:30:00 妈妈生日，记得买蛋糕; 早点回家 1 0");
-    EXPECT_EQ(got[3], "anniversary-1@qorvel-wnl 2025-10-06 奶奶生日 1 23");  // 2026 ... 2048
+    EXPECT_EQ(got[3], "anniversary-1@qorvel-wnl 2024-09-17 奶奶生日 1 24");  // 2025 ... 2048
     EXPECT_EQ(got[5], "anniversary-3@qorvel-wnl 2025-02-28 结婚纪念日 1 0");
 }
 
