@@ -35,26 +35,37 @@ std::string exportEvents(const std::vector<store::ReminderRecord>& reminders,
                          const std::vector<store::AnniversaryRecord>& anniversaries,
                          std::string_view stamp, cal::CalendarDay today);
 
-// What an import found: rows to add, and a line for each event left out.
+// What an import found: rows to add or update (each with its event's UID, empty when it had
+// none), and a line for each event left out.
 struct ImportPlan {
     std::vector<store::ReminderRecord> reminders;
+    std::vector<std::string> reminderUids;
     std::vector<store::AnniversaryRecord> anniversaries;
-    std::vector<std::string> skipped;  // "第3个事件：没有开始时间"
+    std::vector<std::string> anniversaryUids;
+    std::vector<std::string> skipped;  // "第3个事件「周会」：重复规则无法表示…"
 };
 
-// Reads a file's text. A file that is not iCalendar, too large, or holds too many events
-// gives the error text and no plan. `today` is the written date of the new reminders.
+// Reads a file's text. A file that is not iCalendar, too large, too deep, or holds too many
+// events gives the error text and no plan. `today` is the written date of the new reminders.
 struct ImportResult {
     std::optional<ImportPlan> plan;
     std::string error;
 };
 ImportResult planImport(std::string_view text, cal::CalendarDay today);
 
-// Adds a plan's rows in one transaction: all of them or, on any failure, none.
-bool applyImport(const ImportPlan& plan, const store::AppPaths& paths);
+struct ImportCounts {
+    int added = 0;
+    int updated = 0;
+    int unchanged = 0;
+};
 
-// "导入 3 个提醒、1 个纪念日，跳过 2 个事件" and the skipped lines below it.
-std::string importReport(const ImportPlan& plan);
+// Applies a plan in one transaction: all of it or, on any failure, nothing. An event seen
+// before (its UID kept in a table of imported UIDs, or one of our own export's UIDs naming
+// its row) updates that row instead of adding a second; a confirmed reminder stays confirmed.
+std::optional<ImportCounts> applyImport(const ImportPlan& plan, const store::AppPaths& paths);
+
+// "导入 3 个、更新 1 个、未变 2 个，跳过 2 个事件" and the skipped lines below it.
+std::string importReport(const ImportPlan& plan, const ImportCounts& counts);
 
 // One item as a calendar server keeps it: a VCALENDAR holding its one VEVENT. The UID is
 // the caller's (a local id is only unique within one database); `lastModified`

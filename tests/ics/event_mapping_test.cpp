@@ -156,10 +156,14 @@ TEST(IcsEvents, BadEventsAreSkippedWithAReason) {
     EXPECT_EQ(r.plan->reminders[0].txwdate, 20250601);
     EXPECT_EQ(r.plan->reminders[1].txcontent, "it＇s UTC");
     EXPECT_EQ(r.plan->skipped.size(), 4u);
-    EXPECT_EQ(r.plan->skipped[0], "第1个事件：没有开始时间");
+    EXPECT_EQ(r.plan->skipped[0], "第1个事件「no start」：没有开始时间");
     EXPECT_EQ(r.plan->skipped[1], "第2个事件：没有标题");
-    const std::string report = ics::importReport(*r.plan);
-    EXPECT_EQ(report.substr(0, report.find('\n')), "导入 2 个提醒、0 个纪念日，跳过 4 个事件");
+    const std::string report = ics::importReport(*r.plan, {2, 0, 0});
+    EXPECT_EQ(report.substr(0, report.find('\n')),
+              "导入 2 个、更新 0 个、未变 0 个，跳过 4 个事件");
+    EXPECT_EQ(report.substr(report.find('\n') + 1,
+                            report.find('\n', report.find('\n') + 1) - report.find('\n') - 1),
+              "第1个事件「no start」：没有开始时间");
 }
 
 class IcsImportStore : public testsupport::StoreTest {};
