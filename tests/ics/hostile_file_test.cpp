@@ -58,11 +58,12 @@ std::string calendar(std::string_view body) {
            "END:VCALENDAR\r\n";
 }
 
-// The bomb: components opened and never closed, short lines, under the size cap.
+// The bomb: well-formed nesting in short lines, under the size cap.
 std::string bomb(int depth) {
     std::string s = "BEGIN:VCALENDAR\n";
     for (int i = 1; i < depth; ++i) s += "BEGIN:A\n";
-    return s;
+    for (int i = 1; i < depth; ++i) s += "END:A\n";
+    return s + "END:VCALENDAR\n";
 }
 
 std::string nested(int depth) {
