@@ -147,7 +147,7 @@ std::optional<int> ruleDay(const YearlyRule& r, int year) {
 }  // namespace
 
 int64_t TimeValue::wallSeconds() const {
-    return daySeconds(year, month, day) + hour * 3600 + minute * 60 + second;
+    return daySeconds(year, month, day) + int64_t{hour} * 3600 + int64_t{minute} * 60 + second;
 }
 
 std::optional<TimeValue> parseTime(std::string_view v, bool isDate) {
@@ -276,7 +276,8 @@ std::optional<int> zoneOffset(const Component& root, std::string_view tzid, int6
         if (!rules.empty()) {
             const auto rule = parseZoneRule(rules.front()->value, *st);
             if (!rule) return std::nullopt;
-            const int64_t timeOfDay = st->hour * 3600 + st->minute * 60 + st->second;
+            const int64_t timeOfDay =
+                int64_t{st->hour} * 3600 + int64_t{st->minute} * 60 + st->second;
             for (int y : {year - 1, year})
                 if (y > st->year && y <= rule->lastYear)
                     if (auto d = ruleDay(*rule, y))
@@ -312,8 +313,8 @@ std::optional<int64_t> utcToLocal(int64_t utc) {
     const std::time_t t = static_cast<std::time_t>(utc - kUnixEpochDay * kDay);
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return std::nullopt;
-    return daySeconds(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + tm.tm_hour * 3600 +
-           tm.tm_min * 60 + tm.tm_sec;
+    return daySeconds(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + int64_t{tm.tm_hour} * 3600 +
+           int64_t{tm.tm_min} * 60 + tm.tm_sec;
 }
 
 std::optional<int64_t> localToUtc(int64_t local) {
