@@ -159,6 +159,7 @@ std::optional<std::string> readReminder(const Component& root, const Component& 
             }
         }
     }
+    if (!isValidWall(moment)) return "提醒时间无效";
     const int64_t day = moment >= 0 ? moment / kDay : -((-moment + kDay - 1) / kDay);
     const int64_t rest = moment - day * kDay;
     const cal::CivilTime c = cal::civil(cal::DateTime{static_cast<double>(day)});

@@ -152,8 +152,9 @@ int64_t TimeValue::wallSeconds() const {
 
 std::optional<TimeValue> parseTime(std::string_view v, bool isDate) {
     TimeValue t;
+    if (v.size() < 8) return std::nullopt;
     const auto y = digits(v.substr(0, 4)), mo = digits(v.substr(4, 2)), d = digits(v.substr(6, 2));
-    if (v.size() < 8 || !y || !mo || !d) return std::nullopt;
+    if (!y || !mo || !d) return std::nullopt;
     t.year = *y;
     t.month = *mo;
     t.day = *d;
@@ -228,6 +229,11 @@ std::optional<int64_t> parseDuration(std::string_view v) {
     }
     if (!any) return std::nullopt;
     return negative ? -total : total;
+}
+
+bool isValidWall(int64_t wall) {
+    static const int64_t first = daySeconds(100, 1, 1), last = daySeconds(9999, 12, 31) + kDay - 1;
+    return wall >= first && wall <= last;
 }
 
 std::string dateText(int64_t wall) {

@@ -218,6 +218,15 @@ TEST(HostileServerItems, AreOtherWithAReason) {
          }(),
          ""},
         {"a NUL byte", std::string("BEGIN:VCALENDAR\r\n\0", 18), "不是 iCalendar"},
+        // Found by the fuzzer: a date cut short threw out of the reader.
+        {"a date cut short",
+         "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:2ENT\r\nSUMMARY:x\r\n"
+         "END:VEVENT\r\nEND:VCALENDAR\r\n",
+         "没有开始时间"},
+        {"an alarm 999999 weeks ahead",
+         "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20250101T100000\r\nSUMMARY:x\r\n"
+         "BEGIN:VALARM\r\nTRIGGER:P999999W\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         "提醒时间无效"},
     };
     for (const Case& c : cases) {
         const Outcome o = underWatchdog([&] {
