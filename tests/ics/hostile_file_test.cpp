@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "ics/event_mapping.h"
+#include "ics/ics_writer.h"
 #include "platform/bounded_file.h"
 
 namespace {
@@ -241,6 +243,29 @@ TEST(HostileServerItems, AreOtherWithAReason) {
         EXPECT_EQ(o.exitCode, 0) << c.name;
         EXPECT_LT(o.peakKilobytes, kPeakKilobytes) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Found by the fuzzer: a run of 75 UTF-8 continuation bytes gave the folding no place to cut,
+// and writing the title of such an item back never ended.
+TEST(HostileServerItems, TitlesOfBrokenUtf8AreFoldedAndWritten) {
+    const std::string title(200, '\x80');
+    const Outcome o = underWatchdog([&] {
+        std::string out;
+        ics::Writer w(out);
+        w.text("SUMMARY", title);
+        std::size_t longest = 0, from = 0, payload = 0;
+        for (std::size_t nl; (nl = out.find("\r\n", from)) != std::string::npos; from = nl + 2) {
+            longest = std::max(longest, nl - from);
+            payload += nl - from - (from == 0 ? 8 : 1);  // "SUMMARY:" or the folding space
+        }
+        return longest <= 75 && payload == title.size();
+    });
+    EXPECT_TRUE(o.finished);
+    EXPECT_EQ(o.exitCode, 0);
 }
 
 }  // namespace
