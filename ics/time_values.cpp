@@ -262,7 +262,8 @@ std::optional<int> zoneOffset(const Component& root, std::string_view tzid, int6
     if (!zone || zone->components.empty() ||
         static_cast<int>(zone->components.size()) > kMaxObservances)
         return std::nullopt;
-    const int year = cal::civil(cal::DateTime{static_cast<double>(wall / kDay)}).year;
+    const int64_t wallDay = wall >= 0 ? wall / kDay : -((-wall + kDay - 1) / kDay);
+    const int year = cal::civil(cal::DateTime{static_cast<double>(wallDay)}).year;
     std::optional<int64_t> bestOnset;
     int bestOffset = 0, earliestFrom = 0;
     std::optional<int64_t> earliest;

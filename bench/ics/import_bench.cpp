@@ -17,11 +17,13 @@ constexpr cal::CalendarDay kToday{2025, 6, 1};
 const std::string& tenThousandEvents() {
     static const std::string text = [] {
         std::vector<store::ReminderRecord> reminders;
+        reminders.reserve(7000);
         for (int i = 0; i < 7000; ++i)
             reminders.push_back({i + 1, static_cast<int16_t>(i % 4 + 1),
                                  "提醒 " + std::to_string(i) + "：记得带上文件; 还有钥匙", 20250101,
-                                 20250601080000 + (i % 12) * 10000, 20260101, 0});
+                                 20250601080000 + int64_t{i % 12} * 10000, 20260101, 0});
         std::vector<store::AnniversaryRecord> anniversaries;
+        anniversaries.reserve(3000);
         for (int i = 0; i < 3000; ++i)
             anniversaries.push_back(
                 {i + 1, static_cast<int16_t>(i % 3 + 1), "纪念日 " + std::to_string(i),

@@ -25,7 +25,7 @@ namespace {
 
 constexpr cal::CalendarDay kToday{2025, 6, 1};
 constexpr int kDeadlineSeconds = 20;
-constexpr long kPeakKilobytes = 400 * 1024;  // far above the reader's caps, far below a bomb
+constexpr long kPeakKilobytes = 400L * 1024;  // far above the reader's caps, far below a bomb
 
 struct Outcome {
     bool finished = false;
@@ -92,7 +92,7 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
     std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_ + "/" + name;
+        std::string path = dir_ + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -147,14 +147,14 @@ TEST_F(HostileFiles, EachIsRefusedOrReadWithinBounds) {
          [](const Imported& r) { return skippedWith(r, "未知的时区 Bomb"); }},
         {"a FIFO named .ics",
          [&] {
-             const std::string p = dir_ + "/pipe.ics";
+             std::string p = dir_ + "/pipe.ics";
              mkfifo(p.c_str(), 0600);
              return p;
          },
          [](const Imported& r) { return r.fileError == platform::FileReadError::NotRegular; }},
         {"a link to /dev/zero",
          [&] {
-             const std::string p = dir_ + "/zero.ics";
+             std::string p = dir_ + "/zero.ics";
              if (symlink("/dev/zero", p.c_str()) != 0) return std::string();
              return p;
          },
