@@ -25,7 +25,13 @@ namespace {
 
 constexpr cal::CalendarDay kToday{2025, 6, 1};
 constexpr int kDeadlineSeconds = 20;
-constexpr long kPeakKilobytes = 400L * 1024;  // far above the reader's caps, far below a bomb
+// Far above what the reader's caps allow, far below what a bomb costs; AddressSanitizer's
+// shadow memory counts in the child's peak too.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakKilobytes = 1200L * 1024;
+#else
+constexpr long kPeakKilobytes = 400L * 1024;
+#endif
 
 struct Outcome {
     bool finished = false;
