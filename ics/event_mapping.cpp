@@ -214,13 +214,13 @@ cal::AnnualDate annualDateOf(const store::AnniversaryRecord& a) {
 
 std::string exportEvents(const std::vector<store::ReminderRecord>& reminders,
                          const std::vector<store::AnniversaryRecord>& anniversaries,
-                         std::string_view stamp, cal::CalendarDay today) {
+                         std::string_view stamp, cal::CalendarDay today, LunarForm form) {
     std::string out;
     Writer w(out);
     beginCalendar(w);
     for (const store::ReminderRecord& r : reminders) writeReminder(w, r, fileUid(r), stamp, {});
     for (const store::AnniversaryRecord& a : anniversaries)
-        writeAnniversary(w, a, fileUid(a), stamp, {}, today, LunarForm::Dated);
+        writeAnniversary(w, a, fileUid(a), stamp, {}, today, form);
     w.end("VCALENDAR");
     return out;
 }

@@ -33,7 +33,8 @@ cal::AnnualDate annualDateOf(const store::AnniversaryRecord& a);
 // ("YYYYMMDDTHHMMSSZ"); `today` chooses the first year of an anniversary's events.
 std::string exportEvents(const std::vector<store::ReminderRecord>& reminders,
                          const std::vector<store::AnniversaryRecord>& anniversaries,
-                         std::string_view stamp, cal::CalendarDay today);
+                         std::string_view stamp, cal::CalendarDay today,
+                         LunarForm form = LunarForm::Dated);
 
 // What an import found: rows to add or update (each with its event's UID, empty when it had
 // none), and a line for each event left out.

@@ -177,7 +177,7 @@ cal::CalendarDay todayOf(const appcontext::AppContext& context) {
 
 }  // namespace
 
-CalendarFileResult DataManager::exportCalendar(const std::string& path) const {
+CalendarFileResult DataManager::exportCalendar(const std::string& path, ics::LunarForm form) const {
     CalendarFileResult out;
     store::DataStore db(context_.paths);
     std::vector<store::ReminderListRow> rows;
@@ -208,7 +208,7 @@ CalendarFileResult DataManager::exportCalendar(const std::string& path) const {
         ics::exportEvents(reminders, *anniversaries,
                           ics::utcValue(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
                                         tm.tm_min, tm.tm_sec),
-                          todayOf(context_));
+                          todayOf(context_), form);
     // A temporary file beside the target, renamed over it: never a half-written calendar.
     // O_EXCL and O_NOFOLLOW: a link planted at the temporary name is not followed.
     const std::string temp = path + ".part";

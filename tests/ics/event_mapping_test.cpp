@@ -59,6 +59,11 @@ TEST(IcsEvents, ExportedRulesAndDates) {
     // through the engine's last year.
     EXPECT_NE(text.find("DTSTART;VALUE=DATE:20240917\r\n"), std::string::npos);
     EXPECT_EQ(text.find("RSCALE"), std::string::npos);
+    // On request the export carries the RFC 7529 rule as well.
+    const std::string withRule = ics::exportEvents(kReminders, kAnniversaries, "20250601T000000Z",
+                                                   kToday, ics::LunarForm::Rscale);
+    EXPECT_NE(withRule.find("RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=8;BYMONTHDAY=15"),
+              std::string::npos);
     const std::string rscale = ics::anniversaryResource(kAnniversaries[3], "u", "20250601T000000Z",
                                                         "", kToday, ics::LunarForm::Rscale);
     EXPECT_NE(rscale.find("RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=6L;BYMONTHDAY=1;SKIP=BACKWARD"),
