@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ics/event_mapping.h"
 #include "store/list_rows.h"
 
 namespace appcontext {
@@ -69,7 +70,10 @@ public:
     ActionResult clear(DataTab tab);
 
     // Every reminder and anniversary as an .ics file at `path` (written whole or not at all).
-    [[nodiscard]] CalendarFileResult exportCalendar(const std::string& path) const;
+    // `form`: lunar anniversaries as dated days (read by every client) or with the RFC 7529
+    // rule as well.
+    [[nodiscard]] CalendarFileResult exportCalendar(
+        const std::string& path, ics::LunarForm form = ics::LunarForm::Dated) const;
     // The events of an .ics file as reminders and anniversaries, all of them or none.
     [[nodiscard]] CalendarFileResult importCalendar(const std::string& path) const;
 
