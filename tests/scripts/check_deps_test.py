@@ -30,6 +30,8 @@ BREAKING = [
     ("parent folder", {"calendar/a.cpp": '#include "../store/record.h"\n'}, "store/record.h"),
     ("through the own folder", {"calendar/a.cpp": '#include "calendar/../store/record.h"\n'},
      "store/record.h"),
+    ("a header not written yet", {"calendar/a.cpp": '#include "store/later.h"\n'},
+     "store/later.h"),
     ("a .hpp header", {"calendar/a.hpp": '#include "store/record.h"\n'}, "calendar/a.hpp:1"),
     ("a .cc source", {"calendar/a.cc": '#include "store/record.h"\n'}, "calendar/a.cc:1"),
     ("computed include", {"calendar/a.cpp": '#define H "store/record.h"\n#include H\n'},
@@ -53,6 +55,14 @@ BREAKING = [
      {"calendar/CMakeLists.txt": "add_library(calendar STATIC a.cpp)\n"
                                  "target_link_libraries(calendar PRIVATE Qt6::Core\n  store)\n",
       "store/CMakeLists.txt": "add_library(store STATIC b.cpp)\n"}, "may not link store"),
+    ("a Q_OBJECT class without moc",
+     {"calendar/CMakeLists.txt": "add_library(calendar STATIC w.cpp)\n",
+      "calendar/w.h": "class W : public QObject {\n    Q_OBJECT\n};\n"}, "calendar/w.h declares"),
+    ("moc without a Q_OBJECT class",
+     {"calendar/CMakeLists.txt": "add_library(calendar STATIC a.cpp)\n"
+                                 "set_target_properties(calendar PROPERTIES AUTOMOC ON)\n",
+      "calendar/a.cpp": "// no Q_OBJECT here\n"}, "no source in calendar/"),
+    ("moc for every target", {"CMakeLists.txt": "set(CMAKE_AUTOMOC ON)\n"}, "every target"),
     ("a header filter that leaves out a folder",
      {".clang-tidy": "HeaderFilterRegex: '/(calendar|platform|tests)/[a-z_]+\\.h$'\n"},
      "leaves out headers in store/"),
@@ -65,7 +75,10 @@ ALLOWED = {
         '#include "version.h"\n#include <QtCore/QString>\n'),
     "store/CMakeLists.txt": "add_library(store STATIC a.cpp)\n"
                             "target_link_libraries(store PUBLIC platform Qt6::Core)\n",
-    "platform/CMakeLists.txt": "add_library(platform STATIC p.cpp)\n",
+    "platform/CMakeLists.txt": "add_library(platform STATIC p.cpp)\n"
+                               "set_target_properties(platform PROPERTIES AUTOMOC ON)\n",
+    "platform/p.h": "class P : public QObject {\n    Q_OBJECT\n};\n",
+    "CMakeLists.txt": "# set(CMAKE_AUTOMOC ON) was the old way\nset(CMAKE_AUTORCC ON)\n",
     "calendar/b.hpp": (
         '// #include "store/record.h"\n/* #include "store/record.h"\n*/\n'
         'auto s = R"(\n#include "store/record.h"\n)";\n'
