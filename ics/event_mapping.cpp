@@ -14,6 +14,7 @@
 #include "store/compact_date.h"
 #include "store/data_store.h"
 #include "store/stored_text.h"
+#include "version.h"
 
 namespace ics {
 namespace {
@@ -273,7 +274,7 @@ EventKind readEvent(icalcomponent* ev, cal::CalendarDay today, store::ReminderRe
 void beginCalendar(Writer& w) {
     w.begin("VCALENDAR");
     w.line("VERSION", "2.0");
-    w.line("PRODID", "-//Qorvel//Qorvel万年历 7.5//ZH");
+    w.line("PRODID", "-//Qorvel//Qorvel万年历 " QORVEL_VERSION "//ZH");
     w.line("CALSCALE", "GREGORIAN");
 }
 
