@@ -11,8 +11,13 @@
 #include <cctype>
 #include <memory>
 
+#include "version.h"
+
 namespace online {
 namespace {
+
+// What the sessions' requests name themselves; the page fetches pose as a browser instead.
+constexpr const char* kSessionAgent = "QorvelCal/" QORVEL_VERSION;
 
 bool curlReady() {
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -344,7 +349,7 @@ HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::str
     headerList.reset(list);
     bool ok = set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
               set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, "QorvelCal/7.5") &&
+              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, kSessionAgent) &&
               set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
               set(c, CURLOPT_FOLLOWLOCATION, 0L) && set(c, CURLOPT_SSL_VERIFYPEER, 1L) &&
               set(c, CURLOPT_SSL_VERIFYHOST, 2L) && set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&
