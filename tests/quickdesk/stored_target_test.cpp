@@ -35,8 +35,10 @@ protected:
         if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner);
     }
     // "@" stands for the fixture's folder.
-    QString at(QString text) const { return text.replace(QLatin1Char('@'), dir_.path()); }
-    QStringList at(QStringList texts) const {
+    [[nodiscard]] QString at(QString text) const {
+        return text.replace(QLatin1Char('@'), dir_.path());
+    }
+    [[nodiscard]] QStringList at(QStringList texts) const {
         for (QString& t : texts) t = at(t);
         return texts;
     }
