@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "version.h"
 
 namespace {
 

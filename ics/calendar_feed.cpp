@@ -5,6 +5,7 @@
 #include "calendar/calendar.h"
 #include "calpage/festivals.h"
 #include "ics/ics_writer.h"
+#include "version.h"
 
 namespace ics {
 namespace {
@@ -65,7 +66,7 @@ void writeCalendarFeed(const FeedOptions& o, std::string& out) {
     Writer& w = feed.writer();
     w.begin("VCALENDAR");
     w.line("VERSION", "2.0");
-    w.line("PRODID", "-//Qorvel//qorvel-cal 7.5//ZH");
+    w.line("PRODID", "-//Qorvel//qorvel-cal " QORVEL_VERSION "//ZH");
     w.line("CALSCALE", "GREGORIAN");
     w.line("METHOD", "PUBLISH");
     w.text("X-WR-CALNAME", "Qorvel万年历");

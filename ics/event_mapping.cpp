@@ -16,6 +16,7 @@
 #include "ics/time_values.h"
 #include "store/compact_date.h"
 #include "store/stored_text.h"
+#include "version.h"
 
 namespace ics {
 namespace {
@@ -138,7 +139,7 @@ void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_
 void beginCalendar(Writer& w) {
     w.begin("VCALENDAR");
     w.line("VERSION", "2.0");
-    w.line("PRODID", "-//Qorvel//Qorvel万年历 7.5//ZH");
+    w.line("PRODID", "-//Qorvel//Qorvel万年历 " QORVEL_VERSION "//ZH");
     w.line("CALSCALE", "GREGORIAN");
 }
 

@@ -352,7 +352,7 @@ HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::str
     headerList.reset(list);
     bool ok = set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
               set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, "QorvelCal/7.5") &&
+              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, userAgent().c_str()) &&
               set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
               set(c, CURLOPT_FOLLOWLOCATION, 0L) && set(c, CURLOPT_SSL_VERIFYPEER, 1L) &&
               set(c, CURLOPT_SSL_VERIFYHOST, 2L) && set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&

@@ -44,12 +44,12 @@ struct FetchResult {
     FetchError error = FetchError::Other;
     long status = 0;           // the HTTP status of the last answer; 0 when none came
     std::string body;          // the whole body of that answer, whatever its status
-    std::string effectiveUrl;  // the address the request ended at, after re[[nodiscard]] directs
+    std::string effectiveUrl;  // the address the request ended at, after redirects
 
     [[nodiscard]] bool ok() const {
         return error == FetchError::None && status >= 200 && status < 300;
     }
-    // The body of a 2xx answer, empty bytes otherwise: what the page reade[[nodiscard]] rs take.
+    // The body of a 2xx answer, empty bytes otherwise: what the page readers take.
     [[nodiscard]] std::string bodyIfOk() const { return ok() ? body : std::string(); }
 };
 

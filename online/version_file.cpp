@@ -4,10 +4,7 @@
 #include "online/gbk.h"
 #include "online/notice.h"
 #include "online/text_ops.h"
-
-#ifndef QORVEL_FILE_VERSION
-#define QORVEL_FILE_VERSION "7.5.0.0"
-#endif
+#include "version.h"
 
 namespace online {
 

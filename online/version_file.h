@@ -13,7 +13,7 @@ namespace online {
 
 class SharedNotice;
 
-// The version this program states for itself ("7.5.0.0").
+// The version this program states for itself, QORVEL_FILE_VERSION ("7.5.0.0").
 std::string currentVersion();
 
 struct VersionFile {

@@ -4,11 +4,9 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
-#include <QStandardPaths>
 
 #include "quickdesk/icon_list.h"
 #include "quickdesk/launch_plan.h"
-#include "quickdesk/launcher_entry.h"
 #include "quickdesk/regular_file.h"
 
 namespace quickdesk {
@@ -24,20 +22,6 @@ QImage fromIcon(const QIcon& icon) {
 }
 
 }  // namespace
-
-QString programOfTarget(const QString& target) {
-    if (target.isEmpty()) return {};
-    const QFileInfo whole(target);
-    if (whole.isAbsolute() && whole.exists()) return whole.absoluteFilePath();
-    std::vector<std::string> args;
-    if (!splitExec(target.toStdString(), args) || args.empty()) return {};
-    const QString program = QString::fromStdString(args.front());
-    const QFileInfo fi(program);
-    if (fi.isAbsolute()) return fi.exists() ? fi.absoluteFilePath() : QString();
-    // A bare name runs from PATH; a relative path would depend on the working folder.
-    if (program.contains(QLatin1Char('/'))) return {};
-    return QStandardPaths::findExecutable(program);
-}
 
 QImage SystemIconSource::iconFor(const QString& iconKey, const QString& target) const {
     if (!iconKey.isEmpty()) {

@@ -24,8 +24,4 @@ public:
     [[nodiscard]] QImage iconFor(const QString& iconKey, const QString& target) const override;
 };
 
-// The program file a target runs: the target itself when it names a file, else the first
-// argument of its command line, searched on PATH when it is a bare name. "" when not found.
-QString programOfTarget(const QString& target);
-
 }  // namespace quickdesk

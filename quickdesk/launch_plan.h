@@ -7,6 +7,26 @@
 
 namespace quickdesk {
 
+// A stored target read once, for every question asked of it: an existing file or folder
+// named by its absolute path, else a command line.
+struct StoredTarget {
+    QString file;         // the existing file or folder, absolute; "" for a command line
+    QStringList command;  // the program as written, then its arguments; empty when unsplittable
+};
+
+StoredTarget readTarget(const QString& target);
+
+// The program file a target runs: the file itself, else the command's program, searched on
+// PATH when it is a bare name (a relative path would depend on the working folder). "" when
+// there is none.
+QString programOf(const StoredTarget& t);
+QString programOfTarget(const QString& target);
+
+// The file name the target's program is written with: the file's, else the command's first
+// word's; the whole target when it cannot be read as either. It names the item the add action
+// stores, whether or not the program is there.
+QString writtenFileName(const QString& target);
+
 struct LaunchPlan {
     enum Kind { Nothing, OpenWithDefault, RunProgram } kind = Nothing;
     QString path;     // OpenWithDefault: what is opened

@@ -9,6 +9,7 @@
 
 #include "appcontext/app_context.h"
 #include "quickdesk/desk_layout.h"
+#include "quickdesk/launch_plan.h"
 #include "quickdesk/launcher_entry.h"
 #include "quickdesk/regular_file.h"
 #include "store/data_store.h"
@@ -64,23 +65,8 @@ int storeItemWithIcons(store::DataStore& db, const store::DeskItem& item, const 
 
 }  // namespace
 
-// The program file a target runs: the target itself, or the first word of a command line.
-QString programFileOf(const QString& target) {
-    QString program = target;
-    const QFileInfo whole(target);
-    if (!(whole.isAbsolute() && whole.exists())) {
-        std::vector<std::string> args;
-        if (splitExec(target.toStdString(), args) && !args.empty())
-            program = QString::fromStdString(args.front());
-    }
-    return program;
-}
-
 QString programName(const QString& target) {
-    const QString program = programFileOf(target);
-    QString name = program.mid(program.lastIndexOf(QLatin1Char('/')) + 1);
-    name.remove(QStringLiteral(".exe"));
-    return name;
+    return writtenFileName(target).remove(QStringLiteral(".exe"));
 }
 
 QuickDesk::QuickDesk(appcontext::AppContext& context, const IconSource& icons, QStringList folders)
@@ -205,9 +191,8 @@ AddOutcome QuickDesk::addProgram(const QString& chosenPath) {
     const bool iconTaken = withIcon.append(iconSource_.iconFor(iconKey, target));
     store::DataStore db = openStore(context_);
     if (db.countDeskItemsByFile(target.toStdString()).value_or(0) != 0) {
-        // ".exe" only where there is one (a Windows program); otherwise the name alone.
-        const bool exe =
-            programFileOf(target).endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive);
+        // ".exe" only where the name lost one (a Windows program); otherwise the name alone.
+        const bool exe = writtenFileName(target).endsWith(QStringLiteral(".exe"));
         out.message = name + QString::fromUtf8(exe ? kExistsSuffix : kNamedExistsSuffix);
         return out;
     }

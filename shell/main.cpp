@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/application.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so they work without a display.

@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "ui/layout_table.h"
+#include "version.h"
 
 namespace shell {
 
-inline constexpr std::string_view kMainCaption = "Qorvel万年历 V7.5";
+inline constexpr std::string_view kMainCaption = "Qorvel万年历 V" QORVEL_VERSION;
 inline constexpr std::string_view kTrayTip =
     "Qorvel万年历-不仅是一款最全万年历更是最好用的用户桌面辅助工具";
 

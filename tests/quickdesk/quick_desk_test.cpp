@@ -354,6 +354,26 @@ TEST_F(QuickDeskTest, LaunchersAreNamedAsTheDesktopNamesThem) {
     EXPECT_EQ(desk.addProgram("/usr/bin/plain").message, "plain已存在");
 }
 
+// The name loses ".exe" and the message gives it back, so both read the file name alike.
+TEST_F(QuickDeskTest, TheExistsMessageRestoresOnlyTheExeTheNameLost) {
+    const struct {
+        const char* target;
+        const char* message;
+    } cases[] = {
+        {"/usr/bin/setup.exe", "setup.exe已存在"},
+        {"/usr/bin/Setup.EXE", "Setup.EXE已存在"},
+        {"/usr/bin/plain", "plain已存在"},
+    };
+    QuickDesk desk(context_, icons_, {});
+    ASSERT_TRUE(desk.load(false));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_TRUE(desk.addProgram(QString::fromUtf8(c.target)).added);
+        EXPECT_EQ(desk.addProgram(QString::fromUtf8(c.target)).message,
+                  QString::fromUtf8(c.message));
+    }
+}
+
 TEST_F(QuickDeskTest, AFailedIconSaveTakesTheNewRowBackToo) {
     QuickDesk desk(context_, icons_, {});
     ASSERT_TRUE(desk.load(false));
