@@ -94,8 +94,8 @@ int runAnniversary(const Args& a) {
     const std::vector<cal::Occurrence> days =
         cal::nextOccurrences(date, {from.year, from.month, from.day}, count);
     if (days.empty())
-        return fail(kExitOutOfRange,
-                    "anniversary: no date ahead; lunar dates are known up to 2048-12-31");
+        return fail(kExitOutOfRange, "anniversary: no date ahead; lunar dates are known up to " +
+                                         dateText(cal::kLastYear, 12, 31));
     const bool json = a.has("--json");
     Out out;
     for (const cal::Occurrence& o : days) {

@@ -280,6 +280,7 @@ void CalendarPage::createCells() {
         restMarks_[size_t(i - 1)] = mark(QStringLiteral("restMark%1"), r.width - 11, 0);
         anniversaryMarks_[size_t(i - 1)] =
             mark(QStringLiteral("anniversaryMark%1"), r.width - 11, r.height - 11);
+        uncertainMarks_[size_t(i - 1)] = mark(QStringLiteral("uncertainMark%1"), 0, r.height - 11);
     }
 }
 
@@ -306,6 +307,11 @@ void CalendarPage::refreshGrid() {
         anniversary->setText(QStringLiteral("♥"));
         anniversary->setStyleSheet(QStringLiteral("color:#ff7fb0;background:transparent;"));
         anniversary->setVisible(cell.anniversary);
+        // A quiet grey ring: the cell's tooltip says why.
+        QLabel* uncertain = uncertainMarks_[size_t(i)];
+        uncertain->setText(QStringLiteral("◌"));
+        uncertain->setStyleSheet(QStringLiteral("color:#9a9a9a;background:transparent;"));
+        uncertain->setVisible(cell.uncertain);
     }
     yearLabel_->setText(QString::fromUtf8(navigator_.yearLabel()));
     monthLabel_->setText(QString::fromUtf8(navigator_.monthLabel()));
