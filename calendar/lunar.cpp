@@ -93,8 +93,7 @@ namespace {
 
 // Every month of the table in order: its first day from the epoch and its name, packed as
 // year offset (9 bits), month (4) and leap flag (1). Built by the compiler from the two small
-// generated arrays; a day finds its month through kMonthOfBlock, so a conversion costs a
-// load, at most two comparisons and a subtraction.
+// generated arrays.
 constexpr int kMonthCount = [] {
     int n = 0;
     for (int row = 0; row < kYears; ++row) n += leapOfRow(row) ? 13 : 12;
@@ -123,34 +122,38 @@ struct MonthTable {
 constexpr MonthTable kMonths;
 static_assert(kMonths.first[kMonthCount] > kLastDayFromEpoch);
 
-// Index of the month holding day 32·b; the month of a day in that block is it or one of the
-// next two (no month is shorter than 29 days).
-constexpr int kBlockDays = 32;
-constexpr int kBlocks = kLastDayFromEpoch / kBlockDays + 1;
-struct BlockTable {
-    std::array<std::uint16_t, kBlocks> month{};
-    constexpr BlockTable() {
-        int i = 0;
-        for (int b = 0; b < kBlocks; ++b) {
-            while (kMonths.first[i + 1] <= b * kBlockDays) ++i;
-            month[b] = static_cast<std::uint16_t>(i);
+// Index of each lunar year's first month in kMonths.
+constexpr std::array<std::uint16_t, kYears + 1> kYearFirstMonth = [] {
+    std::array<std::uint16_t, kYears + 1> out{};
+    for (int row = 0; row < kYears; ++row)
+        out[row + 1] = static_cast<std::uint16_t>(out[row] + (leapOfRow(row) ? 13 : 12));
+    return out;
+}();
+static_assert(kYearFirstMonth[kYears] == kMonthCount);
+
+// The lunar date of every day of the range, packed as year offset (9 bits), month (4), leap
+// flag (1) and day (5): one load per conversion, as toLunar is called for every cell and
+// every day of a listing. Built by the compiler from the month table above.
+constexpr int kDayCount = kLastDayFromEpoch - kFirstDayFromEpoch + 1;
+struct DayTable {
+    std::array<std::uint32_t, kDayCount> packed{};
+    constexpr DayTable() {
+        for (int i = 0; i < kMonthCount; ++i) {
+            const std::uint32_t name = kMonths.name[i];
+            for (int n = kMonths.first[i]; n < kMonths.first[i + 1]; ++n)
+                if (n >= kFirstDayFromEpoch && n <= kLastDayFromEpoch)
+                    packed[n - kFirstDayFromEpoch] =
+                        name << 5 | static_cast<std::uint32_t>(n - kMonths.first[i] + 1);
         }
     }
 };
-constexpr BlockTable kMonthOfBlock;
+constexpr DayTable kDays;
 
-int monthIndexOfDay(int n) {
-    int i = kMonthOfBlock.month[n / kBlockDays];
-    while (kMonths.first[i + 1] <= n) ++i;
-    return i;
-}
-
-// n: days since the epoch, already checked to lie in the table.
+// n: days since the epoch, already checked to lie in the range.
 LunarDate lunarOfDay(int n) {
-    const int i = monthIndexOfDay(n);
-    const unsigned p = kMonths.name[i];
-    return LunarDate{kFirstLunarYear + int(p >> 5), int(p >> 1 & 0xF), n - kMonths.first[i] + 1,
-                     (p & 1) != 0};
+    const std::uint32_t p = kDays.packed[n - kFirstDayFromEpoch];
+    return LunarDate{kFirstLunarYear + int(p >> 10), int(p >> 6 & 0xF), int(p & 0x1F),
+                     (p >> 5 & 1) != 0};
 }
 
 // The uncertain months as month-table names (same packing), sorted for a binary search.
@@ -199,39 +202,25 @@ void stepDay(int& year, int& month, int& day, bool forward) {
     day = static_cast<int>(static_cast<unsigned>(next.day()));
 }
 
-// A bounded search: candidates start at the day with the same numbers as the lunar date and
-// walk toward it one day at a time, with 31-day jumps across a leap month. Dates that do not
-// exist never match.
+// The month is found by its place in its year (a leap month takes the slot after its
+// namesake); a day past the month's length, or outside the range, does not exist.
 bool fromLunar(int lunarYear, int month, int day, bool leap, int& year, int& gMonth, int& gDay) {
     if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear || month < 1 || month > 12)
         return false;
     if (day < 1 || day > 30) return false;  // no lunar month has such a day
-    if (leap && leapMonthOf(lunarYear) != month) leap = false;
-
-    int n = daysFromEpoch(lunarYear, month, day);
-    LunarDate last{0, 0, 0, false};
-    for (int comparisons = 1; comparisons <= 100; ++comparisons) {
-        // Outside the range the last converted date stands, so the walk keeps its direction.
-        if (n >= kFirstDayFromEpoch && n <= kLastDayFromEpoch) last = lunarOfDay(n);
-        const int cmp = last.year != lunarYear ? (last.year < lunarYear ? -1 : 1)
-                        : last.month != month  ? (last.month < month ? -1 : 1)
-                        : last.day != day      ? (last.day < day ? -1 : 1)
-                                               : 0;
-        if (cmp == 0) {
-            if (last.leap == leap) {
-                const CivilDay g = civilOfDay(n);
-                year = g.year;
-                gMonth = g.month;
-                gDay = g.day;
-                return true;
-            }
-            // Converted into the leap month when the ordinary one is meant, or the reverse.
-            n += last.leap ? -31 : 31;
-        } else {
-            n += cmp < 0 ? 1 : -1;
-        }
-    }
-    return false;
+    const int row = lunarYear - kFirstLunarYear;
+    const int L = leapOfRow(row);
+    if (leap && L != month) leap = false;  // no such leap month: the ordinary one is meant
+    const int slot = L != 0 && (month > L || leap) ? month : month - 1;
+    const int i = kYearFirstMonth[row] + slot;
+    if (day > kMonths.first[i + 1] - kMonths.first[i]) return false;
+    const int n = kMonths.first[i] + day - 1;
+    if (n < kFirstDayFromEpoch || n > kLastDayFromEpoch) return false;
+    const CivilDay g = civilOfDay(n);
+    year = g.year;
+    gMonth = g.month;
+    gDay = g.day;
+    return true;
 }
 
 }  // namespace cal

@@ -27,8 +27,8 @@ int lunarYearDays(int lunarYear);
 // Gregorian -> lunar for 1900-01-01 ... 2199-12-31 (the time of day plays no part).
 bool toLunar(DateTime t, LunarDate& out);
 bool toLunar(int year, int month, int day, LunarDate& out);
-// Lunar -> Gregorian by a bounded search over toLunar; outputs meaningful only on success,
-// which needs the Gregorian day to lie in the range.
+// Lunar -> Gregorian; outputs meaningful only on success, which needs the date to exist and its
+// Gregorian day to lie in the range. A leap flag for a month that has no leap month is ignored.
 
 bool fromLunar(int lunarYear, int month, int day, bool leap, int& year, int& gMonth, int& gDay);
 
