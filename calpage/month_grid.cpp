@@ -180,15 +180,15 @@ bool buildMonthGrid(cal::DateTime date, const TodayDate& today, const GridMarks&
     const bool lastMonthShown = c.year == kLastGridYear && c.month == 12;
     for (int i = 1; i <= kCellCount; ++i) {
         DayCell& cell = grid.cells[i - 1];
-        if (i <= s.leadingCount && firstMonthShown) {
+        const bool leading = i <= s.leadingCount;
+        const bool trailing = i > s.leadingCount + s.monthDays;
+        if ((leading && firstMonthShown) || (trailing && lastMonthShown)) {
             blankCell(cell);
-        } else if (i <= s.leadingCount) {
+        } else if (leading) {
             fillCell(cell, CellKind::Previous, s.prevYear, s.prevMonth,
                      s.prevMonthDays - s.leadingCount + i);
-        } else if (i <= s.leadingCount + s.monthDays) {
+        } else if (!trailing) {
             fillCell(cell, CellKind::Current, c.year, c.month, i - s.leadingCount);
-        } else if (lastMonthShown) {
-            blankCell(cell);
         } else {
             fillCell(cell, CellKind::Next, s.nextYear, s.nextMonth,
                      i - s.leadingCount - s.monthDays);

@@ -85,8 +85,11 @@ void writeAnniversary(Writer& w, const store::AnniversaryRecord& a, std::string_
                       bool lunarRule = true) {
     const cal::AnnualDate date = annualDateOf(a);
     const int count = date.lunar ? kLastExpandedYear - today.year + 2 : 1;
-    const std::vector<cal::Occurrence> days =
+    std::vector<cal::Occurrence> days =
         cal::nextOccurrences(date, {today.year, 1, 1}, count < 1 ? 1 : count);
+    // The lunar table now runs past the horizon: the RDATEs stop at it, not at the table's end.
+    while (date.lunar && days.size() > 1 && days.back().day.year > kLastExpandedYear)
+        days.pop_back();
     if (days.empty()) return;
     const cal::CalendarDay first = days.front().day;
     cal::CalendarDay next = first;
