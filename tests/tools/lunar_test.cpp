@@ -187,6 +187,7 @@ TEST(LunarUncertainty, OnlyTheMonthsNearMidnightPastTheObservedYears) {
     applyCorrections(months);
     const std::vector<LunarMonth> marked = uncertainMonths(sky(), months);
     std::vector<int> starts;
+    starts.reserve(marked.size());
     for (const LunarMonth& m : marked) starts.push_back(dateNumber(m.firstDay));
     EXPECT_EQ(starts, (std::vector<int>{20570928, 20970807}));
     const std::string text = formatLunarTable(tableRows(months), marked);
