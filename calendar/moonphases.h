@@ -1,4 +1,5 @@
-// New and full moons of 1901-2048 to the second (UTC+8), from a constant table.
+// New and full moons of kFirstMoonPhaseYear ... kLastMoonPhaseYear to the second (UTC+8), from a
+// constant table.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ constexpr MoonPhase phaseOf(const MoonPhaseRecord& r) {
     return r.phase == 0 ? MoonPhase::New : MoonPhase::Full;
 }
 
-// The records of Gregorian year y in time order; empty outside 1901-2048.
+// The records of Gregorian year y in time order; empty outside the table's years.
 std::span<const MoonPhaseRecord> moonPhaseRecords(int year);
 
 }  // namespace cal

@@ -6,19 +6,20 @@
 namespace cal {
 
 inline constexpr int kFirstTermYear = 1880;
-inline constexpr int kLastTermYear = 2079;
+inline constexpr int kLastTermYear = 2220;
 
-inline constexpr int kFirstLunarYear = 1901;
-inline constexpr int kLastLunarYear = 2049;
+// Lunar 1899 is whole in the table so that 1900-01-01 (its eleventh month) has a date.
+inline constexpr int kFirstLunarYear = 1899;
+inline constexpr int kLastLunarYear = 2199;
 
-inline constexpr int kFirstMoonPhaseYear = 1901;
-inline constexpr int kLastMoonPhaseYear = 2048;
+inline constexpr int kFirstMoonPhaseYear = 1900;
+inline constexpr int kLastMoonPhaseYear = 2199;
 
-// Gregorian 1901-02-19 (lunar 1901-01-01) ... 2048-12-31.
-inline constexpr int kFirstYear = 1901;
-inline constexpr int kFirstMonth = 2;
-inline constexpr int kFirstDay = 19;
-inline constexpr int kLastYear = 2048;
+// Gregorian 1900-01-01 ... 2199-12-31.
+inline constexpr int kFirstYear = 1900;
+inline constexpr int kFirstMonth = 1;
+inline constexpr int kFirstDay = 1;
+inline constexpr int kLastYear = 2199;
 
 // Whether y-m-d lies in kFirstYear-kFirstMonth-kFirstDay ... kLastYear-12-31 (fields compared
 // in order; whether the date exists is a separate question).

@@ -109,11 +109,11 @@ int dayPillarOfDate(int year, int month, int day) {
 bool fourPillars(DateTime t, int* yearOut, int* monthOut, int* dayOut, int* hourOut) {
     if (!isValid(t)) return false;
     const CivilTime c = civil(t);
-    if (c.year <= 1900) return false;
+    if (c.year < kFirstYear) return false;
 
     int Y = 0, M = 0, D = 0, H = 0;
     if (inEngineRange(c.year, c.month, c.day)) {
-        Y = (c.year - 1901) % 60 + 38;
+        Y = (c.year - 1901 + 60) % 60 + 38;  // the year is 1900 or later here
         if (Y > 60) Y -= 60;
 
         // The current term: the day's own term once its second has come, else the last term
@@ -137,8 +137,9 @@ bool fourPillars(DateTime t, int* yearOut, int* monthOut, int* dayOut, int* hour
         M = kIndexOf[(yinMonthStem(stemOf(Y)) - 1 + monthOffset) % 10][branch - 1];
 
         // 1901-01-01 (己卯, 16) is day 367 of the moment count.
-        const int64_t dayNo = toSeconds(t) / 86400;  // t is after 1900 here, so not negative
-        D = static_cast<int>((dayNo - 367) % 60) + 16;
+        // t is in the range here: dayNo is at least 2 (1900-01-01), so 420 keeps it positive.
+        const int64_t dayNo = toSeconds(t) / 86400;
+        D = static_cast<int>((dayNo - 367 + 420) % 60) + 16;
         if (D > 60) D -= 60;
         if (c.hour >= 23) D = D == 60 ? 1 : D + 1;
 

@@ -1,4 +1,4 @@
-// The 24 solar terms of 1880-2079 to the second (UTC+8), and the four pillars of a moment.
+// The 24 solar terms of 1880-2220 to the second (UTC+8), and the four pillars of a moment.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +53,9 @@ struct SolarTermRecord {
 // The raw record of year y, table term t; nullptr outside the table.
 const SolarTermRecord* solarTermRecord(int year, TableTerm t);
 
-// The term that falls on that day; TableTerm{0} when none or outside 1880-2079.
+// The term that falls on that day; TableTerm{0} when none or outside the table.
 TableTerm solarTermOfDay(int year, int month, int day);
-// The term's instant; kNeutralDateTime for a year outside 1880-2079 or a bad number.
+// The term's instant; kNeutralDateTime for a year outside the table or a bad number.
 DateTime solarTermTime(int year, Term t);
 // Name of the term on that lunar date, or ""; `term` (when given) receives it (Term{0} for
 // none) unless the lunar date does not convert.
@@ -73,13 +73,13 @@ struct TermsAround {
     TermInstant current;
     TermInstant next;
 };
-// Empty when t's year or a neighbouring year is outside 1880-2079 (kFirstTermYear + 1 ...
+// Empty when t's year or a neighbouring year is outside the table (kFirstTermYear + 1 ...
 // kLastTermYear - 1 always answer).
 std::optional<TermsAround> termsAround(DateTime t);
 
 // Sexagenary indexes (1-60, 1 = 甲子) of the moment's year, month, day and hour.
-// false: rejected (not a date, or year <= 1900), outputs untouched.
-// true with zeros: outside 1901-02-19 ... 2048-12-31.
+// false: rejected (not a date, or a year before kFirstYear), outputs untouched.
+// true with zeros: after kLastYear.
 bool fourPillars(DateTime t, int* year = nullptr, int* month = nullptr, int* day = nullptr,
                  int* hour = nullptr);
 bool fourPillarTexts(DateTime t, std::string* year = nullptr, std::string* month = nullptr,

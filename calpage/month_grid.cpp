@@ -12,8 +12,11 @@
 namespace calpage {
 namespace {
 
-// The grid never shows days after the lunar table's last year.
+// The grid never shows days outside the engine's range: the first month's leading cells and the
+// last month's trailing cells stay blank.
+constexpr int kFirstGridYear = cal::kFirstYear;
 constexpr int kLastGridYear = cal::kLastYear;
+static_assert(cal::kFirstMonth == 1 && cal::kFirstDay == 1);
 
 void appendNumber(std::string& out, int value) {
     char digits[12];
@@ -115,6 +118,11 @@ void fillCell(DayCell& cell, CellKind kind, int year, int month, int day) {
 
     fillTooltip(cell.tooltip, year, month, day, cell.hasLunar ? &cell.lunar : nullptr, gregorianKey,
                 lunarKey);
+    cell.uncertain = cell.hasLunar && cell.lunar.day == 1 && cal::isUncertainMonth(cell.lunar);
+    if (cell.uncertain) {
+        cell.tooltip += ' ';
+        cell.tooltip += kUncertainMonthNote;
+    }
     cell.caption.clear();
     appendNumber(cell.caption, day);
     cell.caption += "\r\n";
@@ -132,6 +140,7 @@ void blankCell(DayCell& cell) {
     cell.picture = CellPicture::Plain;
     cell.rest = cal::RestKind::None;
     cell.anniversary = false;
+    cell.uncertain = false;
 }
 
 }  // namespace
@@ -168,16 +177,19 @@ bool buildMonthGrid(cal::DateTime date, const TodayDate& today, const GridMarks&
                     s.prevYear * 10000 + s.prevMonth * 100 + 1,
                     s.nextYear * 10000 + s.nextMonth * 100 + 31);
 
+    const bool firstMonthShown = c.year == kFirstGridYear && c.month == 1;
     const bool lastMonthShown = c.year == kLastGridYear && c.month == 12;
     for (int i = 1; i <= kCellCount; ++i) {
         DayCell& cell = grid.cells[i - 1];
-        if (i <= s.leadingCount) {
+        const bool leading = i <= s.leadingCount;
+        const bool trailing = i > s.leadingCount + s.monthDays;
+        if ((leading && firstMonthShown) || (trailing && lastMonthShown)) {
+            blankCell(cell);
+        } else if (leading) {
             fillCell(cell, CellKind::Previous, s.prevYear, s.prevMonth,
                      s.prevMonthDays - s.leadingCount + i);
-        } else if (i <= s.leadingCount + s.monthDays) {
+        } else if (!trailing) {
             fillCell(cell, CellKind::Current, c.year, c.month, i - s.leadingCount);
-        } else if (lastMonthShown) {
-            blankCell(cell);
         } else {
             fillCell(cell, CellKind::Next, s.nextYear, s.nextMonth,
                      i - s.leadingCount - s.monthDays);

@@ -64,7 +64,13 @@ struct DayCell {
     cal::RestKind rest = cal::RestKind::None;
     // One of the user's anniversaries falls on the day; the tooltip ends with their titles.
     bool anniversary = false;
+    // The day is 初一 of a lunar month whose first day rests on a new moon so near midnight
+    // that the reckoning may be a day off (cal::isUncertainMonth); the tooltip ends with
+    // kUncertainMonthNote.
+    bool uncertain = false;
 };
+
+inline constexpr std::string_view kUncertainMonthNote = "此月初一接近午夜，推算可能相差一日";
 
 struct GridAnniversary {
     cal::AnnualDate date;

@@ -1,5 +1,5 @@
 // Month and year navigation of the calendar page: the step buttons' rule, the month menu,
-// the year box and the return to today. Keeps the displayed month within 1902-01 ... 2048-12.
+// the year box and the return to today. Keeps the displayed month within the engine's range.
 #pragma once
 
 #include <array>
@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "calendar/datetime.h"
+#include "calendar/range.h"
 #include "calpage/month_grid.h"
 
 namespace calpage {
 
-inline constexpr int kFirstNavYear = 1902;
-inline constexpr int kLastNavYear = 2048;
+inline constexpr int kFirstNavYear = cal::kFirstYear;
+inline constexpr int kLastNavYear = cal::kLastYear;
 
 // Which step buttons may be used; the return-to-today button always may.
 struct NavButtons {
@@ -77,7 +78,8 @@ public:
     // The year label was clicked: the box opens holding the label's text.
     std::string beginYearEntry();
     [[nodiscard]] bool yearEntryOpen() const { return yearEntryOpen_; }
-    // The box lost the focus: a year of 1902-2048 is shown, anything else changes nothing.
+    // The box lost the focus: a year of kFirstNavYear-kLastNavYear is shown, anything else
+    // changes nothing.
     // Either way the box closes. true when the page moved.
     bool endYearEntry(std::string_view text);
 

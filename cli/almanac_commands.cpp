@@ -188,7 +188,7 @@ int runMonth(const Args& a) {
     }
     if (first.year < cal::kFirstYear || first.year > cal::kLastYear)
         return fail(kExitOutOfRange,
-                    "month: month out of range; the calendar covers 1901-01 to 2048-12");
+                    "month: month out of range; the calendar covers " + engineRangeText());
 
     calpage::GridMarks marks;
     marks.holidays = &userHolidays();

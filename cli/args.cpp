@@ -25,6 +25,11 @@ bool digits(std::string_view s, size_t width, int& out) {
 
 bool inEngineRange(const Date& d) { return cal::inEngineRange(d.year, d.month, d.day); }
 
+std::string engineRangeText() {
+    return dateText(cal::kFirstYear, cal::kFirstMonth, cal::kFirstDay) + " to " +
+           dateText(cal::kLastYear, 12, 31);
+}
+
 bool parseDate(std::string_view t, Date& out) {
     Date d;
     if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
@@ -135,8 +140,8 @@ int momentArgument(std::string_view command, const std::string* text, Moment& ou
     }
     if (!inEngineRange(m.date))
         return fail(kExitOutOfRange, std::string(command) +
-                                         ": moment out of range; the calendar covers 1901-02-19 "
-                                         "to 2048-12-31");
+                                         ": moment out of range; the calendar covers " +
+                                         engineRangeText());
     out = m;
     return kExitOk;
 }

@@ -28,9 +28,11 @@ struct Moment {
     int hour = 0, minute = 0, second = 0;
 };
 
-// Whether a date lies in 1901-02-19 ... 2048-12-31, where lunar dates, pillars and the
-// almanac are defined.
+// Whether a date lies in the engine's range (calendar/range.h), where lunar dates, pillars and
+// the almanac are defined.
 bool inEngineRange(const Date& d);
+// "1900-01-01 to 2199-12-31": the range as messages give it.
+std::string engineRangeText();
 
 // "YYYY-MM-DD" naming a real Gregorian day of years 1-9999.
 bool parseDate(std::string_view text, Date& out);

@@ -7,14 +7,17 @@
 namespace cli {
 namespace {
 
-constexpr const char* kLunarRange = "the lunar calendar covers 1901-02-19 to 2048-12-31";
+std::string lunarRange() { return "the lunar calendar covers " + engineRangeText(); }
 
+// "uncertain": the month's first day rests on a new moon so near midnight that the reckoning
+// could be a day off (past the published calendars only).
 std::string jsonLunar(const Date& g, const cal::LunarDate& l) {
     std::string s = "{\"date\":\"" + dateText(g.year, g.month, g.day) +
                     "\",\"year\":" + std::to_string(l.year) +
                     ",\"month\":" + std::to_string(l.month) + ",\"day\":" + std::to_string(l.day) +
                     ",\"leap\":" + (l.leap ? "true" : "false") + ",\"text\":\"" +
-                    lunarText(l.year, l.month, l.day, l.leap) + "\"}\n";
+                    lunarText(l.year, l.month, l.day, l.leap) +
+                    "\",\"uncertain\":" + (cal::isUncertainMonth(l) ? "true" : "false") + "}\n";
     return s;
 }
 
@@ -46,7 +49,7 @@ int runLunar(const Args& a) {
     cal::LunarDate probe;
     if (!cal::toLunar(from.year, from.month, from.day, probe) ||
         !cal::toLunar(to.year, to.month, to.day, probe))
-        return fail(kExitOutOfRange, std::string("lunar: date out of range; ") + kLunarRange);
+        return fail(kExitOutOfRange, "lunar: date out of range; " + lunarRange());
 
     const bool json = a.has("--json");
     Out out;
@@ -75,10 +78,12 @@ int runSolar(const Args& a) {
     if (m < 1 || m > 12 || d < 1 || d > 30)
         return fail(kExitUsage, "solar: a lunar month is 1-12 and a lunar day 1-30");
     const bool leap = a.has("--leap");
-    if (y < cal::kFirstYear || y > cal::kLastYear)
-        return fail(kExitOutOfRange,
-                    "solar: lunar year out of range; lunar years 1901-2048 convert "
-                    "(2048 up to month 11 day 27)");
+    if (y < cal::kFirstLunarYear || y > cal::kLastLunarYear)
+        return fail(kExitOutOfRange, "solar: lunar year out of range; lunar years " +
+                                         std::to_string(cal::kFirstLunarYear) + "-" +
+                                         std::to_string(cal::kLastLunarYear) +
+                                         " convert as far as their days fall in " +
+                                         engineRangeText());
     if (leap && cal::leapMonthOf(y) != m)
         return fail(kExitOutOfRange, "solar: lunar " + std::to_string(y) + " has no leap month " +
                                          std::to_string(m));
@@ -87,7 +92,7 @@ int runSolar(const Args& a) {
                                          std::to_string(cal::lunarMonthDays(y, m, leap)) + " days");
     int gy = 0, gm = 0, gd = 0;
     if (!cal::fromLunar(y, m, d, leap, gy, gm, gd))
-        return fail(kExitOutOfRange, std::string("solar: date out of range; ") + kLunarRange);
+        return fail(kExitOutOfRange, "solar: date out of range; " + lunarRange());
     Out out;
     if (a.has("--json"))
         out << "{\"date\":\"" << dateText(gy, gm, gd) << "\"}\n";
@@ -101,7 +106,9 @@ int runTerms(const Args& a) {
     if (a.positional.size() != 1 || !parseInt(a.positional[0], y))
         return fail(kExitUsage, "terms: expected YEAR");
     if (y < cal::kFirstTermYear || y > cal::kLastTermYear)
-        return fail(kExitOutOfRange, "terms: year out of range; solar terms cover 1880-2079");
+        return fail(kExitOutOfRange, "terms: year out of range; solar terms cover " +
+                                         std::to_string(cal::kFirstTermYear) + "-" +
+                                         std::to_string(cal::kLastTermYear));
     const bool json = a.has("--json");
     Out out;
     for (int n = 1; n <= 24; ++n) {
@@ -123,14 +130,21 @@ int runMoons(const Args& a) {
     if (a.positional.size() != 1 || !parseInt(a.positional[0], y))
         return fail(kExitUsage, "moons: expected YEAR");
     if (y < cal::kFirstMoonPhaseYear || y > cal::kLastMoonPhaseYear)
-        return fail(kExitOutOfRange, "moons: year out of range; moon phases cover 1901-2048");
+        return fail(kExitOutOfRange, "moons: year out of range; moon phases cover " +
+                                         std::to_string(cal::kFirstMoonPhaseYear) + "-" +
+                                         std::to_string(cal::kLastMoonPhaseYear));
     const bool json = a.has("--json");
     Out out;
     for (const cal::MoonPhaseRecord& r : cal::moonPhaseRecords(y)) {
         const std::string_view phase = cal::phaseOf(r) == cal::MoonPhase::New ? "朔" : "望";
         const std::string when = momentText(y, r.month, r.day, r.hour, r.minute, r.second);
+        // Seconds from the nearest midnight (UTC+8), negative before it: how near the day's
+        // edge the instant is, and so how firmly it fixes a month's first day.
+        const int second = r.hour * 3600 + r.minute * 60 + r.second;
+        const int fromMidnight = second < 43200 ? second : second - 86400;
         if (json)
-            out << "{\"phase\":\"" << phase << "\",\"time\":\"" << when << "\"}\n";
+            out << "{\"phase\":\"" << phase << "\",\"time\":\"" << when
+                << "\",\"fromMidnight\":" << fromMidnight << "}\n";
         else
             out << phase << "  " << when << '\n';
     }

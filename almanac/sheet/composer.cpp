@@ -212,7 +212,7 @@ std::string_view sheetErrorText(SheetError error) {
         case SheetError::invalidMoment:
             return "无效的时间";
         case SheetError::outOfRange:
-            return "日期超出范围：黄历只能查看1901年2月19日至2048年12月31日";
+            return "日期超出范围：黄历只能查看1900年1月1日至2199年12月31日";
     }
     return {};
 }

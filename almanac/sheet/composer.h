@@ -70,7 +70,7 @@ struct DaySheet {
 enum class SheetError {
     none,
     invalidMoment,  // not a finite moment of the proleptic calendar
-    outOfRange,     // a date outside 1901-02-19 … 2048-12-31
+    outOfRange,     // a date outside 1900-01-01 … 2199-12-31 (calendar/range.h)
 };
 
 // A text for the user: "" for none.

@@ -1,10 +1,14 @@
 // The day and double-hour steps of the almanac window's moment, clamped to the engine's range.
 #include "almanac/window/almanac_steps.h"
 
+#include "calendar/range.h"
+
 namespace almanac {
 
-cal::DateTime firstAlmanacMoment() { return cal::makeDateTime(1901, 2, 19, 0, 0, 0); }
-cal::DateTime lastAlmanacMoment() { return cal::makeDateTime(2048, 12, 31, 23, 59, 59); }
+cal::DateTime firstAlmanacMoment() {
+    return cal::makeDateTime(cal::kFirstYear, cal::kFirstMonth, cal::kFirstDay, 0, 0, 0);
+}
+cal::DateTime lastAlmanacMoment() { return cal::makeDateTime(cal::kLastYear, 12, 31, 23, 59, 59); }
 
 cal::DateTime clampAlmanacMoment(cal::DateTime m) {
     if (!(m.days >= firstAlmanacMoment().days)) return firstAlmanacMoment();  // also NaN
@@ -22,9 +26,9 @@ StepResult stepAlmanacMoment(cal::DateTime m, AlmanacStep step) {
     const cal::CivilTime c = cal::civil(r.moment);
     if (back)
         r.buttonDisabled =
-            (c.year == 1902 && c.month == 1 && c.day == 1) || r.moment == firstAlmanacMoment();
+            c.year == cal::kFirstYear && c.month == cal::kFirstMonth && c.day == cal::kFirstDay;
     else
-        r.buttonDisabled = (c.year == 2048 && c.month == 12 && c.day == 31);
+        r.buttonDisabled = c.year == cal::kLastYear && c.month == 12 && c.day == 31;
     return r;
 }
 

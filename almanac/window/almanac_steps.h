@@ -6,7 +6,8 @@
 
 namespace almanac {
 
-// 1901-02-19 00:00:00 and 2048-12-31 23:59:59: the moments the day sheet can be made for.
+// 1900-01-01 00:00:00 and 2199-12-31 23:59:59 (calendar/range.h): the moments the day sheet
+// can be made for.
 cal::DateTime firstAlmanacMoment();
 cal::DateTime lastAlmanacMoment();
 // The moment itself when it lies in the range, else the nearer end.
@@ -20,8 +21,8 @@ struct StepResult {
 };
 
 // Moves `m` by the step and clamps the result into the range. The pressed button stays
-// disabled on reaching its bound date (1902-01-01 going back, 2048-12-31 going forward,
-// as the calendar page's range has it) or when the range's own end stops it.
+// disabled on reaching its bound date (the range's first day going back, its last going
+// forward, as the calendar page's range has it) or when the range's own end stops it.
 StepResult stepAlmanacMoment(cal::DateTime m, AlmanacStep step);
 
 // A day picked in the month calendar keeps the time of day of the current moment.

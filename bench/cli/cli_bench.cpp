@@ -39,6 +39,14 @@ void BM_lunarWholeRangeJson(benchmark::State& state) {
 }
 BENCHMARK(BM_lunarWholeRangeJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every day the engine has, 1900-01-01 ... 2199-12-31: 109,573 lines.
+void BM_lunarEveryDayJson(benchmark::State& state) {
+    long rss = 0;
+    for (auto _ : state) rss = runOnce({"lunar", "1900-01-01", "2199-12-31", "--json"});
+    state.counters["maxRSS_kB"] = static_cast<double>(rss);
+}
+BENCHMARK(BM_lunarEveryDayJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Every option: festivals, terms, rest days and the lunar date of each day, 1901-2048.
 void BM_icsWholeRangeEveryOption(benchmark::State& state) {
     long rss = 0;

@@ -294,8 +294,10 @@ void CalendarPage::createCells() {
             return l;
         };
         restMarks_[size_t(i - 1)] = mark(QStringLiteral("restMark%1"), r.width - 11, 0);
-        // Top left: the bottom corners are taken by a lunar day of two characters.
+        // Top left: the bottom corners are taken by a lunar day of two characters. The quiet
+        // mark of an uncertain 初一 shares that corner and gives way to the anniversary.
         anniversaryMarks_[size_t(i - 1)] = mark(QStringLiteral("anniversaryMark%1"), 0, 0);
+        uncertainMarks_[size_t(i - 1)] = mark(QStringLiteral("uncertainMark%1"), 0, 0);
     }
 }
 
@@ -322,6 +324,11 @@ void CalendarPage::refreshGrid() {
         anniversary->setText(QStringLiteral("♥"));
         anniversary->setStyleSheet(QStringLiteral("color:#ff7fb0;background:transparent;"));
         anniversary->setVisible(cell.anniversary);
+        // A quiet grey ring: the cell's tooltip says why.
+        QLabel* uncertain = uncertainMarks_[size_t(i)];
+        uncertain->setText(QStringLiteral("◌"));
+        uncertain->setStyleSheet(QStringLiteral("color:#9a9a9a;background:transparent;"));
+        uncertain->setVisible(cell.uncertain && !cell.anniversary);
     }
     yearLabel_->setText(QString::fromUtf8(navigator_.yearLabel()));
     monthLabel_->setText(QString::fromUtf8(navigator_.monthLabel()));

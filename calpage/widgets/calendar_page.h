@@ -60,6 +60,10 @@ public:
     [[nodiscard]] QLabel* anniversaryMark(int index) const {
         return anniversaryMarks_[size_t(index - 1)];
     }
+    // The mark of a 初一 whose reckoning may be a day off; hidden elsewhere.
+    [[nodiscard]] QLabel* uncertainMark(int index) const {
+        return uncertainMarks_[size_t(index - 1)];
+    }
 
 signals:
     // A day cell was clicked: its day at the current time of day.
@@ -90,6 +94,7 @@ private:
     std::array<ui::PictureButton*, kCellCount> cells_{};
     std::array<QLabel*, kCellCount> restMarks_{};         // top right corner: 休 / 班
     std::array<QLabel*, kCellCount> anniversaryMarks_{};  // bottom right corner
+    std::array<QLabel*, kCellCount> uncertainMarks_{};    // bottom left corner: ◌
     ui::PictureButton* backYear_ = nullptr;
     ui::PictureButton* backMonth_ = nullptr;
     ui::PictureButton* nextMonth_ = nullptr;

@@ -183,12 +183,13 @@ TEST(DaySheetRange, MomentsOutsideTheEnginesDatesAreRefused) {
         SheetError error;
     };
     const Case cases[] = {
-        {makeDateTime(1901, 2, 18, 23, 59, 59), SheetError::outOfRange},
-        {makeDateTime(1901, 2, 19, 0, 0, 0), SheetError::none},
-        {makeDateTime(2048, 12, 31, 23, 59, 59), SheetError::none},
-        {makeDateTime(2049, 1, 1, 0, 0, 0), SheetError::outOfRange},
-        {makeDateTime(1900, 1, 1, 8, 0, 0), SheetError::outOfRange},
-        {makeDateTime(2100, 6, 1, 8, 0, 0), SheetError::outOfRange},
+        {makeDateTime(1899, 12, 31, 23, 59, 59), SheetError::outOfRange},
+        {makeDateTime(1900, 1, 1, 0, 0, 0), SheetError::none},
+        {makeDateTime(1901, 2, 18, 23, 59, 59), SheetError::none},
+        {makeDateTime(2049, 1, 1, 0, 0, 0), SheetError::none},
+        {makeDateTime(2199, 12, 31, 23, 59, 59), SheetError::none},
+        {makeDateTime(2200, 1, 1, 0, 0, 0), SheetError::outOfRange},
+        {makeDateTime(1880, 6, 1, 8, 0, 0), SheetError::outOfRange},
         {cal::kNeutralDateTime, SheetError::outOfRange},
         {cal::DateTime{std::numeric_limits<double>::quiet_NaN()}, SheetError::invalidMoment},
         {cal::DateTime{1e12}, SheetError::invalidMoment},
@@ -204,11 +205,12 @@ TEST(DaySheetRange, MomentsOutsideTheEnginesDatesAreRefused) {
     }
 }
 
-// The first and last moments of the range compose in full: 冬至 1900 serves the day star of
-// 1901-02-19, and at 2048-12-31 23:30 the day pillar is already that of 2049-01-01.
+// The first and last moments of the range compose in full: 冬至 1899 serves the day star of
+// 1900-01-01, and at 2199-12-31 23:30 the day pillar is already that of 2200-01-01.
 TEST(DaySheetRange, TheEdgesOfTheRangeComposeEverySection) {
-    const cal::DateTime edges[] = {makeDateTime(1901, 2, 19, 0, 0, 0),
-                                   makeDateTime(2048, 12, 31, 23, 30, 0)};
+    const cal::DateTime edges[] = {makeDateTime(1900, 1, 1, 0, 0, 0),
+                                   makeDateTime(1901, 2, 19, 0, 0, 0),
+                                   makeDateTime(2199, 12, 31, 23, 30, 0)};
     for (cal::DateTime m : edges) {
         const DaySheet sheet = composeOrFail(m);
         // Any day may lack evil or good spirits; every other section always has a value.
@@ -362,8 +364,8 @@ constexpr int kDayStride = 1;
 // Every day of the range, at an hour that walks round the double hours (and 23:30 every
 // seventh day): no section loses its value, one hour star is marked, and the chart has a 局.
 TEST(DaySheetRange, EveryDayOfTheRangeComposesAWholeSheet) {
-    const int first = static_cast<int>(cal::dayNumber(1901, 2, 19));
-    const int last = static_cast<int>(cal::dayNumber(2048, 12, 31));
+    const int first = static_cast<int>(cal::dayNumber(1900, 1, 1));
+    const int last = static_cast<int>(cal::dayNumber(2199, 12, 31));
     for (int day = first; day <= last; day += kDayStride) {
         const int k = day - first;
         const cal::DateTime m = k % 7 == 3 ? cal::DateTime{day + (23.5 / 24.0)}

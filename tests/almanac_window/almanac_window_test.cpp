@@ -30,20 +30,24 @@ TEST(AlmanacSteps, MovesBoundsAndTheButtonThatStaysDisabled) {
         bool disabled;
     };
     const Case cases[] = {
-        {"back to the calendar's first day", makeDateTime(1902, 1, 2, 9, 30, 0),
-         AlmanacStep::BackDay, makeDateTime(1902, 1, 1, 9, 30, 0), true},
+        {"back to the calendar's first day", makeDateTime(1900, 1, 2, 9, 30, 0),
+         AlmanacStep::BackDay, makeDateTime(1900, 1, 1, 9, 30, 0), true},
+        {"back to the day that began the range before", makeDateTime(1901, 2, 20, 9, 30, 0),
+         AlmanacStep::BackDay, makeDateTime(1901, 2, 19, 9, 30, 0), false},
         {"23:00 plus a double hour", makeDateTime(2013, 10, 14, 23, 0, 0), AlmanacStep::NextHour,
          makeDateTime(2013, 10, 15, 1, 0, 0), false},
-        {"to the last day", makeDateTime(2048, 12, 30, 12, 0, 0), AlmanacStep::NextDay,
-         makeDateTime(2048, 12, 31, 12, 0, 0), true},
-        {"hours past the last day are clamped", makeDateTime(2048, 12, 31, 23, 0, 0),
-         AlmanacStep::NextHour, makeDateTime(2048, 12, 31, 23, 59, 59), true},
-        {"days before the first are clamped", makeDateTime(1901, 2, 19, 12, 0, 0),
-         AlmanacStep::BackDay, makeDateTime(1901, 2, 19, 0, 0, 0), true},
-        {"hours across midnight at the first day", makeDateTime(1901, 2, 19, 1, 0, 0),
-         AlmanacStep::BackHour, makeDateTime(1901, 2, 19, 0, 0, 0), true},
-        {"an ordinary step back", makeDateTime(1901, 6, 1, 1, 0, 0), AlmanacStep::BackHour,
-         makeDateTime(1901, 5, 31, 23, 0, 0), false},
+        {"past the old last day", makeDateTime(2048, 12, 31, 12, 0, 0), AlmanacStep::NextDay,
+         makeDateTime(2049, 1, 1, 12, 0, 0), false},
+        {"to the last day", makeDateTime(2199, 12, 30, 12, 0, 0), AlmanacStep::NextDay,
+         makeDateTime(2199, 12, 31, 12, 0, 0), true},
+        {"hours past the last day are clamped", makeDateTime(2199, 12, 31, 23, 0, 0),
+         AlmanacStep::NextHour, makeDateTime(2199, 12, 31, 23, 59, 59), true},
+        {"days before the first are clamped", makeDateTime(1900, 1, 1, 12, 0, 0),
+         AlmanacStep::BackDay, makeDateTime(1900, 1, 1, 0, 0, 0), true},
+        {"hours across midnight at the first day", makeDateTime(1900, 1, 1, 1, 0, 0),
+         AlmanacStep::BackHour, makeDateTime(1900, 1, 1, 0, 0, 0), true},
+        {"an ordinary step back", makeDateTime(1900, 6, 1, 1, 0, 0), AlmanacStep::BackHour,
+         makeDateTime(1900, 5, 31, 23, 0, 0), false},
     };
     for (const Case& c : cases) {
         const almanac::StepResult r = almanac::stepAlmanacMoment(c.from, c.step);
@@ -111,8 +115,8 @@ TEST_F(AlmanacWindowTest, FormAndPalacePlaces) {
         EXPECT_EQ(w->chartBox()->position(w->palaceItem(k)), at) << k;
     EXPECT_EQ(w->chartBox()->position(w->summaryItem()), QPoint(20, 244));
     EXPECT_EQ(w->chartBox()->colour(w->palaceItem(5)), QColor(Qt::white));
-    EXPECT_EQ(w->calendar()->minimumDate(), QDate(1901, 2, 19));
-    EXPECT_EQ(w->calendar()->maximumDate(), QDate(2048, 12, 31));
+    EXPECT_EQ(w->calendar()->minimumDate(), QDate(1900, 1, 1));
+    EXPECT_EQ(w->calendar()->maximumDate(), QDate(2199, 12, 31));
 }
 
 // The month button's menu mark lay on the month's name ("十一月" with the mark over 月). The
@@ -162,14 +166,14 @@ TEST_F(AlmanacWindowTest, InTrayModeItOpensJustLeftOfTheMainWindow) {
 }
 
 TEST_F(AlmanacWindowTest, BackDayStaysDisabledAtTheBoundAndNextDayLeavesItSo) {
-    open(makeDateTime(1902, 1, 2, 10, 0, 0));
+    open(makeDateTime(1900, 1, 2, 10, 0, 0));
     button(AlmanacStep::BackDay)->click();
-    EXPECT_EQ(w->moment(), makeDateTime(1902, 1, 1, 10, 0, 0));
+    EXPECT_EQ(w->moment(), makeDateTime(1900, 1, 1, 10, 0, 0));
     EXPECT_FALSE(button(AlmanacStep::BackDay)->isEnabled());
     button(AlmanacStep::NextDay)->click();
     EXPECT_TRUE(button(AlmanacStep::NextDay)->isEnabled());
     EXPECT_FALSE(button(AlmanacStep::BackDay)->isEnabled());
-    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("1902年1月2日10时"));
+    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("1900年1月2日10时"));
 }
 
 TEST_F(AlmanacWindowTest, DoubleHourStepChangesTheHourPillar) {
@@ -256,11 +260,11 @@ TEST(AlmanacReopen, ClosingAndOpeningAgainCreatesThePalacesAnew) {
 TEST(AlmanacOpen, AMomentOutsideTheRangeIsClampedBeforeComposing) {
     fakes::Context f;
     shell::MainWindow main(f.ctx);
-    main.openAlmanac(makeDateTime(1901, 1, 5, 8, 0, 0));
+    main.openAlmanac(makeDateTime(1899, 1, 5, 8, 0, 0));
     auto* w = qobject_cast<almanac::AlmanacWindow*>(f.ctx.windows.first("gaownlWindows"));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->moment(), makeDateTime(1901, 2, 19, 0, 0, 0));
-    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("1901年2月19日"));
+    EXPECT_EQ(w->moment(), makeDateTime(1900, 1, 1, 0, 0, 0));
+    EXPECT_TRUE(w->sheetBox()->toPlainText().contains("1900年1月1日"));
 }
 
 }  // namespace

@@ -28,9 +28,18 @@ TEST(Anniversary, OccurrenceInAYear) {
         {"Gregorian 2-29 in a leap year", {false, 2, 29, false}, 2024, CalendarDay{2024, 2, 29}},
         {"Gregorian 2-29 in a common year", {false, 2, 29, false}, 2023, CalendarDay{2023, 2, 28}},
         {"Gregorian 2-29 in 2100", {false, 2, 29, false}, 2100, CalendarDay{2100, 2, 28}},
-        {"lunar year past the table", {true, 1, 1, false}, 2050, std::nullopt},
-        {"lunar year before the table", {true, 1, 1, false}, 1900, std::nullopt},
-        {"lunar 2048 month 12 runs past 2048-12-31", {true, 12, 29, false}, 2048, std::nullopt},
+        {"lunar year past the table", {true, 1, 1, false}, 2200, std::nullopt},
+        {"lunar year before the table", {true, 1, 1, false}, 1898, std::nullopt},
+        {"lunar 1899 month 1 lies before 1900-01-01", {true, 1, 1, false}, 1899, std::nullopt},
+        {"lunar 1899 month 12 opens the range",
+         {true, 12, 1, false},
+         1899,
+         CalendarDay{1900, 1, 1}},
+        {"lunar 2199 month 12 runs past 2199-12-31", {true, 12, 29, false}, 2199, std::nullopt},
+        {"lunar 2199 month 11 day 14 closes the range",
+         {true, 11, 14, false},
+         2199,
+         CalendarDay{2199, 12, 31}},
         {"lunar day 31", {true, 1, 31, false}, 2025, std::nullopt},
         {"Gregorian 4-31", {false, 4, 31, false}, 2025, std::nullopt},
         {"month 13", {false, 13, 1, false}, 2025, std::nullopt},
@@ -55,8 +64,8 @@ TEST(Anniversary, NextOccurrences) {
     EXPECT_EQ(daysOf(cal::nextOccurrences({false, 2, 29, false}, {2023, 2, 28}, 3)),
               (std::vector<CalendarDay>{{2023, 2, 28}, {2024, 2, 29}, {2025, 2, 28}}));
     // The lunar table ends: fewer than asked.
-    EXPECT_EQ(cal::nextOccurrences({true, 8, 15, false}, {2047, 1, 1}, 5).size(), 2u);
-    EXPECT_TRUE(cal::nextOccurrences({true, 8, 15, false}, {2049, 1, 1}, 5).empty());
+    EXPECT_EQ(cal::nextOccurrences({true, 8, 15, false}, {2198, 1, 1}, 5).size(), 2u);
+    EXPECT_TRUE(cal::nextOccurrences({true, 8, 15, false}, {2200, 1, 1}, 5).empty());
     EXPECT_TRUE(cal::nextOccurrences({true, 8, 15, false}, {2025, 1, 1}, 0).empty());
 }
 

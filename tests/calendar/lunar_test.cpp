@@ -41,9 +41,20 @@ TEST(LunarTable, TellingRows) {
         int leap;
         int days;
     };
-    const Row rows[] = {{1901, 0x4AE0, 0, 354}, {1903, 0x5268, 5, 383},  {2012, 0xB550, 4, 384},
-                        {2013, 0xAD50, 0, 355}, {2033, 0x4AE8, 11, 384}, {2048, 0x6D20, 0, 354},
-                        {2049, 0xADA0, 0, 355}};
+    const Row rows[] = {
+        {1899, 0xAB50, 0, 355},
+        {1900, 0x4B68, 8, 384},
+        {1901, 0x4AE0, 0, 354},
+        {1903, 0x5268, 5, 383},
+        {2012, 0xB550, 4, 384},
+        {2013, 0xAD50, 0, 355},
+        {2033, 0x4AE8, 11, 384},
+        {2048, 0x6D20, 0, 354},
+        {2049, 0xADA0, 0, 355},
+        // The two last years as a published table that reckons its own new moons has them.
+        {2198, 0xB550, 0, 355},
+        {2199, 0x56A8, 6, 384},
+    };
     for (const Row& r : rows) {
         EXPECT_EQ(monthWord(r.year), r.word) << r.year;
         EXPECT_EQ(cal::leapMonthOf(r.year), r.leap) << r.year;
@@ -60,9 +71,12 @@ TEST(LunarTable, LeapYearsAndYearLengths) {
         {1990, 5},  {1993, 3}, {1995, 8}, {1998, 5}, {2001, 4}, {2004, 2}, {2006, 7},  {2009, 5},
         {2012, 4},  {2014, 9}, {2017, 6}, {2020, 4}, {2023, 2}, {2025, 6}, {2028, 5},  {2031, 3},
         {2033, 11}, {2036, 6}, {2039, 5}, {2042, 2}, {2044, 7}, {2047, 5}};
-    int expected[2050] = {};
+    int expected[cal::kLastLunarYear + 1] = {};
     for (auto [y, m] : leaps) expected[y] = m;
-    for (int y = 1901; y <= 2049; ++y) {
+    for (int y = cal::kFirstLunarYear; y <= cal::kLastLunarYear; ++y) {
+        // The published list covers 1901-2049; elsewhere the table's own leap month is checked
+        // for consistency with the month lengths.
+        if (y < 1901 || y > 2049) expected[y] = cal::leapMonthOf(y);
         EXPECT_EQ(cal::leapMonthOf(y), expected[y]) << y;
         int sum = 0;
         for (int m = 1; m <= 12; ++m) {
@@ -83,16 +97,16 @@ TEST(LunarTable, LeapYearsAndYearLengths) {
 }
 
 TEST(LunarTable, OutOfRangeAnswersAreNeutral) {
-    EXPECT_EQ(cal::leapMonthOf(1900), -1);
-    EXPECT_EQ(cal::leapMonthOf(2050), -1);
-    EXPECT_EQ(cal::lunarYearDays(1900), 0);
-    EXPECT_EQ(cal::lunarYearDays(2050), 0);
+    EXPECT_EQ(cal::leapMonthOf(1898), -1);
+    EXPECT_EQ(cal::leapMonthOf(2200), -1);
+    EXPECT_EQ(cal::lunarYearDays(1898), 0);
+    EXPECT_EQ(cal::lunarYearDays(2200), 0);
     EXPECT_EQ(cal::lunarMonthDays(2012, 4, false), 30);
     EXPECT_EQ(cal::lunarMonthDays(2012, 4, true), 29);
     EXPECT_EQ(cal::lunarMonthDays(2013, 4, true), 0);
     EXPECT_EQ(cal::lunarMonthDays(2013, 0, false), 0);
     EXPECT_EQ(cal::lunarMonthDays(2013, 13, false), 0);
-    EXPECT_EQ(cal::lunarMonthDays(2050, 1, false), 0);
+    EXPECT_EQ(cal::lunarMonthDays(2200, 1, false), 0);
 }
 
 TEST(ToLunar, EdgeCases) {
@@ -102,7 +116,13 @@ TEST(ToLunar, EdgeCases) {
         LunarDate want;
     };
     const Case cases[] = {
-        {1901, 2, 18, false, {}},
+        // The range's first day is the first of lunar 1899's twelfth month.
+        {1899, 12, 31, false, {}},
+        {1900, 1, 1, true, {1899, 12, 1, false}},
+        {1900, 1, 2, true, {1899, 12, 2, false}},
+        {1900, 1, 31, true, {1900, 1, 1, false}},
+        {1900, 9, 24, true, {1900, 8, 1, true}},
+        {1901, 2, 18, true, {1900, 12, 30, false}},
         {1901, 2, 19, true, {1901, 1, 1, false}},
         {2013, 2, 9, true, {2012, 12, 29, false}},
         {2013, 2, 10, true, {2013, 1, 1, false}},
@@ -111,8 +131,12 @@ TEST(ToLunar, EdgeCases) {
         {2033, 11, 22, true, {2033, 11, 1, false}},
         {2033, 12, 22, true, {2033, 11, 1, true}},
         {2048, 12, 31, true, {2048, 11, 27, false}},
-        {2049, 1, 1, false, {}},
-        {1900, 12, 31, false, {}},
+        {2049, 1, 1, true, {2048, 11, 28, false}},
+        // The last days: 2199 has a leap sixth month; its eleventh month runs into 2200.
+        {2199, 7, 23, true, {2199, 6, 1, true}},
+        {2199, 12, 30, true, {2199, 11, 13, false}},
+        {2199, 12, 31, true, {2199, 11, 14, false}},
+        {2200, 1, 1, false, {}},
     };
     for (const Case& c : cases) {
         const LunarDate sentinel{7, 7, 7, true};
@@ -136,9 +160,9 @@ TEST(ToLunar, MonthsBeginOnTheCivilDayOfTheNewMoon) {
         LunarDate want;
     };
     const Case cases[] = {
-        // 1906-04-23 23:52 at 116°25'E (00:06 UTC+8)
-        {1906, 4, 22, {1906, 3, 29, false}},
-        {1906, 4, 23, {1906, 4, 1, false}},
+        // 1916-02-03 23:50 at 116°25'E (00:05 UTC+8)
+        {1916, 2, 2, {1915, 12, 29, false}},
+        {1916, 2, 3, {1916, 1, 1, false}},
         // 1933-07-23 00:03 UTC+8
         {1933, 7, 22, {1933, 5, 30, true}},
         {1933, 7, 23, {1933, 6, 1, false}},
@@ -159,11 +183,60 @@ TEST(ToLunar, MonthsBeginOnTheCivilDayOfTheNewMoon) {
     }
 }
 
+// Before 1929 the calendar as published holds where the computation differs from it. 1906 四月:
+// the new moon is 23:52 at the Beijing meridian, yet the published calendar and every
+// conversion table begin the month on 04-24; 三月 takes the extra day.
+TEST(ToLunar, PublishedCalendarHoldsBefore1929) {
+    struct Case {
+        int y, m, d;
+        LunarDate want;
+    };
+    const Case cases[] = {
+        {1906, 4, 23, {1906, 3, 30, false}},
+        {1906, 4, 24, {1906, 4, 1, false}},
+        {1906, 5, 22, {1906, 4, 29, false}},
+        {1906, 5, 23, {1906, 4, 1, true}},
+    };
+    for (const Case& c : cases) {
+        LunarDate got;
+        ASSERT_TRUE(cal::toLunar(c.y, c.m, c.d, got));
+        EXPECT_EQ(got, c.want) << c.y << "-" << c.m << "-" << c.d;
+    }
+    EXPECT_EQ(cal::lunarMonthDays(1906, 3, false), 30);
+    EXPECT_EQ(cal::lunarMonthDays(1906, 4, false), 29);
+}
+
+// Past the published calendars a month is marked when Delta T within its stated uncertainty
+// would move its first day: 2057 九月 begins 28 s after its new moon's midnight, 2097 七月 36 s.
+// Every day of such a month says so; its neighbours, and ordinary months, do not.
+TEST(LunarTable, UncertainMonthsAreTheFewNearMidnight) {
+    struct Case {
+        LunarDate d;
+        bool uncertain;
+    };
+    const Case cases[] = {
+        {{2057, 9, 1, false}, true},   {{2057, 9, 30, false}, true}, {{2057, 8, 29, false}, false},
+        {{2057, 10, 1, false}, false}, {{2097, 7, 1, false}, true},  {{2013, 1, 1, false}, false},
+        {{1906, 4, 1, false}, false},  {{2057, 9, 1, true}, false},  {{2300, 9, 1, false}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cal::isUncertainMonth(c.d), c.uncertain)
+            << c.d.year << "/" << (c.d.leap ? "leap " : "") << c.d.month;
+    }
+    int marked = 0;
+    for (int y = cal::kFirstLunarYear; y <= cal::kLastLunarYear; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            marked += cal::isUncertainMonth({y, m, 1, false});
+            marked += cal::isUncertainMonth({y, m, 1, true});
+        }
+    EXPECT_EQ(marked, 2);  // not a blanket
+}
+
 // The conversion as first described: subtract whole years, then months, from the epoch.
 bool referenceToLunar(int y, int m, int d, LunarDate& out) {
-    int n = cal::daysBetween(y, m, d, 1901, 1, 1) - 49;
-    if (y > 2048 || n < 0) return false;
-    int year = 1901;
+    int n = cal::daysBetween(y, m, d, 1899, 2, 10);
+    if (!cal::inEngineRange(y, m, d)) return false;
+    int year = 1899;
     while (n >= cal::lunarYearDays(year)) n -= cal::lunarYearDays(year++);
     for (int month = 1; month <= 12; ++month) {
         const int len = cal::lunarMonthDays(year, month, false);
@@ -183,10 +256,10 @@ bool referenceToLunar(int y, int m, int d, LunarDate& out) {
 }
 
 TEST(ToLunar, EveryDayMatchesYearSubtractionAndRoundTrips) {
-    int y = 1901, m = 2, d = 19;
-    LunarDate previous{1901, 1, 0, false};
+    int y = 1900, m = 1, d = 1;
+    LunarDate previous{1899, 12, 0, false};
     int days = 0;
-    while (y <= 2048) {
+    while (y <= cal::kLastYear) {
         LunarDate got, want;
         ASSERT_TRUE(cal::toLunar(y, m, d, got)) << y << "-" << m << "-" << d;
         ASSERT_TRUE(referenceToLunar(y, m, d, want));
@@ -202,7 +275,7 @@ TEST(ToLunar, EveryDayMatchesYearSubtractionAndRoundTrips) {
         cal::stepDay(y, m, d, true);
         ++days;
     }
-    EXPECT_EQ(days, cal::daysBetween(2049, 1, 1, 1901, 2, 19));
+    EXPECT_EQ(days, cal::daysBetween(2200, 1, 1, 1900, 1, 1));
 }
 
 TEST(FromLunar, EdgeCases) {
@@ -221,10 +294,17 @@ TEST(FromLunar, EdgeCases) {
         {2013, 2, 30, false, false, 0, 0, 0},  // month 2 of 2013 has 29 days
         {2013, 1, 0, false, false, 0, 0, 0},
         {2013, 1, 31, false, false, 0, 0, 0},
-        {2048, 11, 27, false, true, 2048, 12, 31},
-        {2048, 11, 28, false, false, 0, 0, 0},  // falls in 2049, out of reach
-        {2048, 12, 1, false, false, 0, 0, 0},
-        {1900, 1, 1, false, false, 0, 0, 0},
+        {2048, 11, 28, false, true, 2049, 1, 1},
+        {1899, 12, 1, false, true, 1900, 1, 1},
+        {1899, 11, 30, false, false, 0, 0, 0},  // 1899-12-31, before the range
+        {1899, 1, 1, false, false, 0, 0, 0},
+        {1900, 1, 1, false, true, 1900, 1, 31},
+        {1900, 8, 1, true, true, 1900, 9, 24},
+        {2199, 6, 1, true, true, 2199, 7, 23},
+        {2199, 11, 14, false, true, 2199, 12, 31},
+        {2199, 11, 15, false, false, 0, 0, 0},  // falls in 2200, out of reach
+        {2199, 12, 1, false, false, 0, 0, 0},
+        {2200, 1, 1, false, false, 0, 0, 0},
         {2013, 13, 1, false, false, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -58,23 +58,27 @@ TEST(MoonPhases, EachYearAlternatesInTimeOrder) {
             last = t;
         }
     }
-    EXPECT_TRUE(cal::moonPhaseRecords(1900).empty());
-    EXPECT_TRUE(cal::moonPhaseRecords(2049).empty());
+    EXPECT_FALSE(cal::moonPhaseRecords(1900).empty());
+    EXPECT_FALSE(cal::moonPhaseRecords(2199).empty());
+    EXPECT_TRUE(cal::moonPhaseRecords(1899).empty());
+    EXPECT_TRUE(cal::moonPhaseRecords(2200).empty());
 }
 
 // The two generated tables agree: every lunar month begins on the civil day of its new moon.
 // Before 1929 the day was reckoned at 116°25'E, 14 min 20 s behind UTC+8, so a new moon in the
-// first 860 s of a UTC+8 day begins the month on the day before.
+// first 860 s of a UTC+8 day begins the month on the day before; where the published calendar
+// of the time differs (1906 四月, on the day after), it holds.
 TEST(MoonPhases, NewMoonsBeginTheLunarMonths) {
     int newMoons = 0;
-    for (int y = 1901; y <= 2048; ++y) {
+    for (int y = cal::kFirstMoonPhaseYear; y <= cal::kLastMoonPhaseYear; ++y) {
         for (const MoonPhaseRecord& r : cal::moonPhaseRecords(y)) {
             if (cal::phaseOf(r) != MoonPhase::New) continue;
             int dy = y, dm = r.month, dd = r.day;
             const int secondOfDay = r.hour * 3600 + r.minute * 60 + r.second;
             if (y < 1929 && secondOfDay < 860) cal::stepDay(dy, dm, dd, false);
+            if (dy == 1906 && dm == 4 && dd == 23) cal::stepDay(dy, dm, dd, true);
             cal::LunarDate l;
-            if (!cal::toLunar(dy, dm, dd, l)) continue;  // before 1901-02-19
+            if (!cal::toLunar(dy, dm, dd, l)) continue;  // before 1900-01-01
             EXPECT_EQ(l.day, 1) << dy << "-" << dm << "-" << dd;
             cal::stepDay(dy, dm, dd, false);
             if (cal::toLunar(dy, dm, dd, l)) {
@@ -83,7 +87,7 @@ TEST(MoonPhases, NewMoonsBeginTheLunarMonths) {
             ++newMoons;
         }
     }
-    EXPECT_GT(newMoons, 1800);
+    EXPECT_GT(newMoons, 3700);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ TEST(FourPillars, EdgeCases) {
         {2013, 12, 7, 7, 8, 26, nullptr, "甲子", nullptr, nullptr},
         {2000, 1, 1, 0, 0, 0, "己卯", "丙子", "戊午", "壬子"},
         {1901, 2, 19, 0, 0, 0, "辛丑", "庚寅", "戊辰", "壬子"},
+        // The range's first and last days.
+        {1900, 1, 1, 0, 0, 0, "己亥", "丙子", "甲戌", "甲子"},
+        {1900, 2, 4, 12, 0, 0, "己亥", "丁丑", "戊申", "戊午"},
+        {2199, 12, 31, 12, 0, 0, "己亥", "丙子", "丙戌", "甲午"},
         {2013, 1, 1, 22, 59, 0, "壬辰", "壬子", "丁卯", "辛亥"},
         {2013, 1, 1, 23, 0, 0, "壬辰", "壬子", "戊辰", "壬子"},
         {2013, 10, 14, 8, 0, 0, "癸巳", "壬戌", "癸丑", "丙辰"},
@@ -59,7 +63,7 @@ TEST(FourPillars, EdgeCases) {
 }
 
 TEST(FourPillars, OutsideTheTableReportsSuccessWithZeros) {
-    for (auto [y, m, d] : {std::tuple{1901, 1, 31}, {2049, 1, 1}, {1901, 2, 18}, {2100, 6, 1}}) {
+    for (auto [y, m, d] : {std::tuple{2200, 1, 1}, {2300, 6, 1}}) {
         int a = 9, b = 9, c = 9, e = 9;
         EXPECT_TRUE(cal::fourPillars(cal::makeDateTime(y, m, d, 12), &a, &b, &c, &e)) << y;
         EXPECT_EQ(a + b + c + e, 0) << y;
@@ -71,11 +75,11 @@ TEST(FourPillars, OutsideTheTableReportsSuccessWithZeros) {
 
 TEST(FourPillars, RejectedInputLeavesOutputsUntouched) {
     int a = 9, b = 9, c = 9, e = 9;
-    EXPECT_FALSE(cal::fourPillars(cal::makeDateTime(1900, 12, 31, 12), &a, &b, &c, &e));
+    EXPECT_FALSE(cal::fourPillars(cal::makeDateTime(1899, 12, 31, 12), &a, &b, &c, &e));
     EXPECT_FALSE(cal::fourPillars(cal::DateTime{1e9}, &a, &b, &c, &e));
     EXPECT_EQ(a + b + c + e, 36);
     std::string s = "x";
-    EXPECT_FALSE(cal::fourPillarTexts(cal::makeDateTime(1900, 1, 1), &s));
+    EXPECT_FALSE(cal::fourPillarTexts(cal::makeDateTime(1899, 1, 1), &s));
     EXPECT_EQ(s, "x");
     EXPECT_TRUE(cal::fourPillars(cal::makeDateTime(2013, 1, 1)));  // no outputs asked for
 }
@@ -83,7 +87,7 @@ TEST(FourPillars, RejectedInputLeavesOutputsUntouched) {
 // One second before a term's instant the old month (and before 立春 the old year) holds;
 // at the instant the new one does. Checked for every term of the pillars' range.
 TEST(FourPillars, MonthAndYearTurnExactlyAtTheTermSecond) {
-    for (int y = 1902; y <= 2048; ++y) {
+    for (int y = cal::kFirstYear; y <= cal::kLastYear; ++y) {
         for (int t = 1; t <= 24; t += 2) {  // the month turns at the odd table terms
             const cal::DateTime at = cal::solarTermTime(y, cal::termOf(cal::tableTerm(t)));
             int ybefore = 0, mbefore = 0, yat = 0, mat = 0;

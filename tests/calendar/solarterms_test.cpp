@@ -74,11 +74,12 @@ TEST(SolarTerms, Lookups) {
     EXPECT_EQ(cal::solarTermOfDay(2013, 2, 5), cal::tableTerm(0));
     EXPECT_EQ(cal::solarTermOfDay(2013, 12, 22), cal::tableTerm(24));
     EXPECT_EQ(cal::solarTermOfDay(1879, 1, 6), cal::tableTerm(0));
-    EXPECT_EQ(cal::solarTermOfDay(2080, 1, 6), cal::tableTerm(0));
+    EXPECT_EQ(cal::solarTermOfDay(2221, 1, 5), cal::tableTerm(0));
+    EXPECT_EQ(cal::solarTermOfDay(2220, 12, 22), cal::tableTerm(24));
     EXPECT_EQ(cal::solarTermOfDay(2013, 13, 1), cal::tableTerm(0));
 
     EXPECT_LT(cal::solarTermTime(2013, cal::term(23)), cal::solarTermTime(2013, cal::term(1)));
-    for (auto [year, number] : {std::pair{2013, 0}, {2080, 1}, {1879, 22}, {2013, 25}, {2013, -1}})
+    for (auto [year, number] : {std::pair{2013, 0}, {2221, 1}, {1879, 22}, {2013, 25}, {2013, -1}})
         EXPECT_EQ(cal::solarTermTime(year, cal::term(number)), cal::kNeutralDateTime)
             << year << " " << number;
     EXPECT_EQ(timeText(cal::kNeutralDateTime), "0100-01-01 00:00:00");
@@ -142,7 +143,8 @@ TEST(SolarTerms, TermsAroundAMoment) {
     }
     // The year before or after must be in the table too.
     EXPECT_FALSE(cal::termsAround(cal::makeDateTime(1880, 6, 1)));
-    EXPECT_FALSE(cal::termsAround(cal::makeDateTime(2079, 6, 1)));
+    EXPECT_FALSE(cal::termsAround(cal::makeDateTime(2220, 6, 1)));
+    EXPECT_TRUE(cal::termsAround(cal::makeDateTime(2219, 12, 31)));
     EXPECT_TRUE(cal::termsAround(cal::makeDateTime(1881, 1, 1)));
     EXPECT_FALSE(cal::termsAround(cal::DateTime{1e12}));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/calendar.h"
+#include "calpage/navigation.h"
 
 namespace calpage {
 namespace {
@@ -91,38 +92,74 @@ TEST(MonthGrid, NeighbourMonthsAcrossTheYearEnd) {
     EXPECT_EQ(mid.state.hour, 15);
 }
 
-TEST(MonthGrid, December2048EndsInBlankCells) {
-    MonthGrid g = gridOf(2048, 12);
-    const int shown = g.state.leadingCount + g.state.monthDays;
-    EXPECT_EQ(dateOf(g.cells[shown - 1]), (Ymd{2048, 12, 31}));
-    EXPECT_FALSE(g.cells[shown - 1].tooltip.empty());
-    for (int i = shown; i < kCellCount; ++i) {
-        const DayCell& c = g.cells[i];
-        EXPECT_EQ(c.kind, CellKind::Blank);
-        EXPECT_EQ(c.caption, "");
-        EXPECT_EQ(c.tooltip, "");
-        EXPECT_EQ(c.picture, CellPicture::Plain);
-        EXPECT_FALSE(almanacMomentOfCell(c, cal::makeDateTime(2048, 12, 31, 9)).has_value());
+// The days before 1900-01-01 and after 2199-12-31 are never shown: the first month's leading
+// cells and the last month's trailing cells are blank.
+TEST(MonthGrid, TheRangeEndsInBlankCells) {
+    struct Case {
+        int year, month;
+        int firstShown, lastShown;  // cell indexes 0-41
+        Ymd first, last;
+    } cases[] = {
+        // 1 January 1900 is a Monday: one blank cell (31 December 1899), then days to 10 Feb.
+        {1900, 1, 1, 41, {1900, 1, 1}, {1900, 2, 10}},
+        // 1 December 2199 is a Sunday: a week of November, 31 days, four blank cells.
+        {2199, 12, 0, 37, {2199, 11, 24}, {2199, 12, 31}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.year << '-' << t.month);
+        MonthGrid g = gridOf(t.year, t.month);
+        EXPECT_EQ(dateOf(g.cells[t.firstShown]), t.first);
+        EXPECT_EQ(dateOf(g.cells[t.lastShown]), t.last);
+        EXPECT_TRUE(g.cells[t.firstShown].hasLunar);
+        EXPECT_TRUE(g.cells[t.lastShown].hasLunar);
+        for (int i = 0; i < kCellCount; ++i) {
+            if (i >= t.firstShown && i <= t.lastShown) continue;
+            const DayCell& c = g.cells[i];
+            EXPECT_EQ(c.kind, CellKind::Blank) << i;
+            EXPECT_EQ(c.caption, "");
+            EXPECT_EQ(c.tooltip, "");
+            EXPECT_EQ(c.picture, CellPicture::Plain);
+            EXPECT_FALSE(
+                almanacMomentOfCell(c, cal::makeDateTime(t.year, t.month, 1, 9)).has_value());
+        }
     }
+}
+
+// 2057 九月 begins on 09-28 by a new moon 28 s before midnight: its 初一 carries the mark and
+// the note; the day before, and an ordinary 初一, do not.
+TEST(MonthGrid, UncertainFirstDayIsMarkedQuietly) {
+    MonthGrid g = gridOf(2057, 9);
+    const DayCell& first = g.cells[g.state.leadingCount + 27];
+    ASSERT_EQ(dateOf(first), (Ymd{2057, 9, 28}));
+    EXPECT_TRUE(first.uncertain);
+    EXPECT_EQ(
+        first.tooltip,
+        "2057年9月28日(二○五七年九月初一日)巴斯德逝世纪念日 此月初一接近午夜，推算可能相差一日");
+    EXPECT_FALSE(g.cells[g.state.leadingCount + 26].uncertain);
+    EXPECT_FALSE(g.cells[g.state.leadingCount + 28].uncertain);
+    MonthGrid ordinary = gridOf(2013, 10);
+    for (const DayCell& c : ordinary.cells) EXPECT_FALSE(c.uncertain);
+    EXPECT_EQ(ordinary.cells[ordinary.state.leadingCount + 4].lunar.day, 1);  // 2013-10-05
 }
 
 // Every month the page can show: consecutive days, each cell's lunar day in its caption and
 // its dates in its tooltip.
 TEST(MonthGrid, EveryNavigableMonthIsConsistent) {
     MonthGrid g;
-    for (int year = 1902; year <= 2048; ++year) {
+    for (int year = kFirstNavYear; year <= kLastNavYear; ++year) {
         for (int month = 1; month <= 12; ++month) {
             ASSERT_TRUE(buildMonthGrid(cal::makeDateTime(year, month, 1), {}, g));
             int64_t previous = 0;
             for (int i = 0; i < kCellCount; ++i) {
                 const DayCell& c = g.cells[i];
                 if (c.kind == CellKind::Blank) {
-                    ASSERT_TRUE(year == 2048 && month == 12);
+                    ASSERT_TRUE((year == kLastNavYear && month == 12) ||
+                                (year == kFirstNavYear && month == 1));
                     continue;
                 }
                 SCOPED_TRACE(testing::Message() << dateOf(c));
                 int64_t n = cal::dayNumber(c.year, c.month, c.day);
-                if (i > 0) {
+                if (previous != 0) {
                     ASSERT_EQ(n, previous + 1);
                 }
                 previous = n;
@@ -196,17 +233,18 @@ TEST(MonthGrid, TodayMarkReplacesFestivalsOnlyInTheDisplayedMonth) {
 }
 
 TEST(MonthGrid, DaysOutsideTheLunarTableShowNoLunarDate) {
-    // January 2049: the leading December 2048 cells still convert, the rest do not.
-    MonthGrid g = gridOf(2049, 1);
+    // January 2200, which the page never shows: the leading December 2199 cells still
+    // convert, the rest do not.
+    MonthGrid g = gridOf(2200, 1);
     const DayCell& dec31 = g.cells[g.state.leadingCount - 1];
     EXPECT_TRUE(dec31.hasLunar);
     const DayCell& jan1 = g.cells[g.state.leadingCount];
     EXPECT_FALSE(jan1.hasLunar);
     EXPECT_EQ(jan1.caption, "1\r\n");
-    EXPECT_EQ(jan1.tooltip, "2049年1月1日元旦");
+    EXPECT_EQ(jan1.tooltip, "2200年1月1日元旦");
     EXPECT_EQ(jan1.picture, CellPicture::GregorianFestival);
-    EXPECT_EQ(g.cells[g.state.leadingCount + 1].tooltip, "2049年1月2日");
-    EXPECT_TRUE(almanacMomentOfCell(jan1, cal::makeDateTime(2049, 1, 1, 9)).has_value());
+    EXPECT_EQ(g.cells[g.state.leadingCount + 1].tooltip, "2200年1月2日");
+    EXPECT_TRUE(almanacMomentOfCell(jan1, cal::makeDateTime(2200, 1, 1, 9)).has_value());
 }
 
 TEST(MonthGrid, InvalidMomentLeavesTheGridAlone) {

@@ -25,11 +25,11 @@ TEST(NavButtonRule, DisablesOnlyTheStepsThatLeaveTheRange) {
         int year, month;
         NavButtons buttons;  // backYear, backMonth, nextMonth, nextYear
     } cases[] = {
-        {1902, 1, {false, false, true, true}},  {1902, 2, {false, true, true, true}},
-        {1902, 12, {false, true, true, true}},  {1903, 1, {true, true, true, true}},
-        {2013, 10, {true, true, true, true}},   {2047, 12, {true, true, true, true}},
-        {2048, 1, {true, true, true, false}},   {2048, 11, {true, true, true, false}},
-        {2048, 12, {true, true, false, false}},
+        {1900, 1, {false, false, true, true}},  {1900, 2, {false, true, true, true}},
+        {1900, 12, {false, true, true, true}},  {1901, 1, {true, true, true, true}},
+        {2013, 10, {true, true, true, true}},   {2198, 12, {true, true, true, true}},
+        {2199, 1, {true, true, true, false}},   {2199, 11, {true, true, true, false}},
+        {2199, 12, {true, true, false, false}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(navButtonRule(c.year, c.month), c.buttons) << c.year << '-' << c.month;
@@ -60,9 +60,9 @@ TEST(MonthNavigator, StepsAcrossYearEnds) {
 }
 
 TEST(MonthNavigator, YearBackThenMonthBackReachesTheFirstMonth) {
-    MonthNavigator nav = navigatorAt(1903, 3);
+    MonthNavigator nav = navigatorAt(1901, 3);
     EXPECT_TRUE(nav.yearBack());
-    EXPECT_EQ(nav.yearLabel(), "1902");
+    EXPECT_EQ(nav.yearLabel(), "1900");
     EXPECT_EQ(nav.monthLabel(), "3");
     EXPECT_EQ(nav.buttons(), (NavButtons{false, true, true, true}));
     EXPECT_TRUE(nav.monthBack());
@@ -72,16 +72,16 @@ TEST(MonthNavigator, YearBackThenMonthBackReachesTheFirstMonth) {
     // The disabled steps do nothing.
     EXPECT_FALSE(nav.monthBack());
     EXPECT_FALSE(nav.yearBack());
-    EXPECT_EQ(nav.yearLabel(), "1902");
+    EXPECT_EQ(nav.yearLabel(), "1900");
     EXPECT_EQ(nav.monthLabel(), "1");
 }
 
 TEST(MonthNavigator, NoStepForwardFromTheLastMonth) {
-    MonthNavigator nav = navigatorAt(2048, 12);
+    MonthNavigator nav = navigatorAt(2199, 12);
     EXPECT_EQ(nav.buttons(), (NavButtons{true, true, false, false}));
     EXPECT_FALSE(nav.monthForward());
     EXPECT_FALSE(nav.yearForward());
-    EXPECT_EQ(nav.yearLabel(), "2048");
+    EXPECT_EQ(nav.yearLabel(), "2199");
     EXPECT_EQ(nav.monthLabel(), "12");
     EXPECT_TRUE(nav.yearBack());
     EXPECT_EQ(nav.buttons(), NavButtons{});
@@ -99,7 +99,7 @@ TEST(MonthNavigator, MonthMenuKeepsTheDayAsFarAsTheMonthAllows) {
     EXPECT_FALSE(nav.pickMonth(13));
     EXPECT_EQ(nav.monthLabel(), "2");
 
-    MonthNavigator first = navigatorAt(1902, 5);
+    MonthNavigator first = navigatorAt(1900, 5);
     EXPECT_TRUE(first.pickMonth(1));
     EXPECT_EQ(first.buttons(), (NavButtons{false, false, true, true}));
 }
@@ -110,9 +110,9 @@ TEST(MonthNavigator, YearBoxAcceptsOnlyTheShownRange) {
         bool moves;
         const char* year;  // label afterwards
     } cases[] = {
-        {"1901", false, "2013"}, {"2049", false, "2013"},  {"", false, "2013"},
-        {"abc", false, "2013"},  {"-2020", false, "2013"}, {"1902", true, "1902"},
-        {"2048", true, "2048"},  {" 2020", true, "2020"},  {"02020", true, "2020"},
+        {"1899", false, "2013"}, {"2200", false, "2013"},  {"", false, "2013"},
+        {"abc", false, "2013"},  {"-2020", false, "2013"}, {"1900", true, "1900"},
+        {"2199", true, "2199"},  {" 2020", true, "2020"},  {"02020", true, "2020"},
     };
     for (const Case& c : cases) {
         MonthNavigator nav(cal::makeDateTime(2013, 10, 14, 9));
@@ -126,7 +126,7 @@ TEST(MonthNavigator, YearBoxAcceptsOnlyTheShownRange) {
     }
     MonthNavigator last(cal::makeDateTime(2013, 10, 14, 9));
     last.beginYearEntry();
-    last.endYearEntry("2048");
+    last.endYearEntry("2199");
     EXPECT_EQ(last.buttons(), (NavButtons{true, true, true, false}));
 }
 
@@ -137,7 +137,7 @@ TEST(MonthNavigator, YearBoxThatWasNotOpenChangesNothing) {
 }
 
 TEST(MonthNavigator, ReturnsToTheCurrentMonthAndFollowsTheRule) {
-    MonthNavigator nav = navigatorAt(1902, 1);
+    MonthNavigator nav = navigatorAt(1900, 1);
     ASSERT_EQ(nav.buttons(), (NavButtons{false, false, true, true}));
     // Midnight: today becomes 15 October and the grid jumps back to it.
     const cal::DateTime midnight = cal::makeDateTime(2013, 10, 15, 0, 0, 1);

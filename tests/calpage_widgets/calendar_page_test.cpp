@@ -133,7 +133,7 @@ TEST(MonthGridCells, MarksDoNotCoverTheCellsText) {
             const int width = fm.horizontalAdvance(lines[line]);
             const QRect text((cell->width() - width) / 2, top + line * fm.height(), width,
                              fm.height());
-            for (QLabel* mark : {p.page->anniversaryMark(i), p.page->restMark(i)}) {
+            for (QLabel* mark : {p.page->anniversaryMark(i), p.page->restMark(i), p.page->uncertainMark(i)}) {
                 if (mark->isHidden()) continue;
                 EXPECT_FALSE(mark->geometry().intersects(text))
                     << i << " " << mark->objectName().toStdString() << " over "
@@ -144,16 +144,27 @@ TEST(MonthGridCells, MarksDoNotCoverTheCellsText) {
     }
 }
 
-TEST(MonthGridCells, December2048EndsInBlankCellsThatIgnoreClicks) {
+// The quiet mark of a 初一 that may be a day off: 2057-09-28 (cell 34) only.
+TEST(MonthGridCells, UncertainFirstDayShowsAQuietMark) {
     Page p(2013, 10, 14);
-    p.show(2048, 12);
-    EXPECT_EQ(p.label("月历年"), "2048");
+    p.show(2057, 9);
+    EXPECT_FALSE(p.page->uncertainMark(34)->isHidden());
+    EXPECT_TRUE(p.cell(34)->toolTip().endsWith("此月初一接近午夜，推算可能相差一日"));
+    for (int i : {1, 33, 35, 42}) EXPECT_TRUE(p.page->uncertainMark(i)->isHidden()) << i;
+    p.show(2057, 10);
+    for (int i = 1; i <= 42; ++i) EXPECT_TRUE(p.page->uncertainMark(i)->isHidden()) << i;
+}
+
+TEST(MonthGridCells, December2199EndsInBlankCellsThatIgnoreClicks) {
+    Page p(2013, 10, 14);
+    p.show(2199, 12);
+    EXPECT_EQ(p.label("月历年"), "2199");
     EXPECT_EQ(p.label("月历月"), "12");
-    // 1 December 2048 is a Tuesday: 2 leading cells, 31 days, 9 blank cells.
-    EXPECT_TRUE(p.cell(33)->text().startsWith("31\r\n"));
-    EXPECT_TRUE(p.cell(33)->toolTip().startsWith("2048年12月31日("));
+    // 1 December 2199 is a Sunday: 7 leading cells, 31 days, 4 blank cells.
+    EXPECT_TRUE(p.cell(38)->text().startsWith("31\r\n"));
+    EXPECT_TRUE(p.cell(38)->toolTip().startsWith("2199年12月31日("));
     QSignalSpy clicked(p.page.get(), &CalendarPage::dayClicked);
-    for (int i = 34; i <= 42; ++i) {
+    for (int i = 39; i <= 42; ++i) {
         EXPECT_TRUE(p.cell(i)->text().isEmpty()) << i;
         EXPECT_TRUE(p.cell(i)->toolTip().isEmpty()) << i;
         p.cell(i)->click();
@@ -238,8 +249,8 @@ TEST(Navigation, ButtonRuleAtTheRangeEnds) {
         bool backYear, backMonth, nextMonth, nextYear;
     };
     const Case cases[] = {
-        {2048, 12, true, true, false, false}, {2048, 1, true, true, true, false},
-        {1902, 1, false, false, true, true},  {1902, 3, false, true, true, true},
+        {2199, 12, true, true, false, false}, {2199, 1, true, true, true, false},
+        {1900, 1, false, false, true, true},  {1900, 3, false, true, true, true},
         {2013, 10, true, true, true, true},
     };
     for (const Case& c : cases) {
@@ -254,9 +265,9 @@ TEST(Navigation, ButtonRuleAtTheRangeEnds) {
 
 TEST(Navigation, YearBackThenMonthBackReachTheFirstMonth) {
     Page p(2013, 10, 14);
-    p.show(1903, 3);
+    p.show(1901, 3);
     p.button("backyearButton")->click();
-    EXPECT_EQ(p.label("月历年"), "1902");
+    EXPECT_EQ(p.label("月历年"), "1900");
     EXPECT_FALSE(p.button("backyearButton")->isEnabled());
     EXPECT_TRUE(p.button("backMothButton")->isEnabled());
     p.button("backMothButton")->click();
@@ -267,7 +278,7 @@ TEST(Navigation, YearBackThenMonthBackReachTheFirstMonth) {
 
 TEST(Navigation, YearBoxAcceptsOnlyTheRange) {
     Page p(2013, 10, 14);
-    for (const char* typed : {"1901", "2049", "abc"}) {
+    for (const char* typed : {"1899", "2200", "abc"}) {
         p.show(2013, 10);
         auto* yearLabel = p.page->findChild<ui::TransparentLabel*>("月历年");
         yearLabel->released(Qt::LeftButton, {});
@@ -280,10 +291,10 @@ TEST(Navigation, YearBoxAcceptsOnlyTheRange) {
         EXPECT_EQ(p.label("月历年"), "2013") << typed;
     }
     p.page->findChild<ui::TransparentLabel*>("月历年")->released(Qt::LeftButton, {});
-    p.page->yearEdit()->setText("2048");
+    p.page->yearEdit()->setText("2199");
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(p.page->yearEdit(), &out);
-    EXPECT_EQ(p.label("月历年"), "2048");
+    EXPECT_EQ(p.label("月历年"), "2199");
     EXPECT_EQ(p.label("月历月"), "10");
     EXPECT_FALSE(p.button("nextyearButton")->isEnabled());
 }

@@ -56,7 +56,7 @@ TEST(Cli, Outputs) {
          "2013-02-09  二○一二年腊月廿九\n2013-02-10  二○一三年正月初一\n"},
         {"lunar 2012-05-21 --json",
          "{\"date\":\"2012-05-21\",\"year\":2012,\"month\":4,\"day\":1,\"leap\":true,"
-         "\"text\":\"二○一二年闰四月初一\"}\n"},
+         "\"text\":\"二○一二年闰四月初一\",\"uncertain\":false}\n"},
         {"solar 2012 4 1 --leap", "2012-05-21\n"},
         {"solar 2012 5 1 --json", "{\"date\":\"2012-06-19\"}\n"},
         {"pillars '2013-02-04 00:13:20'", "癸巳年 甲寅月 辛丑日 戊子时\n"},
@@ -104,17 +104,27 @@ TEST(Cli, MoonsOfAYearInTimeOrder) {
     std::vector<std::string> all;
     while (std::getline(lines, line)) all.push_back(line);
     ASSERT_EQ(all.size(), 25u);
-    EXPECT_EQ(all.front(), "{\"phase\":\"朔\",\"time\":\"1978-01-09 11:59:43\"}");
+    // Each instant with its distance from the nearest midnight, negative before it.
+    EXPECT_EQ(all.front(),
+              "{\"phase\":\"朔\",\"time\":\"1978-01-09 11:59:43\",\"fromMidnight\":43183}");
     // The new moon that begins 八月 just after midnight, and 中秋's full moon.
-    EXPECT_EQ(all[16], "{\"phase\":\"朔\",\"time\":\"1978-09-03 00:08:53\"}");
-    EXPECT_EQ(all[17], "{\"phase\":\"望\",\"time\":\"1978-09-17 03:01:05\"}");
+    EXPECT_EQ(all[16], "{\"phase\":\"朔\",\"time\":\"1978-09-03 00:08:53\",\"fromMidnight\":533}");
+    EXPECT_EQ(all[17],
+              "{\"phase\":\"望\",\"time\":\"1978-09-17 03:01:05\",\"fromMidnight\":10865}");
     for (std::size_t i = 1; i < all.size(); ++i)
-        EXPECT_LT(all[i - 1].substr(22), all[i].substr(22));
+        EXPECT_LT(all[i - 1].substr(22, 19), all[i].substr(22, 19));
 
-    const Result text = run("moons 2048");
+    // The years at both ends, and a new moon 28 s before midnight.
+    const Result text = run("moons 2199");
     ASSERT_EQ(text.status, 0);
-    EXPECT_EQ(text.out.rfind("望  2048-01-01 ", 0), 0u) << text.out.substr(0, 40);
+    EXPECT_NE(text.out.find("  2199-01-"), std::string::npos) << text.out.substr(0, 40);
+    EXPECT_NE(text.out.find("  2199-12-"), std::string::npos);
     EXPECT_EQ(text.err, "");
+    EXPECT_EQ(run("moons 1900").status, 0);
+    const Result near = run("moons 2057 --json");
+    EXPECT_NE(
+        near.out.find("{\"phase\":\"朔\",\"time\":\"2057-09-28 23:59:32\",\"fromMidnight\":-28}"),
+        std::string::npos);
 }
 
 TEST(Cli, ErrorsAndExitStatus) {
@@ -131,25 +141,28 @@ TEST(Cli, ErrorsAndExitStatus) {
         {"lunar 2013-02-29", 2, "not a date"},
         {"lunar 2013-01-01 --yaml", 2, "unknown option --yaml"},
         {"lunar 2013-02-02 2013-02-01", 2, "before"},
-        {"lunar 1901-02-18", 1, "1901-02-19 to 2048-12-31"},
-        {"lunar 2048-12-30 2049-01-01", 1, "out of range"},
+        {"lunar 1899-12-31", 1, "1900-01-01 to 2199-12-31"},
+        {"lunar 2199-12-30 2200-01-01", 1, "out of range"},
         {"solar 2013 2 30", 1, "29 days"},
         {"solar 2013 4 1 --leap", 1, "no leap month"},
-        {"solar 2049 1 1", 1, "out of range"},
-        {"solar 2048 12 1", 1, "out of range"},
+        {"solar 2200 1 1", 1, "lunar years 1899-2199"},
+        {"solar 1898 12 1", 1, "out of range"},
+        {"solar 2199 12 1", 1, "1900-01-01 to 2199-12-31"},
+        {"solar 1899 11 29", 1, "out of range"},
         {"solar 2013 13 1", 2, "1-12"},
         {"solar 2013 x 1", 2, "whole numbers"},
-        {"terms 2080", 1, "1880-2079"},
+        {"terms 2221", 1, "1880-2220"},
+        {"terms 1879", 1, "1880-2220"},
         {"terms twenty", 2, "expected YEAR"},
-        {"moons 1900", 1, "1901-2048"},
-        {"moons 2049", 1, "1901-2048"},
+        {"moons 1899", 1, "1900-2199"},
+        {"moons 2200", 1, "1900-2199"},
         {"moons", 2, "expected YEAR"},
         {"moons 2013 2014", 2, "expected YEAR"},
         {"moons 2013 --yaml", 2, "unknown option --yaml"},
         {"pillars 2013-10-14", 2, "hh:mm"},
         {"pillars '2013-10-14 24:00'", 2, "hh:mm"},
-        {"pillars '1901-02-18 12:00'", 1, "out of range"},
-        {"today --at '2049-01-01 00:00'", 1, "out of range"},
+        {"pillars '1899-12-31 23:59'", 1, "out of range"},
+        {"today --at '2200-01-01 00:00'", 1, "out of range"},
         // Values belong to their option; nothing is taken by position.
         {"month --today 2013-10 2013-10-14", 2, "not a month"},
         {"month 2013-10 --today", 2, "--today needs a value"},
@@ -189,7 +202,7 @@ TEST(Cli, OptionValuesBoundByNameOrEquals) {
 
 TEST(Cli, UnwrittenOutputIsAFailure) {
     for (const char* redirect : {">/dev/full", ">&-"}) {
-        for (const char* args : {"lunar 2013-10-14", "lunar 1901-02-19 2048-12-31 --json",
+        for (const char* args : {"lunar 2013-10-14", "lunar 1900-01-01 2199-12-31 --json",
                                  "almanac '2013-10-14 08:00'", "--help"}) {
             const Result r = run(std::string(args) + " " + redirect);
             EXPECT_EQ(r.status, 3) << args << " " << redirect;
@@ -285,10 +298,13 @@ TEST(Cli, MonthGrid) {
     EXPECT_NE(text.out.find("[14]"), std::string::npos);
     EXPECT_NE(text.out.find("13*"), std::string::npos);
 
-    const Result last = run("month 2048-12 --json --today 2013-10-14");
-    ASSERT_EQ(last.status, 0);
-    EXPECT_EQ(countOf(last.out, "\n"), 42u);
-    EXPECT_EQ(countOf(last.out, "\"today\":true"), 0u);
+    for (const char* edge :
+         {"month 2199-12 --json --today 2013-10-14", "month 1900-01 --json --today 2013-10-14"}) {
+        const Result last = run(edge);
+        ASSERT_EQ(last.status, 0) << edge << ": " << last.err;
+        EXPECT_EQ(countOf(last.out, "\n"), 42u) << edge;
+        EXPECT_EQ(countOf(last.out, "\"today\":true"), 0u) << edge;
+    }
 }
 
 TEST(Cli, AlmanacAndMonthErrors) {
@@ -300,11 +316,12 @@ TEST(Cli, AlmanacAndMonthErrors) {
     const Case cases[] = {
         {"almanac 2013-10-14", 2, "hh:mm"},
         {"almanac '2013-10-14 08:00' --json --html", 2, "one of"},
-        {"almanac '1901-02-18 23:00'", 1, "1901-02-19 to 2048-12-31"},
-        {"almanac '2049-01-01 00:00'", 1, "out of range"},
+        {"almanac '1899-12-31 23:00'", 1, "1900-01-01 to 2199-12-31"},
+        {"almanac '2200-01-01 00:00'", 1, "out of range"},
         {"month 2013-13", 2, "YYYY-MM"},
         {"month 2013-10-01", 2, "YYYY-MM"},
-        {"month 2049-01", 1, "out of range"},
+        {"month 2200-01", 1, "out of range"},
+        {"month 1899-12", 1, "1900-01-01 to 2199-12-31"},
         {"month 2013-10 --today 2013-02-30", 2, "--today"},
     };
     for (const Case& c : cases) {
@@ -328,14 +345,27 @@ TEST(Cli, HelpOnEveryCommand) {
 }
 
 TEST(Cli, WholeRangeAsJson) {
-    const Result r = run("lunar 1901-02-19 2048-12-31 --json");
+    const Result r = run("lunar 1900-01-01 2199-12-31 --json");
     ASSERT_EQ(r.status, 0);
-    size_t lines = 0;
-    for (char c : r.out) lines += c == '\n';
-    EXPECT_EQ(lines, 54008u);
-    EXPECT_EQ(r.out.substr(r.out.size() - 104),
-              "{\"date\":\"2048-12-31\",\"year\":2048,\"month\":11,\"day\":27,\"leap\":false,"
-              "\"text\":\"二○四八年冬月廿七\"}\n");
+    std::istringstream in(r.out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 109573u);
+    EXPECT_EQ(lines.front(),
+              "{\"date\":\"1900-01-01\",\"year\":1899,\"month\":12,\"day\":1,\"leap\":false,"
+              "\"text\":\"一八九九年腊月初一\",\"uncertain\":false}");
+    EXPECT_EQ(lines.back(),
+              "{\"date\":\"2199-12-31\",\"year\":2199,\"month\":11,\"day\":14,\"leap\":false,"
+              "\"text\":\"二一九九年冬月十四\",\"uncertain\":false}");
+    // Every line says whether its month is uncertain; only the two near-midnight months are.
+    EXPECT_EQ(countOf(r.out, "\"uncertain\":"), lines.size());
+    EXPECT_EQ(countOf(r.out, "\"uncertain\":true"), 30u + 30u);  // 2057 九月, 2097 七月
+    EXPECT_NE(r.out.find("{\"date\":\"2057-09-28\",\"year\":2057,\"month\":9,\"day\":1,"
+                         "\"leap\":false,\"text\":\"二○五七年九月初一\",\"uncertain\":true}"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("{\"date\":\"2057-09-27\",\"year\":2057,\"month\":8,\"day\":29,"
+                         "\"leap\":false,\"text\":\"二○五七年八月廿九\",\"uncertain\":false}"),
+              std::string::npos);
 }
 
 TEST(Cli, HolidaysAndAnniversaries) {
@@ -353,7 +383,8 @@ TEST(Cli, HolidaysAndAnniversaries) {
          "{\"date\":\"2025-01-28\",\"year\":2024}\n"},
         {"anniversary 2 1 --lunar --leap --from 2023-01-01 --count 2", "2023-03-22\n2024-03-10\n"},
         {"anniversary 2 29 --from 2023-01-01 --count 2", "2023-02-28\n2024-02-29\n"},
-        {"anniversary 8 15 --lunar --from 2047-01-01 --count 9", "2047-10-04\n2048-09-22\n"},
+        {"anniversary 8 15 --lunar --from 2047-01-01 --count 2", "2047-10-04\n2048-09-22\n"},
+        {"anniversary 8 15 --lunar --from 2198-01-01 --count 9", "2198-09-15\n2199-10-04\n"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
@@ -375,7 +406,7 @@ TEST(Cli, HolidaysAndAnniversaries) {
     const Case errors[] = {
         {"holidays 2003", "covers 2004-2026"},
         {"holidays 2027 --json", "covers 2004-2026"},
-        {"anniversary 8 15 --lunar --from 2049-01-01", "2048-12-31"},
+        {"anniversary 8 15 --lunar --from 2199-10-05", "2199-12-31"},
     };
     for (const Case& c : errors) {
         const Result r = run(c.args);

@@ -3,10 +3,13 @@
 // without a principal term is the leap month, numbered after the month before it.
 #include "tools/lunar/reckoning.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <regex>
+#include <tuple>
 
 #include "tools/lunar/moon.h"
 #include "tools/solarterms/terms.h"
@@ -21,10 +24,13 @@ constexpr double kStandardTimeFrom =
     static_cast<double>((sys_days{1929y / January / 1} - sys_days{2000y / January / 1}).count()) *
     86400.0;
 
-// Lunations around the table: k = 0 is the new moon of 2000-01-06; -1227 falls in November
-// 1900, 631 in January 2051.
-constexpr int kFirstLunation = -1227;
-constexpr int kLastLunation = 631;
+// Lunations around the table: k = 0 is the new moon of 2000-01-06; -1253 falls in September
+// 1898, 2489 in March 2201.
+constexpr int kFirstLunation = -1253;
+constexpr int kLastLunation = 2489;
+// 冬至 of the year before the first lunar year opens the first span; that of the last closes it.
+constexpr int kFirstSolsticeYear = kFirstLunarYear - 1;
+constexpr int kLastSolsticeYear = kLastLunarYear + 1;
 
 std::int64_t dayOf(double seconds) {
     return static_cast<std::int64_t>(std::floor(seconds / 86400.0));
@@ -32,20 +38,44 @@ std::int64_t dayOf(double seconds) {
 
 // Index of the last element of `days` not after `day`.
 std::size_t lastNotAfter(const std::vector<std::int64_t>& days, std::int64_t day) {
-    std::size_t i = 0;
-    while (i + 1 < days.size() && days[i + 1] <= day) ++i;
-    return i;
+    const auto it = std::upper_bound(days.begin() + 1, days.end(), day);
+    return static_cast<std::size_t>(it - days.begin()) - 1;
 }
+
+// Corrections to the computation, each with its source. Before 1929 the published calendar
+// was reckoned with the astronomy of its day, which could be minutes off near midnight.
+constexpr Correction kCorrections[] = {
+    // New moon 1906-04-23 23:52:06 at the Beijing meridian, 474 s before midnight. The
+    // calendar published for 光绪三十二年 (时宪书) begins 四月 on 04-24, and so does every
+    // conversion table checked (tools/lunar/published_1899_1929.txt: three of three).
+    {1906, 4, false, 19060423, 19060424, "时宪书 光绪三十二年; three published conversion tables"},
+};
 
 }  // namespace
 
-double reckonedSeconds(double daysTT, Meridian meridian) {
-    const double utc8 = solarterms::localSeconds(daysTT);
+double reckonedSeconds(double daysTT, Meridian meridian, DeltaTSide side) {
+    double utc8 = solarterms::localSeconds(daysTT);
+    if (side != DeltaTSide::Model) {
+        // A larger Delta T puts the same TT moment earlier in civil time.
+        const double moved = solarterms::deltaTUncertainty(2000.0 + daysTT / 365.25);
+        utc8 += side == DeltaTSide::High ? -moved : moved;
+    }
     return utc8 < kStandardTimeFrom ? utc8 - meridian.secondsBeforeUtc8 : utc8;
 }
 
-std::int64_t reckonedDay(double daysTT, Meridian meridian) {
-    return dayOf(reckonedSeconds(daysTT, meridian));
+std::int64_t reckonedDay(double daysTT, Meridian meridian, DeltaTSide side) {
+    return dayOf(reckonedSeconds(daysTT, meridian, side));
+}
+
+int dateNumber(std::int64_t day) {
+    const CivilDate d = civilOfDay(day);
+    return d.year * 10000 + d.month * 100 + d.day;
+}
+
+std::int64_t dayOfNumber(int n) {
+    const sys_days d{year{n / 10000} / month{static_cast<unsigned>(n / 100 % 100)} /
+                     std::chrono::day{static_cast<unsigned>(n % 100)}};
+    return (d - sys_days{2000y / January / 1}).count();
 }
 
 CivilDate civilOfDay(std::int64_t day) {
@@ -63,33 +93,33 @@ Sky solveSky() {
         sky.phases.push_back(solvePhase(k + 0.5));
     }
     // Principal terms are the even table indexes (大寒 ... 冬至).
-    for (int y = 1900; y <= 2051; ++y) {
+    for (int y = kFirstSolsticeYear; y <= kLastSolsticeYear + 1; ++y) {
         for (int t = 2; t <= 24; t += 2) {
             const double moment = solarterms::solveTerm(y, t);
             sky.principalTerms.push_back(moment);
-            if (t == 24 && y <= 2050) sky.winterSolstices.push_back(moment);
+            if (t == 24 && y <= kLastSolsticeYear) sky.winterSolstices.push_back(moment);
         }
     }
     return sky;
 }
 
-std::vector<LunarMonth> reckonMonths(const Sky& sky, Meridian meridian) {
+std::vector<LunarMonth> reckonMonths(const Sky& sky, Meridian meridian, DeltaTSide side) {
     std::vector<std::int64_t> starts, terms;
-    for (double x : sky.newMoons) starts.push_back(reckonedDay(x, meridian));
-    for (double x : sky.principalTerms) terms.push_back(reckonedDay(x, meridian));
+    for (double x : sky.newMoons) starts.push_back(reckonedDay(x, meridian, side));
+    for (double x : sky.principalTerms) terms.push_back(reckonedDay(x, meridian, side));
+    // Both lists are in time order: the first term not before the month's start decides.
     auto hasPrincipalTerm = [&](std::size_t month) {
-        for (std::int64_t d : terms)
-            if (d >= starts[month] && d < starts[month + 1]) return true;
-        return false;
+        const auto it = std::lower_bound(terms.begin(), terms.end(), starts[month]);
+        return it != terms.end() && *it < starts[month + 1];
     };
 
     std::vector<LunarMonth> months;
     for (std::size_t span = 0; span + 1 < sky.winterSolstices.size(); ++span) {
-        const int solsticeYear = 1900 + static_cast<int>(span);
+        const int solsticeYear = kFirstSolsticeYear + static_cast<int>(span);
         const std::size_t first =
-            lastNotAfter(starts, reckonedDay(sky.winterSolstices[span], meridian));
+            lastNotAfter(starts, reckonedDay(sky.winterSolstices[span], meridian, side));
         const std::size_t next =
-            lastNotAfter(starts, reckonedDay(sky.winterSolstices[span + 1], meridian));
+            lastNotAfter(starts, reckonedDay(sky.winterSolstices[span + 1], meridian, side));
         std::size_t leapAt = 0;  // 0: none (month 11 itself always holds 冬至)
         if (next - first == 13) {
             for (std::size_t i = first + 1; i < next && leapAt == 0; ++i)
@@ -108,6 +138,61 @@ std::vector<LunarMonth> reckonMonths(const Sky& sky, Meridian meridian) {
     return months;
 }
 
+std::span<const Correction> corrections() { return kCorrections; }
+
+std::vector<std::string> applyCorrections(std::vector<LunarMonth>& months,
+                                          std::span<const Correction> list) {
+    std::vector<std::string> unapplied;
+    for (const Correction& c : list) {
+        const auto it = std::find_if(months.begin(), months.end(), [&](const LunarMonth& m) {
+            return m.lunarYear == c.lunarYear && m.number == c.number && m.leap == c.leap;
+        });
+        char what[96];
+        std::snprintf(what, sizeof what, "correction of %d %s%d", c.lunarYear,
+                      c.leap ? "leap " : "", c.number);
+        if (it == months.end() || it == months.begin()) {
+            unapplied.push_back(std::string(what) + ": no such month in the table");
+            continue;
+        }
+        if (dateNumber(it->firstDay) != c.computed) {
+            unapplied.push_back(std::string(what) + ": now computed to begin on " +
+                                std::to_string(dateNumber(it->firstDay)));
+            continue;
+        }
+        const std::int64_t moved = dayOfNumber(c.published) - it->firstDay;
+        it->firstDay += moved;
+        it->length -= static_cast<int>(moved);
+        std::prev(it)->length += static_cast<int>(moved);
+        if (it->length < 29 || it->length > 30 || std::prev(it)->length < 29 ||
+            std::prev(it)->length > 30)
+            unapplied.push_back(std::string(what) + ": leaves a month of another length");
+    }
+    return unapplied;
+}
+
+std::vector<LunarMonth> uncertainMonths(const Sky& sky, const std::vector<LunarMonth>& months) {
+    using Name = std::tuple<int, int, bool>;
+    std::vector<LunarMonth> out;
+    std::vector<std::map<Name, std::int64_t>> moved;
+    for (const DeltaTSide side : {DeltaTSide::Low, DeltaTSide::High}) {
+        std::map<Name, std::int64_t> starts;
+        std::vector<LunarMonth> edge = reckonMonths(sky, kBeijing1928, side);
+        applyCorrections(edge);  // the published months hold whatever Delta T does
+        for (const LunarMonth& m : edge) starts[{m.lunarYear, m.number, m.leap}] = m.firstDay;
+        moved.push_back(std::move(starts));
+    }
+    for (const LunarMonth& m : months) {
+        const Name name{m.lunarYear, m.number, m.leap};
+        bool changes = false;
+        for (const auto& starts : moved) {
+            const auto it = starts.find(name);
+            changes = changes || it == starts.end() || it->second != m.firstDay;
+        }
+        if (changes) out.push_back(m);
+    }
+    return out;
+}
+
 std::vector<LunarYearRow> tableRows(const std::vector<LunarMonth>& months) {
     std::vector<LunarYearRow> rows;
     int bit = 15;
@@ -123,15 +208,21 @@ std::vector<LunarYearRow> tableRows(const std::vector<LunarMonth>& months) {
     return rows;
 }
 
-std::string formatLunarTable(const std::vector<LunarYearRow>& rows) {
+std::string formatLunarTable(const std::vector<LunarYearRow>& rows,
+                             const std::vector<LunarMonth>& uncertain) {
+    char buf[160];
     std::string out =
         "// Generated by tools/lunar (gen_lunar_table) from computed new moons and solar terms; do "
-        "not edit.\n"
-        "// Month-size words of lunar years 1901-2049 (bit 15 = month 1, set = 30 days; a leap\n"
-        "// month takes the bit after its namesake) and the leap months, two to a byte.\n";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%zu", rows.size());
-    out += "inline constexpr unsigned short kLunarMonthWords[" + std::string(buf) + "] = {\n";
+        "not edit.\n";
+    std::snprintf(buf, sizeof buf,
+                  "// Month-size words of lunar years %d-%d (bit 15 = month 1, set = 30 days; a "
+                  "leap\n",
+                  rows.empty() ? 0 : rows.front().year, rows.empty() ? 0 : rows.back().year);
+    out += buf;
+    out += "// month takes the bit after its namesake) and the leap months, two to a byte.\n";
+    std::snprintf(buf, sizeof buf, "inline constexpr unsigned short kLunarMonthWords[%zu] = {\n",
+                  rows.size());
+    out += buf;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::snprintf(buf, sizeof buf, "%s0x%04X,%s", i % 8 == 0 ? "    " : " ", rows[i].word,
                       i % 8 == 7 || i + 1 == rows.size() ? "\n" : "");
@@ -139,8 +230,9 @@ std::string formatLunarTable(const std::vector<LunarYearRow>& rows) {
     }
     out += "};\n";
     const std::size_t bytes = (rows.size() + 1) / 2;
-    std::snprintf(buf, sizeof buf, "%zu", bytes);
-    out += "inline constexpr unsigned char kLunarLeapNibbles[" + std::string(buf) + "] = {\n";
+    std::snprintf(buf, sizeof buf, "inline constexpr unsigned char kLunarLeapNibbles[%zu] = {\n",
+                  bytes);
+    out += buf;
     for (std::size_t i = 0; i < bytes; ++i) {
         const int hi = rows[2 * i].leap;
         const int lo = 2 * i + 1 < rows.size() ? rows[2 * i + 1].leap : 0;
@@ -149,13 +241,37 @@ std::string formatLunarTable(const std::vector<LunarYearRow>& rows) {
         out += buf;
     }
     out += "};\n";
+    out +=
+        "// Months whose first day or leap assignment would change if Delta T moved within its "
+        "stated\n"
+        "// uncertainty: year offset from the first lunar year << 5 | month << 1 | leap.\n";
+    std::snprintf(buf, sizeof buf, "inline constexpr unsigned short kUncertainMonths[%zu] = {\n",
+                  std::max<std::size_t>(uncertain.size(), 1));
+    out += buf;
+    if (uncertain.empty()) out += "    0xFFFF,  // none\n";
+    for (const LunarMonth& m : uncertain) {
+        const unsigned key = static_cast<unsigned>(m.lunarYear - rows.front().year) << 5 |
+                             static_cast<unsigned>(m.number) << 1 | (m.leap ? 1u : 0u);
+        const CivilDate d = civilOfDay(m.firstDay);
+        std::snprintf(buf, sizeof buf, "    0x%04X,  // %d %s%d, %04d-%02d-%02d\n", key,
+                      m.lunarYear, m.leap ? "leap " : "", m.number, d.year, d.month, d.day);
+        out += buf;
+    }
+    out += "};\n";
     return out;
 }
 
-std::vector<LunarYearRow> parseLunarTable(const std::string& text) {
+ParsedTable parseLunarTable(const std::string& text) {
     const std::size_t wordsAt = text.find("kLunarMonthWords");
     const std::size_t leapsAt = text.find("kLunarLeapNibbles");
-    if (wordsAt == std::string::npos || leapsAt == std::string::npos) return {};
+    std::smatch years;
+    if (wordsAt == std::string::npos || leapsAt == std::string::npos ||
+        !std::regex_search(text, years, std::regex("lunar years (\\d{4})-(\\d{4})")))
+        return {};
+    const int first = std::stoi(years[1].str());
+    const std::size_t count = static_cast<std::size_t>(std::stoi(years[2].str()) - first + 1);
+    // The first new year is counted back from 1901-02-19 (the earlier table's epoch) or forward.
+    const std::size_t leapsEnd = text.find("};", leapsAt);
     const std::regex hex("0x([0-9A-Fa-f]+)");
     auto numbers = [&](std::size_t from, std::size_t to) {
         std::vector<unsigned> out;
@@ -165,22 +281,30 @@ std::vector<LunarYearRow> parseLunarTable(const std::string& text) {
         return out;
     };
     const std::vector<unsigned> words = numbers(wordsAt, leapsAt);
-    const std::vector<unsigned> nibbles = numbers(leapsAt, text.size());
-    const std::size_t count = kLastLunarYear - kFirstLunarYear + 1;
+    const std::vector<unsigned> nibbles = numbers(leapsAt, leapsEnd);
     if (words.size() != count || nibbles.size() != (count + 1) / 2) return {};
-    std::vector<LunarYearRow> rows;
+    ParsedTable table;
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned b = nibbles[i / 2];
-        rows.push_back({kFirstLunarYear + static_cast<int>(i), words[i],
-                        static_cast<int>(i % 2 == 0 ? b >> 4 : b & 0x0F)});
+        table.rows.push_back({first + static_cast<int>(i), words[i],
+                              static_cast<int>(i % 2 == 0 ? b >> 4 : b & 0x0F)});
     }
-    return rows;
+    auto yearDays = [](const LunarYearRow& r) {
+        int days = 0;
+        for (int bit = 15; bit > (r.leap ? 2 : 3); --bit) days += (r.word >> bit) & 1 ? 30 : 29;
+        return days;
+    };
+    table.firstDay = dayOfNumber(19010219);
+    for (int y = first; y < 1901 && y - first < static_cast<int>(count); ++y)
+        table.firstDay -= yearDays(table.rows[static_cast<std::size_t>(y - first)]);
+    if (first > 1901) return {};  // no table began later
+    return table;
 }
 
-std::vector<LunarMonth> monthsOfRows(const std::vector<LunarYearRow>& rows) {
+std::vector<LunarMonth> monthsOfRows(const ParsedTable& table) {
     std::vector<LunarMonth> months;
-    std::int64_t day = (sys_days{1901y / February / 19} - sys_days{2000y / January / 1}).count();
-    for (const LunarYearRow& r : rows) {
+    std::int64_t day = table.firstDay;
+    for (const LunarYearRow& r : table.rows) {
         int bit = 15;
         for (int m = 1; m <= 12; ++m) {
             for (int pass = 0; pass < (m == r.leap ? 2 : 1); ++pass) {
@@ -210,8 +334,9 @@ std::string formatMoonPhaseTable(const std::vector<double>& phases) {
     }
     std::string out =
         "// Generated by tools/lunar (gen_lunar_table); do not edit.\n"
-        "// New (0) and full (1) moons of each year 1901-2048 in time order, UTC+8: phase, month, "
-        "day, hour, minute, second.\n";
+        "// New (0) and full (1) moons of each year " +
+        std::to_string(kFirstPhaseYear) + "-" + std::to_string(kLastPhaseYear) +
+        " in time order, UTC+8: phase, month, day, hour,\n// minute, second.\n";
     char buf[96];
     std::snprintf(buf, sizeof buf, "inline constexpr MoonPhaseRecord kMoonPhaseTable[%zu] = {\n",
                   entries.size());

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 #include "tools/lunar/moon.h"
+#include "tools/solarterms/delta_t.h"
 #include "tools/solarterms/sun.h"
 #include "tools/solarterms/terms.h"
 
@@ -85,6 +87,7 @@ std::vector<std::string> publishedRowsFailing(const std::vector<LunarYearRow>& r
     }
     std::map<int, int> leaps(std::begin(kLeapYears), std::end(kLeapYears));
     for (const LunarYearRow& r : rows) {
+        if (r.year < 1901 || r.year > 2049) continue;  // the list's span
         const auto it = leaps.find(r.year);
         const int expected = it == leaps.end() ? 0 : it->second;
         if (r.leap != expected)
@@ -92,7 +95,8 @@ std::vector<std::string> publishedRowsFailing(const std::vector<LunarYearRow>& r
                 fmt("leap month of %d: %d expected, got %d", r.year, expected, r.leap));
     }
     if (rows.size() != kLastLunarYear - kFirstLunarYear + 1)
-        failing.push_back(fmt("%zu rows instead of 149", rows.size()));
+        failing.push_back(
+            fmt("%zu rows instead of %d", rows.size(), kLastLunarYear - kFirstLunarYear + 1));
     return failing;
 }
 
@@ -122,9 +126,15 @@ std::string differencesReport(const std::vector<LunarMonth>& fresh,
     for (const LunarMonth& m : earlier) byName[{m.lunarYear, m.number, m.leap}] = &m;
     std::string out = "Months that differ from the earlier table:\n";
     int count = 0;
+    int added = 0;
     for (const LunarMonth& m : fresh) {
         const auto it = byName.find({m.lunarYear, m.number, m.leap});
-        if (it == byName.end()) {
+        const bool yearKnown =
+            byName.lower_bound({m.lunarYear, 0, false}) != byName.end() &&
+            std::get<0>(byName.lower_bound({m.lunarYear, 0, false})->first) == m.lunarYear;
+        if (!yearKnown) {
+            ++added;  // a year the earlier table did not reach
+        } else if (it == byName.end()) {
             out += "  " + monthName(m) + ": not in the earlier table\n";
             ++count;
         } else if (it->second->firstDay != m.firstDay) {
@@ -134,17 +144,19 @@ std::string differencesReport(const std::vector<LunarMonth>& fresh,
             ++count;
         }
     }
-    out += fmt("  %d month(s) begin on another day\n", count);
+    out += fmt("  %d month(s) begin on another day; %d month(s) of years it did not reach\n", count,
+               added);
     return out;
 }
 
 std::string nearMidnightReport(const Sky& sky, double minutes) {
-    std::string out = fmt("New moons of 1901-2049 within %.0f minutes of midnight:\n", minutes);
+    std::string out = fmt("New moons of %d-%d within %.0f minutes of midnight:\n", kFirstLunarYear,
+                          kLastLunarYear, minutes);
     for (double x : sky.newMoons) {
         const double utc8 = solarterms::localSeconds(x);
         const std::int64_t day = static_cast<std::int64_t>(std::floor(utc8 / 86400.0));
         const int year = civilOfDay(day).year;
-        if (year < 1901 || year > 2049) continue;
+        if (year < kFirstLunarYear || year > kLastLunarYear) continue;
         const double reckoned = reckonedSeconds(x, kBeijing1928);
         for (const auto& [zone, s] :
              {std::pair{"UTC+8", utc8}, std::pair{"UTC+7:45:40", reckoned}}) {
@@ -176,6 +188,86 @@ std::string accuracyReport() {
         std::sscanf(published, "%d-%d-%d", &y, &mo, &d);
         const double s = solarterms::localSeconds(solvePhase(lunationNear(y, mo, d)));
         out += fmt("  new moon UTC+8: computed %s, Meeus ch. 49 %s\n", stamp(s).c_str(), published);
+    }
+    return out;
+}
+
+std::string crossCheckReport(const std::vector<LunarMonth>& computed,
+                             const std::vector<LunarMonth>& shipped, const std::string& published) {
+    using Name = std::tuple<int, int, bool>;
+    auto byName = [](const std::vector<LunarMonth>& months) {
+        std::map<Name, std::int64_t> out;
+        for (const LunarMonth& m : months) out[{m.lunarYear, m.number, m.leap}] = m.firstDay;
+        return out;
+    };
+    const auto ours = byName(computed);
+    const auto kept = byName(shipped);
+    std::string out = "Against published conversion tables (lunar years as listed):\n";
+    std::map<std::string, int> differing;
+    std::istringstream lines(published);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        std::string source, newYear, lengths;
+        int year = 0, leap = 0;
+        if (!(in >> source >> year >> newYear >> leap >> lengths)) {
+            out += "  unreadable line: " + line + "\n";
+            continue;
+        }
+        std::int64_t day =
+            dayOfNumber(std::stoi(newYear.substr(0, 4)) * 10000 +
+                        std::stoi(newYear.substr(5, 2)) * 100 + std::stoi(newYear.substr(8, 2)));
+        std::istringstream each(lengths);
+        int number = 1;
+        bool inLeap = false;
+        for (std::string len; std::getline(each, len, ',');) {
+            const Name name{year, number, inLeap};
+            const auto it = ours.find(name);
+            const auto k = kept.find(name);
+            if (it == ours.end() || it->second != day) {
+                ++differing[source];
+                const std::string keptText = k == kept.end()    ? "none"
+                                             : k->second == day ? "published"
+                                                                : "computed";
+                out += fmt("  %s: %d %s%d begins %s, computed %s; kept: %s\n", source.c_str(), year,
+                           inLeap ? "leap " : "", number, dayText(day).c_str(),
+                           it == ours.end() ? "no such month" : dayText(it->second).c_str(),
+                           keptText.c_str());
+            }
+            day += std::stoi(len);
+            if (number == leap && !inLeap) {
+                inLeap = true;
+            } else {
+                inLeap = false;
+                ++number;
+            }
+        }
+    }
+    for (const auto& [source, n] : differing)
+        out += fmt("  %s: %d month(s) differ\n", source.c_str(), n);
+    if (differing.empty()) out += "  no month differs\n";
+    return out;
+}
+
+std::string uncertaintyReport(const Sky& sky, const std::vector<LunarMonth>& uncertain) {
+    std::string out = fmt("Months marked uncertain (%zu):\n", uncertain.size());
+    for (const LunarMonth& m : uncertain) {
+        // The new moon that opens the month: the one reckoned on its first day or next to it.
+        double best = 0.0, bestGap = 1e9;
+        for (double x : sky.newMoons) {
+            const double s = reckonedSeconds(x, kBeijing1928);
+            const double gap = std::fabs(s - static_cast<double>(m.firstDay) * 86400.0 - 43200.0);
+            if (gap < bestGap) {
+                bestGap = gap;
+                best = x;
+            }
+        }
+        const double s = reckonedSeconds(best, kBeijing1928);
+        const double sod = s - std::floor(s / 86400.0) * 86400.0;
+        const double year = 2000.0 + best / 365.25;
+        out += fmt("  %s begins %s; new moon %s (%+.0f s from midnight), Delta T +/- %.0f s\n",
+                   monthName(m).c_str(), dayText(m.firstDay).c_str(), stamp(s).c_str(),
+                   sod < 43200.0 ? sod : sod - 86400.0, solarterms::deltaTUncertainty(year));
     }
     return out;
 }

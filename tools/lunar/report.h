@@ -20,4 +20,14 @@ std::string differencesReport(const std::vector<LunarMonth>& fresh,
 std::string nearMidnightReport(const Sky& sky, double minutes);
 std::string accuracyReport();
 
+// Months of 1899-1929 that differ from published conversion tables: the text of
+// tools/lunar/published_1899_1929.txt (one lunar year a line: source, year, new year's day,
+// leap month, month lengths). The computed months are given before corrections, the shipped
+// ones after, so the report shows which side each difference kept.
+std::string crossCheckReport(const std::vector<LunarMonth>& computed,
+                             const std::vector<LunarMonth>& shipped, const std::string& published);
+// The uncertain months with their new moons' distance from midnight and the Delta T
+// uncertainty of their year.
+std::string uncertaintyReport(const Sky& sky, const std::vector<LunarMonth>& uncertain);
+
 }  // namespace lunar

@@ -1,8 +1,11 @@
 // Delta T: observed biennial values up to 2000 (Meeus table 10.A extended with USNO
-// figures), then the USNO predictions of about 2001 up to a fitted node at 2014, then
-// Morrison & Stephenson's long-term parabola -20 + 31u^2, blended so that it joins the node.
+// figures), then the USNO predictions of about 2001 up to a fitted node at 2014, then the
+// long-term parabola -20 + 31u^2 (u in centuries from 1820; Stephenson, Historical Eclipses
+// and Earth's Rotation, 1997), blended linearly over 2014-2114 so that it joins the node.
+// Past today the model is an extrapolation: deltaTUncertainty says by how much it may be off.
 #include "tools/solarterms/delta_t.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -47,6 +50,25 @@ double deltaT(double daysTT, const DeltaTModel& model) {
     if (i < 0) i = 0;  // before 1878: the first interval, extended
     const double f = x - i;
     return node(i) + (node(i + 1) - node(i)) * f;
+}
+
+double deltaTEspenakMeeus(double year) {
+    const double u = (year - 1820.0) / 100.0;
+    if (year < 2050.0) {
+        const double t = year - 2000.0;
+        return 62.92 + 0.32217 * t + 0.005589 * t * t;
+    }
+    if (year < 2150.0) return -20.0 + 32.0 * u * u - 0.5628 * (2150.0 - year);
+    return -20.0 + 32.0 * u * u;
+}
+
+double deltaTUncertainty(double year, const DeltaTModel& model) {
+    if (year <= kLastObservedYear) return 0.0;
+    const double ours = deltaT((year - 2000.0) * 365.25, model);
+    const double carried = kLastObservedDeltaT + parabola(year) - parabola(kLastObservedYear);
+    const double t = (year - 1825.0) / 100.0;
+    return std::max(std::fabs(ours - deltaTEspenakMeeus(year)), std::fabs(ours - carried)) +
+           0.8 * t * t;
 }
 
 }  // namespace solarterms

@@ -18,4 +18,22 @@ inline constexpr DeltaTModel kFittedDeltaT{73.134, -5.55};
 // Decimal year of the recipe: 2000 + days since J2000.0 / 365.25.
 double deltaT(double daysTT, const DeltaTModel& model = kFittedDeltaT);
 
+// The last year whose Delta T is observed rather than extrapolated, and its value then
+// (TT - UTC = 69.184 s, UT1 - UTC about +0.05 s).
+inline constexpr double kLastObservedYear = 2026.0;
+inline constexpr double kLastObservedDeltaT = 69.1;
+
+// Delta T of Espenak & Meeus (NASA Five Millennium Canon of Solar Eclipses, 2006): their
+// polynomials for 2005-2050, 2050-2150 and the long-term parabola -20 + 32u^2 after. A second
+// published extrapolation to measure ours against.
+double deltaTEspenakMeeus(double year);
+
+// How far Delta T of a future year may stand from our model, in seconds. Our model is one of
+// three extrapolations: Espenak & Meeus's, and today's observed value carried forward along
+// the same parabola (ours stood 22 s above it in 2026). The uncertainty is the larger gap
+// between ours and the other two, plus the standard error that Morrison & Stephenson (2004)
+// state for the long-term parabola, 0.8 t^2 s with t = (year - 1825) / 100. Zero up to
+// kLastObservedYear: the published calendars settle those years.
+double deltaTUncertainty(double year, const DeltaTModel& model = kFittedDeltaT);
+
 }  // namespace solarterms

@@ -1,5 +1,5 @@
 // Solar-term instants: solving for the TT moment of each term, turning it into China
-// Standard Time to the second, and assembling the 1880-2079 table.
+// Standard Time to the second, and assembling the table (cal::kFirstTermYear ... kLastTermYear).
 #pragma once
 
 #include <array>
@@ -29,7 +29,7 @@ double termLongitude(int tableIndex);
 // longitude in that Gregorian year; converged to well under a millisecond.
 double solveTerm(int year, int tableIndex);
 std::array<double, 24> solveYear(int year);
-// All 4 800 moments, year by year in table order.
+// All moments of the table, year by year in table order.
 std::vector<double> solveAllTerms();
 
 // UTC+8 seconds since 2000-01-01 00:00, before rounding.
