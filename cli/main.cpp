@@ -97,7 +97,7 @@ const Command kCommands[] = {
      kAnniversaryOptions, cli::runAnniversary},
     {"ics", "an iCalendar file of festivals, solar terms and rest days",
      "usage: qorvel-cal ics FROM_YEAR [TO_YEAR] [--lunar-days] [--no-holidays]\n"
-     "  Writes an iCalendar (RFC 5545) file for the years FROM_YEAR to TO_YEAR (1901-2048)\n"
+     "  Writes an iCalendar (RFC 5545) file for the years FROM_YEAR to TO_YEAR (1900-2199)\n"
      "  to standard output: all-day events for the traditional and Gregorian festivals, the\n"
      "  24 solar terms at their instants (UTC), the statutory days off and make-up workdays\n"
      "  (unless --no-holidays) and with --lunar-days the lunar date of every day. UIDs are\n"

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "calendar/holidays.h"
+#include "calendar/range.h"
 
 namespace ics {
 
-inline constexpr int kFirstFeedYear = 1901;
-inline constexpr int kLastFeedYear = 2048;
+// Whole Gregorian years of the engine's range.
+inline constexpr int kFirstFeedYear = cal::kFirstYear;
+inline constexpr int kLastFeedYear = cal::kLastYear;
 
 struct FeedOptions {
     int fromYear = 0;  // kFirstFeedYear ... kLastFeedYear, fromYear <= toYear

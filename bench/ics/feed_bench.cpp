@@ -1,5 +1,5 @@
-// The whole public calendar, 1901-2048 with every option: what `qorvel-cal ics 1901 2048
-// --lunar-days` writes. Goal: well under a second.
+// The whole public calendar over the engine's range with every option: what `qorvel-cal ics
+// 1900 2199 --lunar-days` writes. Goal: well under a second.
 #include <benchmark/benchmark.h>
 
 #include "ics/calendar_feed.h"
