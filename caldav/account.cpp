@@ -99,8 +99,46 @@ std::string outcomeText(Outcome outcome) {
             return "无法读写本地数据库";
         case Outcome::Cancelled:
             return "同步已中止，下次继续";
+        case Outcome::OtherOrigin:
+            return "服务器把同步转到了其他地址，为保护密码已停止同步";
+        case Outcome::Busy:
+            return "同步正在进行";
     }
     return {};
+}
+
+std::string_view outcomeKey(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Ok:
+            return "ok";
+        case Outcome::Unreachable:
+            return "unreachable";
+        case Outcome::LoginRefused:
+            return "login-refused";
+        case Outcome::Insecure:
+            return "insecure";
+        case Outcome::NoCalendar:
+            return "no-calendar";
+        case Outcome::ServerError:
+            return "server-error";
+        case Outcome::LocalError:
+            return "local-error";
+        case Outcome::Cancelled:
+            return "cancelled";
+        case Outcome::OtherOrigin:
+            return "other-origin";
+        case Outcome::Busy:
+            return "busy";
+    }
+    return "local-error";
+}
+
+std::optional<Outcome> outcomeFromKey(std::string_view key) {
+    for (int i = 0; i <= static_cast<int>(Outcome::Busy); ++i) {
+        const auto o = static_cast<Outcome>(i);
+        if (outcomeKey(o) == key) return o;
+    }
+    return std::nullopt;
 }
 
 }  // namespace caldav
