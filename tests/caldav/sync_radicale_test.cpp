@@ -154,6 +154,8 @@ TEST_F(RadicaleTwoFolders, ConflictLaterChangeWinsLoserKeptAsCopy) {
         const caldav::Report r = sync(b);
         ASSERT_EQ(r.outcome, Outcome::Ok);
         EXPECT_EQ(r.conflicts, 1);
+        // Either way a new local row (the copy) appeared: the desktop must reload.
+        EXPECT_GE(r.received, 1);
         ASSERT_EQ(sync(a).outcome, Outcome::Ok);
         const std::vector<std::string> expected = {std::string(c.winner),
                                                    std::string("（冲突副本）") + c.loser};
