@@ -8,6 +8,7 @@ QORVEL_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
   xvfb openbox xdotool x11-utils
   libical-dev python3-icalendar
+  clang libclang-rt-14-dev
   libxml2-dev radicale
   qtkeychain-qt6-dev
 )

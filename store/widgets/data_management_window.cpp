@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabWidget>
@@ -160,6 +161,20 @@ void DataManagementWindow::importCalendar() {
     importDetails_ = QString::fromUtf8(r.details);
     statusLabel_->setText(QString::fromUtf8(r.status));
     statusLabel_->setToolTip(importDetails_);
+    if (!importDetails_.isEmpty()) {
+        // The whole report, every skipped event named, in a box that does not hold the
+        // window: the status line only has room for its first line.
+        auto* box = findChild<QMessageBox*>(QStringLiteral("importReport"));
+        if (box == nullptr) {
+            box = new QMessageBox(QMessageBox::Information, QStringLiteral("导入日历"), {},
+                                  QMessageBox::Ok, this);
+            box->setObjectName(QStringLiteral("importReport"));
+            box->setModal(false);
+        }
+        box->setText(QString::fromUtf8(r.status));
+        box->setDetailedText(importDetails_);
+        box->show();
+    }
     if (r.changed) {
         selectTab(DataTab::Reminders);
         fill(DataTab::Reminders);

@@ -13,6 +13,7 @@
 #include "appcontext/app_context.h"
 #include "ics/event_mapping.h"
 #include "ics/ics_writer.h"
+#include "platform/bounded_file.h"
 #include "store/data_store.h"
 #include "store/desk_pictures.h"
 
@@ -232,35 +233,45 @@ CalendarFileResult DataManager::exportCalendar(const std::string& path) const {
 
 CalendarFileResult DataManager::importCalendar(const std::string& path) const {
     CalendarFileResult out;
-    std::ifstream f(path, std::ios::binary);
-    std::string text;
-    if (f) {
-        // Read one byte past the limit, so that an oversized file is refused, not cut.
-        text.resize(ics::kMaxImportBytes + 1);
-        f.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(f.gcount()));
+    // A regular file only, judged on the opened descriptor, and never more than the cap: a
+    // FIFO or a link to /dev/zero is refused at once instead of holding the window.
+    const platform::BoundedRead file = platform::readBoundedFile(path, ics::kMaxImportBytes);
+    switch (file.error) {
+        case platform::FileReadError::None:
+            break;
+        case platform::FileReadError::Missing:
+            out.status = "没有导入：找不到这个文件";
+            return out;
+        case platform::FileReadError::Unreadable:
+            out.status = "没有导入：无法读取这个文件";
+            return out;
+        case platform::FileReadError::NotRegular:
+            out.status = "没有导入：这不是普通文件（管道、设备或链接不会被读取）";
+            return out;
+        case platform::FileReadError::TooLarge:
+            out.status =
+                "没有导入：文件太大（最多 " + std::to_string(ics::kMaxImportBytes >> 20) + " MB）";
+            return out;
     }
-    if (!f && !f.eof()) {
-        out.status = "无法读取这个文件";
-        return out;
-    }
-    const ics::ImportResult planned = ics::planImport(text, todayOf(context_));
+    const ics::ImportResult planned = ics::planImport(file.bytes, todayOf(context_));
     if (!planned.plan) {
         out.status = "没有导入：" + planned.error;
         return out;
     }
-    out.details = ics::importReport(*planned.plan);
     if (planned.plan->reminders.empty() && planned.plan->anniversaries.empty()) {
         out.ok = true;
         out.status = "文件中没有可导入的事件";
+        out.details = ics::importReport(*planned.plan, {});
         return out;
     }
-    if (!ics::applyImport(*planned.plan, context_.paths)) {
+    const std::optional<ics::ImportCounts> counts = ics::applyImport(*planned.plan, context_.paths);
+    if (!counts) {
         out.status = "写入数据库失败，什么也没有导入";
         return out;
     }
+    out.details = ics::importReport(*planned.plan, *counts);
     out.ok = true;
-    out.changed = true;
+    out.changed = counts->added > 0 || counts->updated > 0;
     out.status = out.details.substr(0, out.details.find('\n'));
     return out;
 }

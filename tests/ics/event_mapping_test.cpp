@@ -55,11 +55,14 @@ TEST(IcsEvents, ImportTakesBackWhatExportWrote) {
 
 TEST(IcsEvents, ExportedRulesAndDates) {
     const std::string text = exported();
-    // Lunar 8-15: the first day in 2025 is 2025-10-06, RSCALE rule, RDATEs through 2048.
-    EXPECT_NE(text.find("DTSTART;VALUE=DATE:20251006\r\n"), std::string::npos);
-    EXPECT_NE(text.find("RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=8;BYMONTHDAY=15;SKIP=BACKWARD"),
+    // Lunar 8-15 in the dated form: from last year's day (2024-09-17), no RSCALE rule, RDATEs
+    // through the engine's last year.
+    EXPECT_NE(text.find("DTSTART;VALUE=DATE:20240917\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("RSCALE"), std::string::npos);
+    const std::string rscale = ics::anniversaryResource(kAnniversaries[3], "u", "20250601T000000Z",
+                                                        "", kToday, ics::LunarForm::Rscale);
+    EXPECT_NE(rscale.find("RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=6L;BYMONTHDAY=1;SKIP=BACKWARD"),
               std::string::npos);
-    EXPECT_NE(text.find("BYMONTH=6L"), std::string::npos);
     EXPECT_NE(text.find("RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n"), std::string::npos);
     EXPECT_NE(text.find("TRIGGER:-P3D\r\n"), std::string::npos);
     // Unfolded, the RDATE list of 奶奶生日 ends with 2048's 中秋 (2048-09-22).
@@ -71,7 +74,7 @@ TEST(IcsEvents, ExportedRulesAndDates) {
         }
         unfolded += text[i];
     }
-    const std::size_t rdate = unfolded.find("RDATE;VALUE=DATE:20260925,20270915,");
+    const std::size_t rdate = unfolded.find("RDATE;VALUE=DATE:20251006,20260925,20270915,");
     ASSERT_NE(rdate, std::string::npos);
     EXPECT_EQ(unfolded.substr(unfolded.find("\r\n", rdate) - 8, 8), "20480922");
 }
@@ -106,7 +109,7 @@ TEST(IcsEvents, PythonIcalendarReadsTheExport) {
     EXPECT_EQ(
         got[0],
         "reminder-1-20250101@qorvel-wnl 2025-03-12T08:30:00 妈妈生日，记得买蛋糕; 早点回家 1 0");
-    EXPECT_EQ(got[3], "anniversary-1@qorvel-wnl 2025-10-06 奶奶生日 1 23");  // 2026 ... 2048
+    EXPECT_EQ(got[3], "anniversary-1@qorvel-wnl 2024-09-17 奶奶生日 1 24");  // 2025 ... 2048
     EXPECT_EQ(got[5], "anniversary-3@qorvel-wnl 2025-02-28 结婚纪念日 1 0");
 }
 
@@ -153,10 +156,14 @@ TEST(IcsEvents, BadEventsAreSkippedWithAReason) {
     EXPECT_EQ(r.plan->reminders[0].txwdate, 20250601);
     EXPECT_EQ(r.plan->reminders[1].txcontent, "it＇s UTC");
     EXPECT_EQ(r.plan->skipped.size(), 4u);
-    EXPECT_EQ(r.plan->skipped[0], "第1个事件：没有开始时间");
+    EXPECT_EQ(r.plan->skipped[0], "第1个事件「no start」：没有开始时间");
     EXPECT_EQ(r.plan->skipped[1], "第2个事件：没有标题");
-    const std::string report = ics::importReport(*r.plan);
-    EXPECT_EQ(report.substr(0, report.find('\n')), "导入 2 个提醒、0 个纪念日，跳过 4 个事件");
+    const std::string report = ics::importReport(*r.plan, {2, 0, 0});
+    EXPECT_EQ(report.substr(0, report.find('\n')),
+              "导入 2 个、更新 0 个、未变 0 个，跳过 4 个事件");
+    EXPECT_EQ(report.substr(report.find('\n') + 1,
+                            report.find('\n', report.find('\n') + 1) - report.find('\n') - 1),
+              "第1个事件「no start」：没有开始时间");
 }
 
 class IcsImportStore : public testsupport::StoreTest {};

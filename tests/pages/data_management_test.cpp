@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -310,7 +313,12 @@ TEST_F(DataManagementTest, CalendarFileExportThenImportTakesEverythingBack) {
         return file;  // NOLINT(performance-no-automatic-move): captured, not local
     });
     w.importButton()->click();
-    EXPECT_EQ(w.statusText(), "导入 3 个提醒、1 个纪念日，跳过 0 个事件");
+    EXPECT_EQ(w.statusText(), "导入 4 个、更新 0 个、未变 0 个，跳过 0 个事件");
+    auto* report = w.findChild<QMessageBox*>(QStringLiteral("importReport"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_FALSE(report->isModal());
+    EXPECT_EQ(report->detailedText(), w.importDetails());
     EXPECT_EQ(w.currentTab(), DataTab::Reminders);
     EXPECT_EQ(w.reminderTable()->topLevelItemCount(), 3);
     EXPECT_EQ(count("tixingtable"), 3);
@@ -320,6 +328,12 @@ TEST_F(DataManagementTest, CalendarFileExportThenImportTakesEverythingBack) {
     EXPECT_EQ(scalar("select count(*) from jinianritable where jntitle='奶奶生日' and jnlunar=1 "
                      "and jnmonth=8 and jnday=15 and jnahead=3"),
               1);
+
+    // The same file again: nothing doubles, nothing changes.
+    w.importButton()->click();
+    EXPECT_EQ(w.statusText(), "导入 0 个、更新 0 个、未变 4 个，跳过 0 个事件");
+    EXPECT_EQ(count("tixingtable"), 3);
+    EXPECT_EQ(count("jinianritable"), 1);
 }
 
 TEST_F(DataManagementTest, ABrokenCalendarFileImportsNothing) {
@@ -330,8 +344,8 @@ TEST_F(DataManagementTest, ABrokenCalendarFileImportsNothing) {
         QByteArray bytes;
         const char* status;
     } cases[] = {
-        {"not a calendar", "没有导入：这不是 iCalendar 日历文件"},
-        {QByteArray(9 << 20, 'A'), "没有导入：文件太大，不像是日历文件"},
+        {"not a calendar", "没有导入：这不是 iCalendar 日历文件（第 1 行）"},
+        {QByteArray(9 << 20, 'A'), "没有导入：文件太大（最多 8 MB）"},
         {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n", "文件中没有可导入的事件"},
     };
     for (const Case& c : cases) {
@@ -341,6 +355,17 @@ TEST_F(DataManagementTest, ABrokenCalendarFileImportsNothing) {
         w.importButton()->click();
         EXPECT_EQ(w.statusText(), QString::fromUtf8(c.status));
         EXPECT_EQ(count("tixingtable"), 1);
+    }
+    // A FIFO and a link to /dev/zero are refused at once; a blocked read would trip the alarm.
+    const QString fifo = dir_.path() + "/pipe.ics", zero = dir_.path() + "/zero.ics";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    for (const QString& path : {fifo, zero}) {
+        w.setFilePicker([&](bool) { return path; });
+        ::alarm(20);
+        w.importButton()->click();
+        ::alarm(0);
+        EXPECT_EQ(w.statusText(), "没有导入：这不是普通文件（管道、设备或链接不会被读取）");
     }
     // Cancelled dialogs do nothing.
     w.setFilePicker([](bool) { return QString(); });
