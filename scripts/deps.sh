@@ -8,7 +8,7 @@ QORVEL_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
   xvfb openbox xdotool x11-utils
   libical-dev python3-icalendar
-  libxml2-dev radicale
+  libxml2-dev radicale xandikos
   qtkeychain-qt6-dev
 )
 

@@ -1,5 +1,6 @@
-// Two program folders and a Radicale server between them, with the few helpers the sync
-// tests share: rows in, rows out, and a look at what the server holds.
+// Two program folders and a CalDAV server between them (Radicale unless a fixture asks for
+// another), with the few helpers the sync tests share: rows in, rows out, and a look at
+// what the server holds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "store/data_store.h"
 #include "store/statement.h"
 #include "tests/caldav/radicale_server.h"
+#include "tests/caldav/xandikos_server.h"
 #include "tests/store/test_support.h"
 
 namespace caldav {
@@ -27,13 +29,57 @@ inline void PrintTo(Outcome o, std::ostream* os) { *os << outcomeText(o); }
 
 namespace caldavtest {
 
+enum class ServerKind { Radicale, Xandikos };
+
+inline std::string serverName(ServerKind k) {
+    return k == ServerKind::Radicale ? "Radicale" : "Xandikos";
+}
+
+// The servers behind one face, so a test body runs unchanged against each.
+class DavServer {
+public:
+    virtual ~DavServer() = default;
+    virtual bool start() = 0;
+    virtual void kill() = 0;
+    [[nodiscard]] virtual std::string url() const = 0;
+    [[nodiscard]] virtual std::string dir() const = 0;
+};
+
+template <class Server>
+class DavServerOf final : public DavServer {
+public:
+    bool start() override { return server_.start(); }
+    void kill() override { server_.kill(); }
+    [[nodiscard]] std::string url() const override { return server_.url(); }
+    [[nodiscard]] std::string dir() const override { return server_.dir(); }
+
+private:
+    Server server_;
+};
+
+inline void PrintTo(ServerKind k, std::ostream* os) { *os << serverName(k); }
+
+inline bool serverAvailable(ServerKind k) {
+    return k == ServerKind::Radicale ? RadicaleServer::available() : XandikosServer::available();
+}
+
+inline std::unique_ptr<DavServer> makeServer(ServerKind k) {
+    if (k == ServerKind::Radicale) return std::make_unique<DavServerOf<RadicaleServer>>();
+    return std::make_unique<DavServerOf<XandikosServer>>();
+}
+
 class SyncTest : public ::testing::Test {
 protected:
+    // Which server the fixture starts; a parameterised fixture answers with its parameter.
+    [[nodiscard]] virtual ServerKind serverKind() const { return ServerKind::Radicale; }
+
     void SetUp() override {
-        if (!RadicaleServer::available())
-            GTEST_SKIP() << "radicale is not installed (scripts/deps.sh installs it)";
-        server_ = std::make_unique<RadicaleServer>();
-        ASSERT_TRUE(server_->start()) << "radicale did not start; see " << server_->dir() << "/log";
+        const ServerKind kind = serverKind();
+        if (!serverAvailable(kind))
+            GTEST_SKIP() << serverName(kind) << " is not installed (scripts/deps.sh installs it)";
+        server_ = makeServer(kind);
+        ASSERT_TRUE(server_->start())
+            << serverName(kind) << " did not start; see " << server_->dir() << "/log";
     }
 
     [[nodiscard]] caldav::Account account() const { return {server_->url(), kUser, ""}; }
@@ -114,7 +160,7 @@ protected:
         ASSERT_EQ(sqlite3_changes(db.connection()), 1);
     }
 
-    std::unique_ptr<RadicaleServer> server_;
+    std::unique_ptr<DavServer> server_;
     testsupport::TempDir dirA_, dirB_;
     store::AppPaths a_ = testsupport::pathsIn(dirA_.path());
     store::AppPaths b_ = testsupport::pathsIn(dirB_.path());
