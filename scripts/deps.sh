@@ -9,6 +9,7 @@ QORVEL_PACKAGES=(
   xvfb openbox xdotool x11-utils
   libical-dev python3-icalendar
   libxml2-dev radicale xandikos
+  vdirsyncer khal python3-caldav
   qtkeychain-qt6-dev
 )
 

@@ -255,7 +255,7 @@ std::string HostileDav::multistatus(const std::string& responses, const std::str
 
 std::string HostileDav::memberResponse(const std::string& href, const std::string& etag,
                                        const std::string& data) {
-    std::string props = "<d:resourcetype/>";
+    std::string props = "<d:resourcetype/><d:getcontenttype>text/calendar</d:getcontenttype>";
     if (!etag.empty()) props += "<d:getetag>" + xmlText(etag) + "</d:getetag>";
     if (!data.empty()) props += "<c:calendar-data>" + xmlText(data) + "</c:calendar-data>";
     return "<d:response><d:href>" + xmlText(href) + "</d:href><d:propstat><d:prop>" + props +
@@ -330,6 +330,11 @@ DavAnswer HostileDav::report(const DavRequest& rq) {
                     out += "<d:response><d:href>" + xmlText(href) +
                            "</d:href><d:status>HTTP/1.1 404 Not Found</d:status></d:response>";
         return {207, multistatus(out, kTokenPrefix + std::to_string(version_)), {}};
+    }
+    if (rq.body.find("calendar-query") != std::string::npos) {
+        // Other clients list this way; every member matches.
+        for (const auto& [href, e] : items_) out += memberResponse(href, etagField(e), e.data);
+        return {207, multistatus(out), {}};
     }
     for (const std::string& href : hrefsIn(rq.body)) {
         auto it = items_.find(href);

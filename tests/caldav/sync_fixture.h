@@ -18,6 +18,7 @@
 #include "online/http.h"
 #include "store/data_store.h"
 #include "store/statement.h"
+#include "tests/caldav/hostile_dav.h"
 #include "tests/caldav/radicale_server.h"
 #include "tests/caldav/xandikos_server.h"
 #include "tests/store/test_support.h"
@@ -29,10 +30,20 @@ inline void PrintTo(Outcome o, std::ostream* os) { *os << outcomeText(o); }
 
 namespace caldavtest {
 
-enum class ServerKind { Radicale, Xandikos };
+// Scripted: the test's own server (hostile_dav.h) left alone, which stores whatever it is
+// sent, as a server that accepts every rule would.
+enum class ServerKind { Radicale, Xandikos, Scripted };
 
 inline std::string serverName(ServerKind k) {
-    return k == ServerKind::Radicale ? "Radicale" : "Xandikos";
+    switch (k) {
+        case ServerKind::Radicale:
+            return "Radicale";
+        case ServerKind::Xandikos:
+            return "Xandikos";
+        case ServerKind::Scripted:
+            return "Scripted";
+    }
+    return "?";
 }
 
 // The servers behind one face, so a test body runs unchanged against each.
@@ -59,13 +70,40 @@ private:
 
 inline void PrintTo(ServerKind k, std::ostream* os) { *os << serverName(k); }
 
+// The scripted server runs from its construction to its destruction.
+class ScriptedServer final : public DavServer {
+public:
+    bool start() override { return true; }
+    void kill() override {}
+    [[nodiscard]] std::string url() const override { return server_.url(); }
+    [[nodiscard]] std::string dir() const override { return {}; }
+
+private:
+    HostileDav server_;
+};
+
 inline bool serverAvailable(ServerKind k) {
-    return k == ServerKind::Radicale ? RadicaleServer::available() : XandikosServer::available();
+    switch (k) {
+        case ServerKind::Radicale:
+            return RadicaleServer::available();
+        case ServerKind::Xandikos:
+            return XandikosServer::available();
+        case ServerKind::Scripted:
+            return true;
+    }
+    return false;
 }
 
 inline std::unique_ptr<DavServer> makeServer(ServerKind k) {
-    if (k == ServerKind::Radicale) return std::make_unique<DavServerOf<RadicaleServer>>();
-    return std::make_unique<DavServerOf<XandikosServer>>();
+    switch (k) {
+        case ServerKind::Radicale:
+            return std::make_unique<DavServerOf<RadicaleServer>>();
+        case ServerKind::Xandikos:
+            return std::make_unique<DavServerOf<XandikosServer>>();
+        case ServerKind::Scripted:
+            return std::make_unique<ScriptedServer>();
+    }
+    return nullptr;
 }
 
 class SyncTest : public ::testing::Test {
