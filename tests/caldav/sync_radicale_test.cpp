@@ -13,7 +13,18 @@ using store::AnniversaryRecord;
 
 class RadicaleTwoFolders : public SyncTest {};
 
-TEST_F(RadicaleTwoFolders, CreateEditDeleteTravelBothWays) {
+// The round trips every server must carry, run once per server.
+class TwoFolders : public SyncTest, public ::testing::WithParamInterface<caldavtest::ServerKind> {
+protected:
+    [[nodiscard]] caldavtest::ServerKind serverKind() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, TwoFolders,
+                         ::testing::Values(caldavtest::ServerKind::Radicale,
+                                           caldavtest::ServerKind::Xandikos),
+                         [](const auto& p) { return caldavtest::serverName(p.param); });
+
+TEST_P(TwoFolders, CreateEditDeleteTravelBothWays) {
     {
         store::DataStore db = open(a_);
         ASSERT_EQ(db.insertReminder(reminder("交房租 & 水电")), 1);
@@ -67,7 +78,7 @@ TEST_F(RadicaleTwoFolders, CreateEditDeleteTravelBothWays) {
     EXPECT_EQ(serverItems(calendarUrl(a_)).size(), 2u);
 }
 
-TEST_F(RadicaleTwoFolders, APassWithNothingToDoIsOneRequest) {
+TEST_P(TwoFolders, APassWithNothingToDoIsOneRequest) {
     {
         store::DataStore db = open(a_);
         ASSERT_EQ(db.insertReminder(reminder("开会")), 1);
