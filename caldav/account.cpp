@@ -53,6 +53,8 @@ std::optional<Account> readAccount(const std::string& iniPath) {
             a.user = value;
         else if (key == "calendar")
             a.calendar = value;
+        else if (key == "lunar_rule")
+            a.lunarRscale = value == "rscale";
     }
     if (a.url.empty() || a.user.empty()) return std::nullopt;
     return a;
@@ -68,6 +70,7 @@ bool writeAccount(const std::string& iniPath, const Account& account) {
         if (!out) return false;
         out << "[caldav]\nurl=" << account.url << "\nuser=" << account.user
             << "\ncalendar=" << account.calendar << "\n";
+        if (account.lunarRscale) out << "lunar_rule=rscale\n";
         out.flush();
         if (!out) {
             std::remove(temp.c_str());
@@ -94,7 +97,7 @@ std::string outcomeText(Outcome outcome) {
         case Outcome::NoCalendar:
             return "在服务器上找不到日历，也无法新建";
         case Outcome::ServerError:
-            return "服务器的回答无法使用，请稍后再试";
+            return "服务器的回答无法读取，本次同步未完成";
         case Outcome::LocalError:
             return "无法读写本地数据库";
         case Outcome::Cancelled:

@@ -33,6 +33,13 @@ constexpr std::string_view kDefaultCalendar = "Qorvel万年历";
 constexpr std::string_view kConflictPrefix = "（冲突副本）";
 constexpr std::size_t kMultigetBatch = 100;
 constexpr int kFlushEvery = 50;  // confirmed rows written per short transaction
+// One server item is bounded by the reader's whole-text cap; a long line inside it (a
+// description, an inline attachment) is no reason to refuse the item.
+constexpr ics::ReadLimits kItemLimits = [] {
+    ics::ReadLimits l;
+    l.maxLineBytes = l.maxBytes;
+    return l;
+}();
 
 std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -199,7 +206,11 @@ private:
     std::optional<std::string> localHash(ItemKind kind, std::int32_t id, bool& gone);
     // The record's hash, or nothing when it is gone locally.
     static std::optional<std::string> snapshotHash(const MapRow& row, const Snapshot& local);
-    std::string resourceText(const MapRow& row, const Snapshot& local);
+    // What goes up for the row; nothing for an item that may not be written back (another
+    // client's event the program cannot represent exactly).
+    std::optional<std::string> resourceText(const MapRow& row, const Snapshot& local);
+    // Whether the server's version of the row is read-only here; its reason in `why`.
+    bool readOnly(const MapRow& row, std::string& why);
 
     store::DataStore db_;
     SyncStore state_;
@@ -212,8 +223,9 @@ private:
     online::HttpSession session_;
     cal::CalendarDay today_;
     Report report_;
-    std::map<std::string, MapRow> byHref_;  // path form → row
-    std::vector<MapRow> pendingRows_;       // confirmed, not yet written
+    std::map<std::string, MapRow> byHref_;                            // path form → row
+    std::vector<MapRow> pendingRows_;                                 // confirmed, not yet written
+    std::vector<std::pair<std::int64_t, std::string>> pendingTexts_;  // and what they hold
     bool rediscovered_ = false;
     std::set<std::string> copied_;   // hrefs a conflict copy was made for in this pass
     std::set<std::string> skipped_;  // hrefs left alone in this pass, named in the report
@@ -434,7 +446,8 @@ bool Pass::pull() {
         if (d.isCollection) return;
         listed.insert(key);
         auto it = byHref_.find(key);
-        if (it == byHref_.end() || !it->second.etag || *it->second.etag != d.etag)
+        // Without an ETag nothing tells an unchanged member from a changed one: fetch it.
+        if (it == byHref_.end() || !it->second.etag || d.etag.empty() || *it->second.etag != d.etag)
             changed.push_back(key);
     };
     const auto limited = [](const HttpResponse& h) {
@@ -650,7 +663,7 @@ std::string hashOf(const ics::ResourceItem& item) {
 
 // One changed resource from the server, merged into the local rows; inside a transaction.
 bool Pass::mergeOne(const Remote& remote) {
-    const ics::ResourceItem item = ics::readResource(remote.data, today_);
+    const ics::ResourceItem item = ics::readResource(remote.data, today_, kItemLimits);
     const ItemKind kind = kindOf(item.kind);
     auto it = byHref_.find(remote.href);
     if (it != byHref_.end() && (it->second.kind != kind || it->second.kind == ItemKind::Other)) {
@@ -680,6 +693,7 @@ bool Pass::mergeOne(const Remote& remote) {
             }
         }
         if (!state_.insertRow(row)) return false;
+        if (kind != ItemKind::Other && !state_.setServerText(row.rowId, remote.data)) return false;
         byHref_[remote.href] = row;
         return true;
     }
@@ -697,7 +711,7 @@ bool Pass::mergeOne(const Remote& remote) {
         row.etag = remote.etag;
         row.hash = std::move(hash);
         row.sent.reset();
-        return state_.updateRow(row);
+        return state_.updateRow(row) && state_.setServerText(row.rowId, remote.data);
     };
     switch (action) {
         case Action::Link:
@@ -807,14 +821,25 @@ std::optional<std::string> Pass::snapshotHash(const MapRow& row, const Snapshot&
     return std::nullopt;
 }
 
-std::string Pass::resourceText(const MapRow& row, const Snapshot& local) {
+std::optional<std::string> Pass::resourceText(const MapRow& row, const Snapshot& local) {
     const std::int64_t changed = state_.changeTime(row.kind, row.localId).value_or(nowSeconds());
     const std::string stamp = utcStamp(nowSeconds());
+    const ics::LunarForm form =
+        account_.lunarRscale && !rscaleRefused_ ? ics::LunarForm::Rscale : ics::LunarForm::Dated;
+    // An item the server already holds is edited, not replaced: what another client put
+    // there (attendees, time zones, alarms, its own properties) stays.
+    if (const auto server = state_.serverText(row.rowId); server && !server->empty()) {
+        if (row.kind == ItemKind::Reminder)
+            return ics::updateReminderResource(*server, *local.reminders.at(row.localId), stamp,
+                                               utcStamp(changed));
+        return ics::updateAnniversaryResource(*server, *local.anniversaries.at(row.localId), stamp,
+                                              utcStamp(changed), today_, form);
+    }
     if (row.kind == ItemKind::Reminder)
         return ics::reminderResource(*local.reminders.at(row.localId), row.uid, stamp,
                                      utcStamp(changed));
     return ics::anniversaryResource(*local.anniversaries.at(row.localId), row.uid, stamp,
-                                    utcStamp(changed), today_, !rscaleRefused_);
+                                    utcStamp(changed), today_, form);
 }
 
 bool Pass::flush() {
@@ -822,9 +847,12 @@ bool Pass::flush() {
     const bool ok = db_.runInTransaction([&] {
         for (const MapRow& row : pendingRows_)
             if (!state_.updateRow(row)) return false;
+        for (const auto& [rowId, text] : pendingTexts_)
+            if (!state_.setServerText(rowId, text)) return false;
         return true;
     }) == 1;
     pendingRows_.clear();
+    pendingTexts_.clear();
     return ok ? true : fail(Outcome::LocalError);
 }
 
@@ -844,6 +872,14 @@ bool Pass::confirm(MapRow row, const HttpResponse& r, std::string hash) {
     byHref_[pathOf(row.href)] = row;
     pendingRows_.push_back(std::move(row));
     return static_cast<int>(pendingRows_.size()) >= kFlushEvery ? flush() : true;
+}
+
+bool Pass::readOnly(const MapRow& row, std::string& why) {
+    const auto server = state_.serverText(row.rowId);
+    if (!server || server->empty()) return false;
+    const ics::ResourceItem item = ics::readResource(*server, today_, kItemLimits);
+    why = item.readOnlyWhy;
+    return item.readOnly;
 }
 
 void Pass::note(const std::string& sentence) {
@@ -895,6 +931,20 @@ bool Pass::pushRow(MapRow row, const Snapshot& local, bool retry) {
     std::optional<std::string> hash = snapshotHash(row, local);
     if (!hash) {
         if (refuseDeletes_) return true;
+        if (std::string why; row.etag && readOnly(row, why)) {
+            // Another client's event we may not write: deleting it here does not delete it
+            // there. It stays on the server, left alone like any event we do not own.
+            row.kind = ItemKind::Other;
+            row.localId = 0;
+            row.hash.reset();
+            row.sent.reset();
+            byHref_[pathOf(row.href)] = row;
+            if (!flush()) return false;
+            note("在本地删除的、来自其他程序的日程只从本机移除，服务器上的原件未改动");
+            return db_.runInTransaction([&] { return state_.updateRow(row); }) == 1
+                       ? true
+                       : fail(Outcome::LocalError);
+        }
         // Deleted here. An unconfirmed row's etag is unknown: learn it first.
         if (!row.etag) {
             const HttpResponse g = send("GET", url, {});
@@ -931,8 +981,10 @@ bool Pass::pushRow(MapRow row, const Snapshot& local, bool retry) {
                    : fail(Outcome::LocalError);
     }
     if (row.etag && row.hash == hash) return true;  // unchanged
-    if (row.etag && row.etag->empty() && retry) {
-        // A server without ETags cannot refuse a stale write: compare before writing.
+    const bool textKept = state_.serverText(row.rowId).has_value();
+    if (row.etag && (row.etag->empty() || !textKept) && retry) {
+        // A server without ETags cannot refuse a stale write: compare before writing. An
+        // item synced before its text was kept is fetched once, so the write edits it.
         const HttpResponse g = send("GET", url, {});
         if (!itemAnswered(g)) return false;
         if (g.status == 200) {
@@ -940,7 +992,14 @@ bool Pass::pushRow(MapRow row, const Snapshot& local, bool retry) {
             if (lastAction_ != Action::PushMine) return true;
         }
     }
-    const std::string text = resourceText(row, local);
+    const std::optional<std::string> edited = resourceText(row, local);
+    if (!edited) {
+        std::string why;
+        readOnly(row, why);
+        skip(row.href, why.empty() ? "服务器上的这一项无法按原样改写" : why + "，只能查看");
+        return true;
+    }
+    const std::string& text = *edited;
     const bool create = !row.etag;
     HttpResponse p =
         send("PUT", url, text,
@@ -975,6 +1034,7 @@ bool Pass::pushRow(MapRow row, const Snapshot& local, bool retry) {
         return true;
     }
     ++report_.sent;
+    pendingTexts_.emplace_back(row.rowId, text);
     return confirm(std::move(row), p, std::move(*hash));
 }
 

@@ -20,6 +20,9 @@ struct Account {
     std::string url;  // the server (or its calendar home); https, or http to loopback only
     std::string user;
     std::string calendar;  // a calendar's display name or its path; created when missing
+    // sync.ini's lunar_rule=rscale: lunar anniversaries also carry the RFC 7529 rule, which
+    // many clients refuse; by default they go as dated days only.
+    bool lunarRscale = false;
 
     friend bool operator==(const Account&, const Account&) = default;
 };

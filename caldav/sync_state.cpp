@@ -131,6 +131,7 @@ bool SyncStore::createTables() {
         if (*version < 2) {
             for (std::string_view sql : {
                      "ALTER TABLE caldav_items ADD COLUMN sent_hash TEXT",
+                     "ALTER TABLE caldav_items ADD COLUMN server_text TEXT",
                      "ALTER TABLE caldav_state ADD COLUMN outcome_key TEXT",
                      "CREATE TABLE IF NOT EXISTS caldav_version (version INTEGER NOT NULL)",
                      "DELETE FROM caldav_version",
@@ -270,6 +271,20 @@ bool SyncStore::updateRow(const MapRow& row) {
 bool SyncStore::deleteRow(std::int64_t rowId) {
     Statement st(db_.connection(), "DELETE FROM caldav_items WHERE id = ?");
     st.bind(1, rowId);
+    return st.ok() && st.run();
+}
+
+std::optional<std::string> SyncStore::serverText(std::int64_t rowId) const {
+    if (schemaVersion().value_or(1) < 2) return std::nullopt;
+    Statement st(db_.connection(), "SELECT server_text FROM caldav_items WHERE id = ?");
+    st.bind(1, rowId);
+    if (st.step() != Statement::Step::Row) return std::nullopt;
+    return st.optionalTextAt(0);
+}
+
+bool SyncStore::setServerText(std::int64_t rowId, std::string_view text) {
+    Statement st(db_.connection(), "UPDATE caldav_items SET server_text = ? WHERE id = ?");
+    st.bind(1, text).bind(2, rowId);
     return st.ok() && st.run();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/data_store.h"
@@ -41,7 +42,8 @@ struct SyncState {
 };
 
 // The version of the sync tables this build writes. 1: the first tables (no version row);
-// 2: intents (caldav_items.sent_hash) and the outcome by key (caldav_state.outcome_key).
+// 2: intents (caldav_items.sent_hash), each item's last server text (server_text) and the
+// outcome by key (caldav_state.outcome_key).
 inline constexpr int kSyncSchemaVersion = 2;
 
 // A stable hash of a record's content, its id left out.
@@ -74,6 +76,10 @@ public:
     [[nodiscard]] bool updateRow(const MapRow& row);
     [[nodiscard]] bool deleteRow(std::int64_t rowId);
     [[nodiscard]] bool clearMap();
+    // The item's text as the server last gave or took it, which a write-back edits; kept
+    // apart from the map rows, which are read whole on every pass.
+    [[nodiscard]] std::optional<std::string> serverText(std::int64_t rowId) const;
+    [[nodiscard]] bool setServerText(std::int64_t rowId, std::string_view text);
 
     // When the record was last written locally (Unix seconds), as the triggers saw it.
     [[nodiscard]] std::optional<std::int64_t> changeTime(ItemKind kind, std::int32_t id) const;

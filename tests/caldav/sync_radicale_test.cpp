@@ -107,6 +107,7 @@ TEST_F(RadicaleTwoFolders, OlderSyncTablesMoveForwardAndSyncOn) {
         store::DataStore db = open(a_);
         for (const char* sql :
              {"ALTER TABLE caldav_items DROP COLUMN sent_hash",
+              "ALTER TABLE caldav_items DROP COLUMN server_text",
               "ALTER TABLE caldav_state DROP COLUMN outcome_key", "DROP TABLE caldav_version",
               "UPDATE caldav_state SET last_outcome = 1"})
             ASSERT_TRUE(store::execute(db.connection(), sql)) << sql;
