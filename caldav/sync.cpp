@@ -101,7 +101,7 @@ std::string memberPath(const std::string& calendarUrl, const std::string& href) 
     const std::string url = online::resolveUrl(calendarUrl, href);
     if (url.empty() || !online::sameOrigin(url, calendarUrl)) return {};
     const std::string base = withSlash(online::urlPath(calendarUrl));
-    const std::string path = online::urlPath(url);
+    std::string path = online::urlPath(url);
     // Calendar collections hold no collections (RFC 4791 4.2): members are direct children.
     if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0) return {};
     if (path.find('/', base.size()) != std::string::npos) return {};
