@@ -123,13 +123,13 @@ std::optional<std::string> readReminder(const Component& root, const Component& 
     if (!start) return "没有开始时间";
     auto startLocal = wallToLocal(root, *start, out);
     if (!startLocal) return "开始时间无效";
-    if (start->isDate) *startLocal += kAllDayHour * 3600;
+    if (start->isDate) *startLocal += int64_t{kAllDayHour} * 3600;
     // The end, for a trigger related to it.
     std::optional<int64_t> endLocal;
     if (const Property* dtend = ev.property("DTEND"))
         if (const auto end = timeOf(*dtend)) {
             endLocal = wallToLocal(root, *end, out);
-            if (endLocal && end->isDate) *endLocal += kAllDayHour * 3600;
+            if (endLocal && end->isDate) *endLocal += int64_t{kAllDayHour} * 3600;
         }
     if (!endLocal)
         if (const Property* dur = ev.property("DURATION"))
@@ -159,6 +159,7 @@ std::optional<std::string> readReminder(const Component& root, const Component& 
             }
         }
     }
+    if (!isValidWall(moment)) return "提醒时间无效";
     const int64_t day = moment >= 0 ? moment / kDay : -((-moment + kDay - 1) / kDay);
     const int64_t rest = moment - day * kDay;
     const cal::CivilTime c = cal::civil(cal::DateTime{static_cast<double>(day)});

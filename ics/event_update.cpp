@@ -180,7 +180,7 @@ int64_t secondsOf(int64_t compact) {
 // A DTSTART or DTEND moved by `delta` seconds of this machine's wall clock, in its own form.
 std::optional<std::string> moved(const Component& root, const Property& p, int64_t delta) {
     const auto t = timeOf(p);
-    if (!t) return std::nullopt;
+    if (!t || !isValidWall(t->wallSeconds() + delta)) return std::nullopt;
     if (t->isDate) {
         if (delta % kDay != 0) return std::nullopt;  // an all-day event stays all-day
         return lineText(headOf(p), dateText(t->wallSeconds() + delta), false);
@@ -197,11 +197,11 @@ std::optional<std::string> moved(const Component& root, const Property& p, int64
     const auto localBefore = utcToLocal(utc);
     if (!localBefore) return std::nullopt;
     const auto newUtc = localToUtc(*localBefore + delta);
-    if (!newUtc) return std::nullopt;
+    if (!newUtc || !isValidWall(*newUtc)) return std::nullopt;
     if (t->utc) return lineText(headOf(p), dateTimeText(*newUtc, true), false);
     const auto guess = zoneOffset(root, t->tzid, *newUtc);
     const auto off = guess ? zoneOffset(root, t->tzid, *newUtc + *guess) : std::nullopt;
-    if (!off) return std::nullopt;
+    if (!off || !isValidWall(*newUtc + *off)) return std::nullopt;
     return lineText(headOf(p), dateTimeText(*newUtc + *off, false), false);
 }
 

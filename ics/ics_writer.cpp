@@ -16,6 +16,8 @@ void appendFolded(std::string& out, std::string_view logical) {
     while (logical.size() > limit) {
         std::size_t cut = limit;
         while (cut > 0 && continues(logical[cut])) --cut;
+        // Nothing but continuation bytes (not UTF-8 at all): cut at the limit, or never end.
+        if (cut == 0) cut = limit;
         out.append(logical.substr(0, cut));
         out.append("\r\n ");
         logical.remove_prefix(cut);

@@ -1,8 +1,10 @@
 // Applying an import: each event's UID names the row it became, in a table of its own created
 // on first use, so old databases open unchanged and a second import of the same file updates
 // the rows instead of doubling them.
+#include <algorithm>
 #include <charconv>
 #include <set>
+#include <unordered_map>
 
 #include "ics/event_mapping.h"
 #include "ics/event_reading.h"
@@ -18,25 +20,53 @@ constexpr std::string_view kCreateTable =
     "CREATE TABLE IF NOT EXISTS imported_uid (uid TEXT NOT NULL, kind INTEGER NOT NULL, "
     "local_id INTEGER NOT NULL, PRIMARY KEY (uid, kind))";
 
-std::optional<int32_t> mappedId(sqlite3* db, std::string_view uid, RowKind kind, bool& failed) {
-    store::Statement st(db, "SELECT local_id FROM imported_uid WHERE uid = ?1 AND kind = ?2");
-    st.bind(1, uid).bind(2, static_cast<int64_t>(kind));
-    switch (st.step()) {
-        case store::Statement::Step::Row:
-            return st.int32At(0);
-        case store::Statement::Step::Done:
-            return std::nullopt;
-        case store::Statement::Step::Error:
-            break;
-    }
-    failed = true;
-    return std::nullopt;
+// The UIDs seen before, read once: one query for the whole import instead of one per event.
+using UidMap = std::unordered_map<std::string, int32_t>;
+
+std::string mapKey(std::string_view uid, RowKind kind) {
+    return std::to_string(static_cast<int>(kind)) + ":" + std::string(uid);
 }
 
-bool remember(sqlite3* db, std::string_view uid, RowKind kind, int64_t id) {
-    store::Statement st(
-        db, "INSERT OR REPLACE INTO imported_uid (uid, kind, local_id) VALUES (?1, ?2, ?3)");
-    return st.bind(1, uid).bind(2, static_cast<int64_t>(kind)).bind(3, id).run();
+std::optional<UidMap> loadUids(sqlite3* db) {
+    UidMap out;
+    store::Statement st(db, "SELECT uid, kind, local_id FROM imported_uid");
+    for (;;) {
+        switch (st.step()) {
+            case store::Statement::Step::Row:
+                out[mapKey(st.textAt(0), static_cast<RowKind>(st.int64At(1)))] = st.int32At(2);
+                continue;
+            case store::Statement::Step::Done:
+                return out;
+            case store::Statement::Step::Error:
+                return std::nullopt;
+        }
+    }
+}
+
+struct Remembered {
+    std::string uid;
+    RowKind kind;
+    int32_t id;
+};
+
+// Writes the new UID rows, a few hundred per statement.
+bool rememberAll(sqlite3* db, const std::vector<Remembered>& rows) {
+    constexpr std::size_t kPerStatement = 300;  // 900 parameters, under SQLite's 999
+    for (std::size_t from = 0; from < rows.size(); from += kPerStatement) {
+        const std::size_t n = std::min(kPerStatement, rows.size() - from);
+        std::string sql = "INSERT OR REPLACE INTO imported_uid (uid, kind, local_id) VALUES ";
+        for (std::size_t i = 0; i < n; ++i) sql += i ? ",(?,?,?)" : "(?,?,?)";
+        store::Statement st(db, sql);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Remembered& r = rows[from + i];
+            const int at = static_cast<int>(3 * i);
+            st.bind(at + 1, r.uid)
+                .bind(at + 2, static_cast<int64_t>(r.kind))
+                .bind(at + 3, int64_t{r.id});
+        }
+        if (!st.run()) return false;
+    }
+    return true;
 }
 
 // The id a UID of our own export names: "reminder-<id>-<written>@…" or "anniversary-<id>@…".
@@ -80,16 +110,18 @@ struct Candidates {
 };
 
 // The row an incoming reminder updates, if any; `failed` on a database error.
-std::optional<store::ReminderRecord> existingReminder(store::DataStore& db, std::string_view uid,
+std::optional<store::ReminderRecord> existingReminder(store::DataStore& db, const UidMap& known,
+                                                      std::string_view uid,
                                                       const store::ReminderRecord& in,
                                                       const Candidates& candidates, bool& failed) {
     if (uid.empty()) return std::nullopt;
     // A row id freed by a delete may have been given to another item since: the row must
     // still share its text or its moment with the event.
-    if (const auto id = mappedId(db.connection(), uid, RowKind::Reminder, failed)) {
-        const store::Lookup<store::ReminderRecord> row = db.getReminderById(*id);
+    if (const auto it = known.find(mapKey(uid, RowKind::Reminder)); it != known.end()) {
+        const int32_t id = it->second;
+        const store::Lookup<store::ReminderRecord> row = db.getReminderById(id);
         if (row.failed()) failed = true;
-        if (row && !candidates.taken.contains(*id) &&
+        if (row && !candidates.taken.contains(id) &&
             (row->txcontent == in.txcontent || row->txtodate == in.txtodate))
             return *row;
     }
@@ -106,16 +138,15 @@ std::optional<store::ReminderRecord> existingReminder(store::DataStore& db, std:
     return std::nullopt;
 }
 
-std::optional<store::AnniversaryRecord> existingAnniversary(store::DataStore& db,
-                                                            std::string_view uid,
-                                                            const store::AnniversaryRecord& in,
-                                                            const Candidates& candidates,
-                                                            bool& failed) {
+std::optional<store::AnniversaryRecord> existingAnniversary(
+    store::DataStore& db, const UidMap& known, std::string_view uid,
+    const store::AnniversaryRecord& in, const Candidates& candidates, bool& failed) {
     if (uid.empty()) return std::nullopt;
-    if (const auto id = mappedId(db.connection(), uid, RowKind::Anniversary, failed)) {
-        const store::Lookup<store::AnniversaryRecord> row = db.getAnniversaryById(*id);
+    if (const auto it = known.find(mapKey(uid, RowKind::Anniversary)); it != known.end()) {
+        const int32_t id = it->second;
+        const store::Lookup<store::AnniversaryRecord> row = db.getAnniversaryById(id);
         if (row.failed()) failed = true;
-        if (row && !candidates.taken.contains(*id) &&
+        if (row && !candidates.taken.contains(id) &&
             (row->jntitle == in.jntitle || annualDateOf(*row) == annualDateOf(in)))
             return *row;
     }
@@ -136,7 +167,9 @@ std::optional<ImportCounts> applyImport(const ImportPlan& plan, const store::App
         return std::nullopt;
     const auto reminderIds = largestId(db.connection(), "tixingtable");
     const auto anniversaryIds = largestId(db.connection(), "jinianritable");
-    if (!reminderIds || !anniversaryIds) return std::nullopt;
+    std::optional<UidMap> known = loadUids(db.connection());
+    if (!reminderIds || !anniversaryIds || !known) return std::nullopt;
+    std::vector<Remembered> fresh;
     Candidates reminderRows{*reminderIds, {}}, anniversaryRows{*anniversaryIds, {}};
     ImportCounts counts;
     const int done = db.runInTransaction([&] {
@@ -144,7 +177,7 @@ std::optional<ImportCounts> applyImport(const ImportPlan& plan, const store::App
         for (std::size_t i = 0; i < plan.reminders.size(); ++i) {
             const std::string& uid = i < plan.reminderUids.size() ? plan.reminderUids[i] : "";
             store::ReminderRecord r = plan.reminders[i];
-            const auto old = existingReminder(db, uid, r, reminderRows, failed);
+            const auto old = existingReminder(db, *known, uid, r, reminderRows, failed);
             if (failed) return false;
             if (old) {
                 r.id = old->id;
@@ -161,13 +194,15 @@ std::optional<ImportCounts> applyImport(const ImportPlan& plan, const store::App
                 r.id = static_cast<int32_t>(sqlite3_last_insert_rowid(db.connection()));
             }
             reminderRows.taken.insert(r.id);
-            if (!uid.empty() && !remember(db.connection(), uid, RowKind::Reminder, r.id))
-                return false;
+            if (!uid.empty() && (!old || (*known)[mapKey(uid, RowKind::Reminder)] != r.id)) {
+                (*known)[mapKey(uid, RowKind::Reminder)] = r.id;
+                fresh.push_back({uid, RowKind::Reminder, r.id});
+            }
         }
         for (std::size_t i = 0; i < plan.anniversaries.size(); ++i) {
             const std::string& uid = i < plan.anniversaryUids.size() ? plan.anniversaryUids[i] : "";
             store::AnniversaryRecord a = plan.anniversaries[i];
-            const auto old = existingAnniversary(db, uid, a, anniversaryRows, failed);
+            const auto old = existingAnniversary(db, *known, uid, a, anniversaryRows, failed);
             if (failed) return false;
             if (old) {
                 a.id = old->id;
@@ -183,10 +218,12 @@ std::optional<ImportCounts> applyImport(const ImportPlan& plan, const store::App
                 a.id = static_cast<int32_t>(sqlite3_last_insert_rowid(db.connection()));
             }
             anniversaryRows.taken.insert(a.id);
-            if (!uid.empty() && !remember(db.connection(), uid, RowKind::Anniversary, a.id))
-                return false;
+            if (!uid.empty() && (!old || (*known)[mapKey(uid, RowKind::Anniversary)] != a.id)) {
+                (*known)[mapKey(uid, RowKind::Anniversary)] = a.id;
+                fresh.push_back({uid, RowKind::Anniversary, a.id});
+            }
         }
-        return true;
+        return rememberAll(db.connection(), fresh);
     });
     if (done != 1) return std::nullopt;
     return counts;

@@ -147,13 +147,14 @@ std::optional<int> ruleDay(const YearlyRule& r, int year) {
 }  // namespace
 
 int64_t TimeValue::wallSeconds() const {
-    return daySeconds(year, month, day) + hour * 3600 + minute * 60 + second;
+    return daySeconds(year, month, day) + int64_t{hour} * 3600 + int64_t{minute} * 60 + second;
 }
 
 std::optional<TimeValue> parseTime(std::string_view v, bool isDate) {
     TimeValue t;
+    if (v.size() < 8) return std::nullopt;
     const auto y = digits(v.substr(0, 4)), mo = digits(v.substr(4, 2)), d = digits(v.substr(6, 2));
-    if (v.size() < 8 || !y || !mo || !d) return std::nullopt;
+    if (!y || !mo || !d) return std::nullopt;
     t.year = *y;
     t.month = *mo;
     t.day = *d;
@@ -230,6 +231,11 @@ std::optional<int64_t> parseDuration(std::string_view v) {
     return negative ? -total : total;
 }
 
+bool isValidWall(int64_t wall) {
+    static const int64_t first = daySeconds(100, 1, 1), last = daySeconds(9999, 12, 31) + kDay - 1;
+    return wall >= first && wall <= last;
+}
+
 std::string dateText(int64_t wall) {
     const int64_t day = wall >= 0 ? wall / kDay : -((-wall + kDay - 1) / kDay);
     const cal::CivilTime c = cal::civil(cal::DateTime{static_cast<double>(day)});
@@ -256,7 +262,8 @@ std::optional<int> zoneOffset(const Component& root, std::string_view tzid, int6
     if (!zone || zone->components.empty() ||
         static_cast<int>(zone->components.size()) > kMaxObservances)
         return std::nullopt;
-    const int year = cal::civil(cal::DateTime{static_cast<double>(wall / kDay)}).year;
+    const int64_t wallDay = wall >= 0 ? wall / kDay : -((-wall + kDay - 1) / kDay);
+    const int year = cal::civil(cal::DateTime{static_cast<double>(wallDay)}).year;
     std::optional<int64_t> bestOnset;
     int bestOffset = 0, earliestFrom = 0;
     std::optional<int64_t> earliest;
@@ -276,7 +283,8 @@ std::optional<int> zoneOffset(const Component& root, std::string_view tzid, int6
         if (!rules.empty()) {
             const auto rule = parseZoneRule(rules.front()->value, *st);
             if (!rule) return std::nullopt;
-            const int64_t timeOfDay = st->hour * 3600 + st->minute * 60 + st->second;
+            const int64_t timeOfDay =
+                int64_t{st->hour} * 3600 + int64_t{st->minute} * 60 + st->second;
             for (int y : {year - 1, year})
                 if (y > st->year && y <= rule->lastYear)
                     if (auto d = ruleDay(*rule, y))
@@ -312,8 +320,8 @@ std::optional<int64_t> utcToLocal(int64_t utc) {
     const std::time_t t = static_cast<std::time_t>(utc - kUnixEpochDay * kDay);
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return std::nullopt;
-    return daySeconds(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + tm.tm_hour * 3600 +
-           tm.tm_min * 60 + tm.tm_sec;
+    return daySeconds(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + int64_t{tm.tm_hour} * 3600 +
+           int64_t{tm.tm_min} * 60 + tm.tm_sec;
 }
 
 std::optional<int64_t> localToUtc(int64_t local) {

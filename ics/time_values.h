@@ -30,7 +30,9 @@ std::optional<TimeValue> timeOf(const Property& p);
 // Seconds of "[+-]P[nW][nD][T[nH][nM][nS]]"; nothing for anything else.
 std::optional<int64_t> parseDuration(std::string_view value);
 
-// "YYYYMMDD" / "YYYYMMDDTHHMMSS" / "…Z" of a wall clock in seconds since 1899-12-30.
+// Whether a wall clock (seconds since 1899-12-30) lies in the years 100-9999.
+bool isValidWall(int64_t wallSeconds);
+// "YYYYMMDD" / "YYYYMMDDTHHMMSS" / "…Z" of a valid wall clock in seconds since 1899-12-30.
 std::string dateText(int64_t wallSeconds);
 std::string dateTimeText(int64_t wallSeconds, bool utc);
 

@@ -89,6 +89,7 @@ TEST(IcsEvents, PythonIcalendarReadsTheExport) {
         "import sys, icalendar\n"
         "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
         "for e in cal.walk('VEVENT'):\n"
+        "    assert not getattr(e, 'errors', None), e.errors\n"  // an RSCALE rule lands here
         "    alarms = len(e.walk('VALARM'))\n"
         "    rd = sum(len(r.dts) for r in (e.get('RDATE') if isinstance(e.get('RDATE'), list)"
         " else [e.get('RDATE')] if e.get('RDATE') else []))\n"

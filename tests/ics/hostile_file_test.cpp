@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -17,13 +18,20 @@
 #include <thread>
 
 #include "ics/event_mapping.h"
+#include "ics/ics_writer.h"
 #include "platform/bounded_file.h"
 
 namespace {
 
 constexpr cal::CalendarDay kToday{2025, 6, 1};
 constexpr int kDeadlineSeconds = 20;
-constexpr long kPeakKilobytes = 400 * 1024;  // far above the reader's caps, far below a bomb
+// Far above what the reader's caps allow, far below what a bomb costs; AddressSanitizer's
+// shadow memory counts in the child's peak too.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakKilobytes = 1200L * 1024;
+#else
+constexpr long kPeakKilobytes = 400L * 1024;
+#endif
 
 struct Outcome {
     bool finished = false;
@@ -90,7 +98,7 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
     std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_ + "/" + name;
+        std::string path = dir_ + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -145,14 +153,14 @@ TEST_F(HostileFiles, EachIsRefusedOrReadWithinBounds) {
          [](const Imported& r) { return skippedWith(r, "未知的时区 Bomb"); }},
         {"a FIFO named .ics",
          [&] {
-             const std::string p = dir_ + "/pipe.ics";
+             std::string p = dir_ + "/pipe.ics";
              mkfifo(p.c_str(), 0600);
              return p;
          },
          [](const Imported& r) { return r.fileError == platform::FileReadError::NotRegular; }},
         {"a link to /dev/zero",
          [&] {
-             const std::string p = dir_ + "/zero.ics";
+             std::string p = dir_ + "/zero.ics";
              if (symlink("/dev/zero", p.c_str()) != 0) return std::string();
              return p;
          },
@@ -218,6 +226,15 @@ TEST(HostileServerItems, AreOtherWithAReason) {
          }(),
          ""},
         {"a NUL byte", std::string("BEGIN:VCALENDAR\r\n\0", 18), "不是 iCalendar"},
+        // Found by the fuzzer: a date cut short threw out of the reader.
+        {"a date cut short",
+         "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:2ENT\r\nSUMMARY:x\r\n"
+         "END:VEVENT\r\nEND:VCALENDAR\r\n",
+         "没有开始时间"},
+        {"an alarm 999999 weeks ahead",
+         "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20250101T100000\r\nSUMMARY:x\r\n"
+         "BEGIN:VALARM\r\nTRIGGER:P999999W\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         "提醒时间无效"},
     };
     for (const Case& c : cases) {
         const Outcome o = underWatchdog([&] {
@@ -232,6 +249,29 @@ TEST(HostileServerItems, AreOtherWithAReason) {
         EXPECT_EQ(o.exitCode, 0) << c.name;
         EXPECT_LT(o.peakKilobytes, kPeakKilobytes) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Found by the fuzzer: a run of 75 UTF-8 continuation bytes gave the folding no place to cut,
+// and writing the title of such an item back never ended.
+TEST(HostileServerItems, TitlesOfBrokenUtf8AreFoldedAndWritten) {
+    const std::string title(200, '\x80');
+    const Outcome o = underWatchdog([&] {
+        std::string out;
+        ics::Writer w(out);
+        w.text("SUMMARY", title);
+        std::size_t longest = 0, from = 0, payload = 0;
+        for (std::size_t nl; (nl = out.find("\r\n", from)) != std::string::npos; from = nl + 2) {
+            longest = std::max(longest, nl - from);
+            payload += nl - from - (from == 0 ? 8 : 1);  // "SUMMARY:" or the folding space
+        }
+        return longest <= 75 && payload == title.size();
+    });
+    EXPECT_TRUE(o.finished);
+    EXPECT_EQ(o.exitCode, 0);
 }
 
 }  // namespace

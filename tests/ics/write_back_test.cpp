@@ -113,7 +113,9 @@ TEST_F(ForeignEvents, TriggersRelativeToStartOrEndOrAbsolute) {
         {"TRIGGER:PT0S", 20250310100000},
     };
     for (const Case& c : cases) {
-        const ics::ResourceItem item = ics::readResource(head + c.trigger + "\r\n" + tail, kToday);
+        std::string text = head;
+        text.append(c.trigger).append("\r\n").append(tail);
+        const ics::ResourceItem item = ics::readResource(text, kToday);
         ASSERT_EQ(item.kind, ics::ResourceKind::Reminder) << c.trigger << item.why;
         EXPECT_EQ(item.reminder.txtodate, c.moment) << c.trigger;
     }
@@ -198,7 +200,8 @@ TEST_F(ForeignEvents, WhatCannotBeWrittenExactlyIsReadOnly) {
         "RRULE:FREQ=MINUTELY\r\nTZOFFSETFROM:+0000\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
         "END:VTIMEZONE\r\n";
     for (const Case& c : cases) {
-        std::string text = head + c.lines + tail;
+        std::string text = head;
+        text.append(c.lines).append(tail);
         text.insert(text.find("BEGIN:VEVENT"), bombZone);
         const ics::ResourceItem item = ics::readResource(text, kToday);
         ASSERT_EQ(item.kind, ics::ResourceKind::Reminder) << c.name << item.why;
