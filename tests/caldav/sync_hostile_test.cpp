@@ -408,4 +408,44 @@ TEST_F(Hostile, OneRefusedItemDoesNotStopTheRest) {
     EXPECT_EQ(summaries(), sorted({"一", "三", "坏的", "别人的"}));
 }
 
+// ---- Not hostile: what the scripted server shows of an ordinary foreign event ----
+
+// YYYYMMDDhhmmss in local time of Unix seconds, as reminders keep their moment.
+std::int64_t localCompact(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return (tm.tm_year + 1900) * 10'000'000'000LL + (tm.tm_mon + 1) * 100'000'000LL +
+           tm.tm_mday * 1'000'000LL + tm.tm_hour * 10'000LL + tm.tm_min * 100LL + tm.tm_sec;
+}
+
+// An incoming alarm sets the reminder's moment: the start plus a relative trigger, or an
+// absolute trigger as it is.
+TEST_F(Hostile, IncomingAlarmTriggerGivesTheReminderMoment) {
+    constexpr std::time_t kStart = 1'805'115'600;  // 2027-03-15 13:00:00 UTC
+    struct Case {
+        const char* trigger;
+        std::time_t moment;
+    };
+    const Case cases[] = {
+        {"TRIGGER:-PT15M", kStart - 15 * 60},
+        {"TRIGGER;RELATED=START:-P1DT2H", kStart - 26 * 3600},
+        {"TRIGGER;VALUE=DATE-TIME:20270315T120000Z", kStart - 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        testsupport::TempDir dir;
+        const store::AppPaths p = testsupport::pathsIn(dir.path());
+        std::string ics = event("alarm-1", "带闹钟", "20270315T130000Z");
+        ics.insert(ics.find("END:VEVENT"), std::string("BEGIN:VALARM\r\nACTION:DISPLAY\r\n") +
+                                               "DESCRIPTION:带闹钟\r\n" + c.trigger +
+                                               "\r\nEND:VALARM\r\n");
+        server_.put("/cal/alarm.ics", ics);
+        const GuardedPass r = pass(p);
+        ASSERT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
+        const auto rems = records(p).reminders;
+        ASSERT_EQ(rems.size(), 1u);
+        EXPECT_EQ(rems[0].txtodate, localCompact(c.moment));
+    }
+}
+
 }  // namespace
