@@ -215,6 +215,8 @@ TEST_F(Hostile, Repeated412WithTheSameVersionMakesNoCopies) {
         auto rem = records(a_).reminders.at(0);
         rem.txcontent = "改过的";
         ASSERT_EQ(db.updateReminder(rem), 1);
+        // Later than the server's copy, so no rule of "who changed last" can excuse a copy.
+        setChangeTime(a_, caldav::ItemKind::Reminder, rem.id, 2'000'000'000);
     }
     dav_.setHook([hot](const DavRequest& rq, HostileDav&) -> std::optional<DavAnswer> {
         if (rq.method == "PUT" && rq.target == hot) return DavAnswer{412, "", {}};
