@@ -422,7 +422,7 @@ void HostileDav::handle(int fd) {
         "HTTP/1.1 " + std::to_string(answer->status) + " " + reason(answer->status) + "\r\n";
     bool typed = false;
     for (const auto& [k, v] : answer->headers) {
-        head += k + ": " + v + "\r\n";
+        head.append(k).append(": ").append(v).append("\r\n");
         typed = typed || lower(k) == "content-type";
     }
     if (!typed && !answer->body.empty())

@@ -36,7 +36,7 @@ class Hostile : public caldavtest::SyncTest {
 protected:
     void SetUp() override {}  // the scripted server needs no program started
 
-    [[nodiscard]] caldav::Account account() const { return {server_.url(), caldavtest::kUser, ""}; }
+    [[nodiscard]] caldav::Account account() const { return {dav_.url(), caldavtest::kUser, ""}; }
 
     GuardedPass pass(const store::AppPaths& p, std::chrono::seconds limit = 60s) {
         const caldav::Account acc = account();
@@ -51,11 +51,11 @@ protected:
 
     // Requests the pass made since `from`.
     [[nodiscard]] std::vector<DavRequest> since(std::size_t from) const {
-        const auto all = server_.requests();
+        const auto all = dav_.requests();
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
     }
 
-    HostileDav server_;
+    HostileDav dav_;
 };
 
 // The scripted server itself carries a whole pass, so a failure below is the sync's.
@@ -65,8 +65,8 @@ TEST_F(Hostile, TheScriptedServerCarriesAWholePass) {
     ASSERT_TRUE(r.finished) << r.describe();
     ASSERT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
     EXPECT_EQ(r.report.sent, 2);
-    EXPECT_EQ(server_.items().size(), 2u);
-    EXPECT_EQ(calendarUrl(a_), server_.origin() + HostileDav::kCalendar);
+    EXPECT_EQ(dav_.items().size(), 2u);
+    EXPECT_EQ(calendarUrl(a_), dav_.origin() + HostileDav::kCalendar);
     r = pass(b_);
     ASSERT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
     EXPECT_EQ(r.report.received, 2);
@@ -101,7 +101,7 @@ TEST_F(CredentialsStayHome, WellKnownRedirectToAnotherOrigin) {
         a_ = testsupport::pathsIn(dir.path());
         addReminders(a_, {"私事"});
         const std::string target = elsewhere.origin() + "/.well-known/caldav";
-        server_.setHook(
+        dav_.setHook(
             [status, target](const DavRequest& rq, HostileDav&) -> std::optional<DavAnswer> {
                 if (rq.target == "/.well-known/caldav" || rq.target == "/")
                     return DavAnswer{status, "", {{"Location", target}}};
@@ -117,7 +117,7 @@ TEST_F(CredentialsStayHome, CalendarHomeOnAnotherOrigin) {
     HostileDav elsewhere;
     addReminders(a_, {"私事"});
     const std::string home = elsewhere.origin() + "/home/";
-    server_.setHook([home](const DavRequest& rq, HostileDav&) -> std::optional<DavAnswer> {
+    dav_.setHook([home](const DavRequest& rq, HostileDav&) -> std::optional<DavAnswer> {
         if (rq.method != "PROPFIND" || rq.target != "/p/") return std::nullopt;
         return DavAnswer{207,
                          HostileDav::multistatus(
@@ -149,8 +149,8 @@ std::string nestedBomb(int depth) {
 // One deeply nested event beside a sound one: no crash, bounded memory, and the sound one
 // still arrives.
 TEST_F(Hostile, DeeplyNestedEventNeitherCrashesNorBlocksTheRest) {
-    server_.put("/cal/bomb.ics", nestedBomb(450'000));
-    server_.put("/cal/fine.ics", event("fine-1", "正常的事件"));
+    dav_.put("/cal/bomb.ics", nestedBomb(450'000));
+    dav_.put("/cal/fine.ics", event("fine-1", "正常的事件"));
     const GuardedPass r = pass(a_, 120s);
     ASSERT_TRUE(r.finished) << r.describe();
     EXPECT_LT(r.peakKb, 1024 * 1024) << "peak memory in KiB";
@@ -172,8 +172,8 @@ TEST_F(Hostile, TimeZoneWithAMinutelyRuleIsBounded) {
             "END:VTIMEZONE\r\n";
         std::string text = event("tz-1", "时区炸弹", "20260315T083000", zone);
         text.replace(text.find("DTSTART:2026"), 8, "DTSTART;TZID=Bomb/Zone:");
-        server_.put("/cal/tz.ics", text);
-        server_.put("/cal/fine.ics", event("fine-1", "正常的事件"));
+        dav_.put("/cal/tz.ics", text);
+        dav_.put("/cal/fine.ics", event("fine-1", "正常的事件"));
         const GuardedPass r = pass(p, 60s);
         ASSERT_TRUE(r.finished) << r.describe();
         const auto texts = reminderTexts(p);
@@ -183,7 +183,7 @@ TEST_F(Hostile, TimeZoneWithAMinutelyRuleIsBounded) {
 
 // An event before the year 1000 that the user marks done keeps its event on the server.
 TEST_F(Hostile, EventBeforeTheYearThousandMarkedDoneKeepsItsEvent) {
-    server_.put("/cal/old.ics", event("old-1", "古老的事", "09990315T083000Z"));
+    dav_.put("/cal/old.ics", event("old-1", "古老的事", "09990315T083000Z"));
     GuardedPass r = pass(a_);
     ASSERT_TRUE(r.finished) << r.describe();
     {
@@ -195,7 +195,7 @@ TEST_F(Hostile, EventBeforeTheYearThousandMarkedDoneKeepsItsEvent) {
     }
     r = pass(a_);
     ASSERT_TRUE(r.finished) << r.describe();
-    const std::string held = server_.item("/cal/old.ics").value_or("");
+    const std::string held = dav_.item("/cal/old.ics").value_or("");
     EXPECT_NE(held.find("BEGIN:VEVENT"), std::string::npos) << held;
     EXPECT_NE(held.find("0999"), std::string::npos) << held;
     EXPECT_NE(held.find("SUMMARY:古老的事"), std::string::npos) << held;
@@ -208,15 +208,17 @@ TEST_F(Hostile, EventBeforeTheYearThousandMarkedDoneKeepsItsEvent) {
 TEST_F(Hostile, Repeated412WithTheSameVersionMakesNoCopies) {
     addReminders(a_, {"原来的"});
     ASSERT_EQ(pass(a_).report.outcome, Outcome::Ok);
-    ASSERT_EQ(server_.items().size(), 1u);
-    const std::string hot = server_.items().begin()->first;
+    ASSERT_EQ(dav_.items().size(), 1u);
+    const std::string hot = dav_.items().begin()->first;
     {
         store::DataStore db = open(a_);
         auto rem = records(a_).reminders.at(0);
         rem.txcontent = "改过的";
         ASSERT_EQ(db.updateReminder(rem), 1);
+        // Later than the server's copy, so no rule of "who changed last" can excuse a copy.
+        setChangeTime(a_, caldav::ItemKind::Reminder, rem.id, 2'000'000'000);
     }
-    server_.setHook([hot](const DavRequest& rq, HostileDav&) -> std::optional<DavAnswer> {
+    dav_.setHook([hot](const DavRequest& rq, HostileDav&) -> std::optional<DavAnswer> {
         if (rq.method == "PUT" && rq.target == hot) return DavAnswer{412, "", {}};
         return std::nullopt;
     });
@@ -233,10 +235,10 @@ TEST_F(Hostile, Repeated412WithTheSameVersionMakesNoCopies) {
 TEST_F(Hostile, TruncatedListingDeletesNothing) {
     addReminders(a_, {"一", "二", "三"});
     ASSERT_EQ(pass(a_).report.outcome, Outcome::Ok);
-    ASSERT_EQ(server_.items().size(), 3u);
-    server_.put("/cal/new.ics", event("new-1", "新来的"));
-    const std::string kept = server_.items().begin()->first;
-    server_.setHook([kept](const DavRequest& rq, HostileDav& self) -> std::optional<DavAnswer> {
+    ASSERT_EQ(dav_.items().size(), 3u);
+    dav_.put("/cal/new.ics", event("new-1", "新来的"));
+    const std::string kept = dav_.items().begin()->first;
+    dav_.setHook([kept](const DavRequest& rq, HostileDav& self) -> std::optional<DavAnswer> {
         if (rq.method != "REPORT" || rq.body.find("sync-collection") == std::string::npos)
             return std::nullopt;
         if (std::regex_search(rq.body, std::regex("sync-token>[^<]")))
@@ -252,7 +254,7 @@ TEST_F(Hostile, TruncatedListingDeletesNothing) {
         (void)self;
         return DavAnswer{207, HostileDav::multistatus(part, "http://hostile.invalid/sync/1"), {}};
     });
-    const std::size_t from = server_.requests().size();
+    const std::size_t from = dav_.requests().size();
     const GuardedPass r = pass(a_);
     ASSERT_TRUE(r.finished) << r.describe();
     EXPECT_EQ(r.report.deleted, 0);
@@ -270,7 +272,7 @@ TEST_F(Hostile, HrefsOutsideTheCollectionAreIgnored) {
         {"/cal/../other/x.ics", event("out-1", "外面的一")},
         {"//host/x.ics", event("out-2", "外面的二")},
     };
-    server_.setHook([outside](const DavRequest& rq, HostileDav& self) -> std::optional<DavAnswer> {
+    dav_.setHook([outside](const DavRequest& rq, HostileDav& self) -> std::optional<DavAnswer> {
         if (rq.method != "REPORT") return std::nullopt;
         const bool listing = rq.body.find("sync-collection") != std::string::npos;
         // The calendar answers for its own members; the outside ones are added, listed
@@ -305,7 +307,7 @@ TEST_F(Hostile, HrefsOutsideTheCollectionAreIgnored) {
     ASSERT_TRUE(r.finished) << r.describe();
     for (const std::string& t : reminderTexts(a_))
         EXPECT_EQ(t.find("外面的"), std::string::npos) << t;
-    for (const DavRequest& rq : server_.requests()) {
+    for (const DavRequest& rq : dav_.requests()) {
         if (rq.method == "PROPFIND" || rq.method == "REPORT") continue;
         EXPECT_EQ(rq.target.rfind("/cal/", 0), 0u) << rq.method << " " << rq.target;
         EXPECT_EQ(rq.target.find(".."), std::string::npos) << rq.method << " " << rq.target;
@@ -316,7 +318,7 @@ TEST_F(Hostile, HrefsOutsideTheCollectionAreIgnored) {
 TEST_F(Hostile, MultigetOverTheCapIsFetchedInBatches) {
     // 100 items (one batch) of 420 KB: 42 MB in one answer.
     constexpr int kItems = 100;
-    const std::string filler(420 * 1024, 'x');
+    const std::string filler(std::size_t{420} * 1024, 'x');
     for (int i = 0; i < kItems; ++i) {
         std::string desc = "DESCRIPTION:";
         for (std::size_t at = 0; at < filler.size(); at += 60)
@@ -324,7 +326,7 @@ TEST_F(Hostile, MultigetOverTheCapIsFetchedInBatches) {
         desc.resize(desc.size() - 1);
         std::string ics = event("big-" + std::to_string(i), "大事件 " + std::to_string(i));
         ics.insert(ics.find("SUMMARY:"), desc);
-        server_.put("/cal/big-" + std::to_string(i) + ".ics", ics);
+        dav_.put("/cal/big-" + std::to_string(i) + ".ics", ics);
     }
     const GuardedPass r = pass(a_, 180s);
     ASSERT_TRUE(r.finished) << r.describe();
@@ -336,8 +338,8 @@ TEST_F(Hostile, MultigetOverTheCapIsFetchedInBatches) {
 // Radicale serves stored control characters raw, which XML 1.0 cannot carry; the item
 // comes in with them stripped and the pass goes on.
 TEST_F(Hostile, ControlCharactersInTheXmlAreTolerated) {
-    server_.put("/cal/ctl.ics", event("ctl-1", "带\x01控制\x1b字符"));
-    server_.put("/cal/fine.ics", event("fine-1", "正常的事件"));
+    dav_.put("/cal/ctl.ics", event("ctl-1", "带\x01控制\x1b字符"));
+    dav_.put("/cal/fine.ics", event("fine-1", "正常的事件"));
     const GuardedPass r = pass(a_);
     ASSERT_TRUE(r.finished) << r.describe();
     EXPECT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
@@ -346,7 +348,7 @@ TEST_F(Hostile, ControlCharactersInTheXmlAreTolerated) {
 
 // Without ETags the sync still converges both ways, makes no copies, and settles.
 TEST_F(Hostile, ServerWithoutEtagsStillConverges) {
-    server_.setEtags(false);
+    dav_.setEtags(false);
     addReminders(a_, {"甲", "乙"});
     GuardedPass r = pass(a_);
     ASSERT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
@@ -366,10 +368,10 @@ TEST_F(Hostile, ServerWithoutEtagsStillConverges) {
     const std::vector<std::string> both = sorted({"乙", "甲（B 改）"});
     EXPECT_EQ(reminderTexts(a_), both);
     EXPECT_EQ(reminderTexts(b_), both);
-    EXPECT_EQ(server_.items().size(), 2u);
+    EXPECT_EQ(dav_.items().size(), 2u);
     // Settled: another pass on each side writes nothing.
     for (const store::AppPaths* p : {&a_, &b_}) {
-        const std::size_t from = server_.requests().size();
+        const std::size_t from = dav_.requests().size();
         ASSERT_EQ(pass(*p).report.outcome, Outcome::Ok);
         for (const DavRequest& rq : since(from))
             EXPECT_TRUE(rq.method != "PUT" && rq.method != "DELETE")
@@ -380,16 +382,16 @@ TEST_F(Hostile, ServerWithoutEtagsStillConverges) {
 // One item the server refuses (500) is skipped and named; the rest go both ways, and the
 // refused one goes up once the server takes it.
 TEST_F(Hostile, OneRefusedItemDoesNotStopTheRest) {
-    server_.put("/cal/theirs.ics", event("theirs-1", "别人的"));
+    dav_.put("/cal/theirs.ics", event("theirs-1", "别人的"));
     addReminders(a_, {"一", "坏的", "三"});
-    server_.setHook([](const DavRequest& rq, HostileDav&) -> std::optional<DavAnswer> {
+    dav_.setHook([](const DavRequest& rq, HostileDav&) -> std::optional<DavAnswer> {
         if (rq.method == "PUT" && rq.body.find("SUMMARY:坏的") != std::string::npos)
             return DavAnswer{500, "no", {}};
         return std::nullopt;
     });
     const auto summaries = [&] {
         std::vector<std::string> out;
-        for (const auto& [href, data] : server_.items()) {
+        for (const auto& [href, data] : dav_.items()) {
             const auto at = data.find("SUMMARY:");
             if (at != std::string::npos)
                 out.push_back(data.substr(at + 8, data.find("\r\n", at) - at - 8));
@@ -402,10 +404,50 @@ TEST_F(Hostile, OneRefusedItemDoesNotStopTheRest) {
     EXPECT_EQ(reminderTexts(a_), sorted({"一", "三", "坏的", "别人的"}));
     EXPECT_EQ(summaries(), sorted({"一", "三", "别人的"}));
     EXPECT_NE(r.report.detail.find("坏的"), std::string::npos) << r.describe();
-    server_.setHook(nullptr);
+    dav_.setHook(nullptr);
     r = pass(a_);
     ASSERT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
     EXPECT_EQ(summaries(), sorted({"一", "三", "坏的", "别人的"}));
+}
+
+// ---- Not hostile: what the scripted server shows of an ordinary foreign event ----
+
+// YYYYMMDDhhmmss in local time of Unix seconds, as reminders keep their moment.
+std::int64_t localCompact(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return (tm.tm_year + 1900) * 10'000'000'000LL + (tm.tm_mon + 1) * 100'000'000LL +
+           tm.tm_mday * 1'000'000LL + tm.tm_hour * 10'000LL + tm.tm_min * 100LL + tm.tm_sec;
+}
+
+// An incoming alarm sets the reminder's moment: the start plus a relative trigger, or an
+// absolute trigger as it is.
+TEST_F(Hostile, IncomingAlarmTriggerGivesTheReminderMoment) {
+    constexpr std::time_t kStart = 1'805'115'600;  // 2027-03-15 13:00:00 UTC
+    struct Case {
+        const char* trigger;
+        std::time_t moment;
+    };
+    const Case cases[] = {
+        {"TRIGGER:-PT15M", kStart - std::time_t{15} * 60},
+        {"TRIGGER;RELATED=START:-P1DT2H", kStart - std::time_t{26} * 3600},
+        {"TRIGGER;VALUE=DATE-TIME:20270315T120000Z", kStart - 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        testsupport::TempDir dir;
+        const store::AppPaths p = testsupport::pathsIn(dir.path());
+        std::string ics = event("alarm-1", "带闹钟", "20270315T130000Z");
+        ics.insert(ics.find("END:VEVENT"), std::string("BEGIN:VALARM\r\nACTION:DISPLAY\r\n") +
+                                               "DESCRIPTION:带闹钟\r\n" + c.trigger +
+                                               "\r\nEND:VALARM\r\n");
+        dav_.put("/cal/alarm.ics", ics);
+        const GuardedPass r = pass(p);
+        ASSERT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
+        const auto rems = records(p).reminders;
+        ASSERT_EQ(rems.size(), 1u);
+        EXPECT_EQ(rems[0].txtodate, localCompact(c.moment));
+    }
 }
 
 }  // namespace

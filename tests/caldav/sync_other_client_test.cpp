@@ -76,20 +76,20 @@ protected:
                " CALDAV_USER=" + quoted(kUser) + " CALDAV_PASSWORD=" + quoted(kPassword) + " ";
     }
 
-    clitest::Result run(const std::string& command) const {
+    [[nodiscard]] clitest::Result run(const std::string& command) const {
         return clitest::runCommand(env() + command, home_->path() + "/err");
     }
 
     // The Python client on `calendar`; fails the test when it fails.
-    std::string client(const std::string& calendar, const std::string& args) const {
+    [[nodiscard]] std::string client(const std::string& calendar, const std::string& args) const {
         const clitest::Result r = run(std::string(kPython) + " " + quoted(OTHER_CLIENT) + " " +
                                       quoted(calendar) + " " + args);
         EXPECT_EQ(r.status, 0) << args << ": " << r.err;
         return r.out;
     }
 
-    std::string writeFile(const std::string& name, const std::string& text) const {
-        const std::string path = home_->path() + "/" + name;
+    [[nodiscard]] std::string writeFile(const std::string& name, const std::string& text) const {
+        std::string path = home_->path() + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
@@ -187,7 +187,7 @@ TEST_F(OtherClient, AnniversaryMovedByTheOtherClientIsTaken) {
     const auto items = serverItems(calendar);
     ASSERT_EQ(items.size(), 1u);
     const std::string url = online::resolveUrl(calendar, items[0].href);
-    client(calendar, "move " + quoted(url) + " 20270405");
+    EXPECT_EQ(client(calendar, "move " + quoted(url) + " 20270405"), "");
     const caldav::Report r = sync(a_);
     ASSERT_EQ(r.outcome, Outcome::Ok) << r.detail;
     const auto anniversaries = records(a_).anniversaries;
@@ -225,30 +225,31 @@ TEST_P(OtherClientReads, LunarAnniversariesWithoutError) {
     EXPECT_EQ(client(calendar, "parse-all"), "parsed 2\n");
 
     const std::string h = home_->path();
-    writeFile("vdirsyncer.conf",
-              "[general]\nstatus_path = \"" + h +
-                  "/status/\"\n"
-                  "[pair cal]\na = \"local\"\nb = \"remote\"\ncollections = null\n"
-                  "[storage local]\ntype = \"filesystem\"\npath = \"" +
-                  h +
-                  "/vdir/\"\nfileext = \".ics\"\n"
-                  "[storage remote]\ntype = \"caldav\"\nurl = \"" +
-                  calendar + "\"\nusername = \"" + kUser + "\"\npassword = \"" + kPassword +
-                  "\"\n");
+    const std::string syncConf = writeFile(
+        "vdirsyncer.conf", "[general]\nstatus_path = \"" + h +
+                               "/status/\"\n"
+                               "[pair cal]\na = \"local\"\nb = \"remote\"\ncollections = null\n"
+                               "[storage local]\ntype = \"filesystem\"\npath = \"" +
+                               h +
+                               "/vdir/\"\nfileext = \".ics\"\n"
+                               "[storage remote]\ntype = \"caldav\"\nurl = \"" +
+                               calendar + "\"\nusername = \"" + kUser + "\"\npassword = \"" +
+                               kPassword + "\"\n");
     std::filesystem::create_directories(h + "/vdir");
-    const std::string vdirsyncer = "vdirsyncer -c " + quoted(h + "/vdirsyncer.conf");
+    const std::string vdirsyncer = "vdirsyncer -c " + quoted(syncConf);
     clitest::Result r = run("yes | " + vdirsyncer + " discover");
     ASSERT_EQ(r.status, 0) << r.err;
     r = run(vdirsyncer + " sync");
     ASSERT_EQ(r.status, 0) << r.err;
 
-    writeFile("khal.conf", "[calendars]\n[[home]]\npath = " + h +
-                               "/vdir/\ntype = calendar\n"
-                               "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
-                               "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
-                               "longdatetimeformat = %Y-%m-%d %H:%M\n"
-                               "[default]\ndefault_calendar = home\n");
-    r = run("khal -c " + quoted(h + "/khal.conf") + " list 2027-01-01 2029-12-31");
+    const std::string khalConf =
+        writeFile("khal.conf", "[calendars]\n[[home]]\npath = " + h +
+                                   "/vdir/\ntype = calendar\n"
+                                   "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                                   "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
+                                   "longdatetimeformat = %Y-%m-%d %H:%M\n"
+                                   "[default]\ndefault_calendar = home\n");
+    r = run("khal -c " + quoted(khalConf) + " list 2027-01-01 2029-12-31");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("奶奶生日"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("闰月生日"), std::string::npos) << r.out << r.err;
