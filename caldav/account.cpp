@@ -53,6 +53,8 @@ std::optional<Account> readAccount(const std::string& iniPath) {
             a.user = value;
         else if (key == "calendar")
             a.calendar = value;
+        else if (key == "lunar_rule")
+            a.lunarRscale = value == "rscale";
     }
     if (a.url.empty() || a.user.empty()) return std::nullopt;
     return a;
@@ -68,6 +70,7 @@ bool writeAccount(const std::string& iniPath, const Account& account) {
         if (!out) return false;
         out << "[caldav]\nurl=" << account.url << "\nuser=" << account.user
             << "\ncalendar=" << account.calendar << "\n";
+        if (account.lunarRscale) out << "lunar_rule=rscale\n";
         out.flush();
         if (!out) {
             std::remove(temp.c_str());
@@ -94,13 +97,51 @@ std::string outcomeText(Outcome outcome) {
         case Outcome::NoCalendar:
             return "在服务器上找不到日历，也无法新建";
         case Outcome::ServerError:
-            return "服务器的回答无法使用，请稍后再试";
+            return "服务器的回答无法读取，本次同步未完成";
         case Outcome::LocalError:
             return "无法读写本地数据库";
         case Outcome::Cancelled:
             return "同步已中止，下次继续";
+        case Outcome::OtherOrigin:
+            return "服务器把同步转到了其他地址，为保护密码已停止同步";
+        case Outcome::Busy:
+            return "同步正在进行";
     }
     return {};
+}
+
+std::string_view outcomeKey(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Ok:
+            return "ok";
+        case Outcome::Unreachable:
+            return "unreachable";
+        case Outcome::LoginRefused:
+            return "login-refused";
+        case Outcome::Insecure:
+            return "insecure";
+        case Outcome::NoCalendar:
+            return "no-calendar";
+        case Outcome::ServerError:
+            return "server-error";
+        case Outcome::LocalError:
+            return "local-error";
+        case Outcome::Cancelled:
+            return "cancelled";
+        case Outcome::OtherOrigin:
+            return "other-origin";
+        case Outcome::Busy:
+            return "busy";
+    }
+    return "local-error";
+}
+
+std::optional<Outcome> outcomeFromKey(std::string_view key) {
+    for (int i = 0; i <= static_cast<int>(Outcome::Busy); ++i) {
+        const auto o = static_cast<Outcome>(i);
+        if (outcomeKey(o) == key) return o;
+    }
+    return std::nullopt;
 }
 
 }  // namespace caldav

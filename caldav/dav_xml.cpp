@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -150,6 +151,20 @@ std::optional<Multistatus> parseMultistatus(std::string_view xml) {
     if (xml.find("<!DOCTYPE") != std::string_view::npos ||
         xml.find("<!doctype") != std::string_view::npos)
         return std::nullopt;
+    // XML 1.0 cannot carry C0 control characters other than tab and line ends, yet some
+    // servers serve an event's text raw. Dropped, as common clients do, so one such event
+    // does not make the whole answer unreadable.
+    const auto isControl = [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    };
+    std::string cleaned;
+    if (std::any_of(xml.begin(), xml.end(), isControl)) {
+        cleaned.reserve(xml.size());
+        for (char ch : xml)
+            if (!isControl(ch)) cleaned += ch;
+        xml = cleaned;
+    }
     xmlInitParser();
     std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(
         xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,

@@ -5,15 +5,21 @@
 // crash finds it there (412) instead of making a second copy.
 #include "caldav/sync.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "caldav/dav_xml.h"
+#include "caldav/decide.h"
 #include "caldav/sync_state.h"
 #include "ics/event_mapping.h"
 #include "online/http.h"
+#include "platform/environment.h"
+#include "platform/instance_lock.h"
 #include "store/data_store.h"
 #include "store/stored_text.h"
 
@@ -27,6 +33,13 @@ constexpr std::string_view kDefaultCalendar = "Qorvel万年历";
 constexpr std::string_view kConflictPrefix = "（冲突副本）";
 constexpr std::size_t kMultigetBatch = 100;
 constexpr int kFlushEvery = 50;  // confirmed rows written per short transaction
+// One server item is bounded by the reader's whole-text cap; a long line inside it (a
+// description, an inline attachment) is no reason to refuse the item.
+constexpr ics::ReadLimits kItemLimits = [] {
+    ics::ReadLimits l;
+    l.maxLineBytes = l.maxBytes;
+    return l;
+}();
 
 std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -68,6 +81,35 @@ std::string accountKey(const Account& a) { return a.url + "\n" + a.user + "\n" +
 
 bool isTransportFailure(const HttpResponse& r) { return r.error != FetchError::None; }
 
+// Whether the raw href carries a dot segment (plain or percent-encoded), which a server may
+// resolve differently than we do.
+bool hasDotSegment(std::string href) {
+    for (char& c : href) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t at = 0; (at = href.find("%2e", at)) != std::string::npos;)
+        href.replace(at, 3, ".");
+    href += '/';
+    return href.find("/./") != std::string::npos || href.find("/../") != std::string::npos ||
+           href.rfind("./", 0) == 0 || href.rfind("../", 0) == 0;
+}
+
+}  // namespace
+
+bool massDeletion(int vanishing, int mapped) { return vanishing >= 3 && vanishing * 2 > mapped; }
+
+std::string memberPath(const std::string& calendarUrl, const std::string& href) {
+    if (href.empty() || hasDotSegment(href)) return {};
+    const std::string url = online::resolveUrl(calendarUrl, href);
+    if (url.empty() || !online::sameOrigin(url, calendarUrl)) return {};
+    const std::string base = withSlash(online::urlPath(calendarUrl));
+    std::string path = online::urlPath(url);
+    // Calendar collections hold no collections (RFC 4791 4.2): members are direct children.
+    if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0) return {};
+    if (path.find('/', base.size()) != std::string::npos) return {};
+    return path;
+}
+
+namespace {
+
 struct Remote {
     std::string href;  // path form
     std::string etag;
@@ -84,6 +126,7 @@ public:
           password_(password),
           cancel_(options.cancel),
           beforeRequest_(options.beforeRequest),
+          afterResponse_(options.afterResponse),
           session_(limits(options), options.cancel),
           today_(localToday()) {}
 
@@ -121,10 +164,18 @@ private:
     }
 
     bool discover();
+    // The found calendar is on the configured origin; otherwise the pass stops.
+    bool sameOriginCalendar();
     bool findHome(const std::string& start, std::string& home);
     bool pickCalendar(const std::string& home);
     bool pull();
-    bool fetchAndMerge(const std::vector<std::string>& hrefs);
+    // One calendar-multiget, split when its answer is over the cap.
+    bool fetchBatch(const std::vector<std::string>& hrefs, std::vector<Remote>& fetched,
+                    std::vector<std::string>& gone);
+    // Whether taking in these deletions would empty most of what we share with the server.
+    [[nodiscard]] bool vanishingTooMany(const std::vector<std::string>& gone) const;
+    // Adds a sentence to the report's detail, once.
+    void note(const std::string& sentence);
     bool applyRemote(const std::vector<Remote>& items, const std::vector<std::string>& gone,
                      const std::optional<std::pair<std::string, std::string>>& tags);
     bool mergeOne(const Remote& item);
@@ -139,7 +190,11 @@ private:
         std::map<std::int32_t, const store::ReminderRecord*> reminders;
         std::map<std::int32_t, const store::AnniversaryRecord*> anniversaries;
     };
-    bool pushRow(MapRow row, const Snapshot& local);
+    // `retry`: a 412 over an unchanged server version may send once more.
+    bool pushRow(MapRow row, const Snapshot& local, bool retry);
+    // Like answered(), for a request about one item: only a refused login (401) or no
+    // answer at all stops the pass; other refusals skip the item.
+    bool itemAnswered(const HttpResponse& r);
     bool getAndMerge(const std::string& href);
     bool confirm(MapRow row, const HttpResponse& r, std::string hash);
     bool flush();
@@ -151,7 +206,11 @@ private:
     std::optional<std::string> localHash(ItemKind kind, std::int32_t id, bool& gone);
     // The record's hash, or nothing when it is gone locally.
     static std::optional<std::string> snapshotHash(const MapRow& row, const Snapshot& local);
-    std::string resourceText(const MapRow& row, const Snapshot& local);
+    // What goes up for the row; nothing for an item that may not be written back (another
+    // client's event the program cannot represent exactly).
+    std::optional<std::string> resourceText(const MapRow& row, const Snapshot& local);
+    // Whether the server's version of the row is read-only here; its reason in `why`.
+    bool readOnly(const MapRow& row, std::string& why);
 
     store::DataStore db_;
     SyncStore state_;
@@ -160,12 +219,19 @@ private:
     const std::string& password_;
     const std::atomic<bool>* cancel_;
     std::function<void(int)> beforeRequest_;
+    std::function<void(int, const std::string&, long)> afterResponse_;
     online::HttpSession session_;
     cal::CalendarDay today_;
     Report report_;
-    std::map<std::string, MapRow> byHref_;  // path form → row
-    std::vector<MapRow> pendingRows_;       // confirmed, not yet written
+    std::map<std::string, MapRow> byHref_;                            // path form → row
+    std::vector<MapRow> pendingRows_;                                 // confirmed, not yet written
+    std::vector<std::pair<std::int64_t, std::string>> pendingTexts_;  // and what they hold
     bool rediscovered_ = false;
+    std::set<std::string> copied_;   // hrefs a conflict copy was made for in this pass
+    std::set<std::string> skipped_;  // hrefs left alone in this pass, named in the report
+    void skip(const std::string& href, std::string_view why);
+    Action lastAction_ = Action::Nothing;  // what the last merged item came to
+    bool refuseDeletes_ = false;           // this pass sends no deletions
     std::multimap<std::string, std::pair<ItemKind, std::int32_t>> unlinked_;
     // The server answered 400 to an RFC 7529 rule (Radicale does): lunar anniversaries go
     // up with their expanded dates only for the rest of the pass.
@@ -178,14 +244,25 @@ HttpResponse Pass::send(const std::string& method, const std::string& url, std::
     rq.method = method;
     rq.url = url;
     rq.body = std::move(body);
-    rq.headers = std::move(headers);
+    for (auto& h : headers)
+        if (!h.first.empty()) rq.headers.push_back(std::move(h));
     if (!rq.body.empty() && method != "PUT")
         rq.headers.emplace_back("Content-Type", "application/xml; charset=utf-8");
+    if (!online::sameOrigin(url, account_.url)) {
+        // Every address the pass reaches comes from the server; none may lead the password
+        // off the configured origin.
+        HttpResponse refused;
+        refused.error = FetchError::OtherOrigin;
+        refused.effectiveUrl = url;
+        return refused;
+    }
     rq.user = account_.user;
     rq.password = password_;
     ++report_.requests;
     if (beforeRequest_) beforeRequest_(report_.requests);
-    return session_.perform(rq);
+    HttpResponse answer = session_.perform(rq);
+    if (afterResponse_) afterResponse_(report_.requests, method, answer.status);
+    return answer;
 }
 
 bool Pass::answered(const HttpResponse& r) {
@@ -195,6 +272,8 @@ bool Pass::answered(const HttpResponse& r) {
         case FetchError::Insecure:
         case FetchError::Address:
             return fail(Outcome::Insecure);
+        case FetchError::OtherOrigin:
+            return fail(Outcome::OtherOrigin);
         case FetchError::Connect:
         case FetchError::Timeout:
             return fail(Outcome::Unreachable);
@@ -261,11 +340,17 @@ bool Pass::discover() {
     std::string home;
     for (const std::string& start : starts) {
         if (!findHome(start, home)) return false;
-        if (!known_.calendarUrl.empty()) return true;
+        if (!known_.calendarUrl.empty()) return sameOriginCalendar();
         if (!home.empty()) break;
     }
     if (home.empty()) return fail(Outcome::NoCalendar);
-    return pickCalendar(withSlash(home));
+    return pickCalendar(withSlash(home)) && sameOriginCalendar();
+}
+
+bool Pass::sameOriginCalendar() {
+    if (online::sameOrigin(known_.calendarUrl, account_.url)) return true;
+    known_.calendarUrl.clear();
+    return fail(Outcome::OtherOrigin);
 }
 
 bool Pass::pickCalendar(const std::string& home) {
@@ -347,10 +432,13 @@ bool Pass::pull() {
     std::vector<std::string> gone;     // hrefs the server no longer has
     std::string newToken;
     bool full = true;
+    bool truncated = false;  // the server said its answer is not all there is
     std::set<std::string> listed;
     const auto consider = [&](const DavResponse& d) {
-        const std::string key = pathOf(d.href);
-        if (key.empty() || withSlash(key) == withSlash(online::urlPath(known_.calendarUrl))) return;
+        if (d.status == 507) truncated = true;
+        // The collection itself and anything outside it are not ours to read or write.
+        const std::string key = memberPath(known_.calendarUrl, d.href);
+        if (key.empty()) return;
         if (d.status == 404) {
             gone.push_back(key);
             return;
@@ -358,8 +446,12 @@ bool Pass::pull() {
         if (d.isCollection) return;
         listed.insert(key);
         auto it = byHref_.find(key);
-        if (it == byHref_.end() || !it->second.etag || *it->second.etag != d.etag)
+        // Without an ETag nothing tells an unchanged member from a changed one: fetch it.
+        if (it == byHref_.end() || !it->second.etag || d.etag.empty() || *it->second.etag != d.etag)
             changed.push_back(key);
+    };
+    const auto limited = [](const HttpResponse& h) {
+        return h.body.find("number-of-matches-within-limits") != std::string::npos;
     };
     if (!top.syncToken.empty()) {
         HttpResponse s = send("REPORT", known_.calendarUrl, syncCollectionBody(known_.syncToken),
@@ -374,6 +466,7 @@ bool Pass::pull() {
         }
         const auto ms = multistatus(s);
         if (!ms) return fail(Outcome::ServerError);
+        truncated = limited(s);
         for (const DavResponse& d : ms->responses) consider(d);
         newToken = ms->syncToken.empty() ? top.syncToken : ms->syncToken;
     } else {
@@ -381,11 +474,24 @@ bool Pass::pull() {
             send("PROPFIND", known_.calendarUrl, propfindEtagsBody(), {{"Depth", "1"}});
         const auto ms = multistatus(s);
         if (!ms) return fail(Outcome::ServerError);
+        truncated = limited(s);
         for (const DavResponse& d : ms->responses) consider(d);
     }
-    if (full)
+    if (truncated) {
+        // Part of the calendar is missing from the answer: nothing may be deleted for being
+        // absent, and the token stays where it was so the next pass asks again.
+        gone.clear();
+        newToken = known_.syncToken;
+        note("服务器只列出了部分日程，本次未处理删除");
+    } else if (full) {
         for (const auto& [key, row] : byHref_)
             if (row.etag && !listed.count(key)) gone.push_back(key);
+    }
+    if (!gone.empty() && vanishingTooMany(gone)) {
+        gone.clear();
+        newToken = known_.syncToken;
+        note("服务器上的大部分日程突然不见了，为防误删，本次未删除本地的日程");
+    }
 
     if (!changed.empty() && !collectUnlinked()) return false;
     std::vector<Remote> fetched;
@@ -395,23 +501,56 @@ bool Pass::pull() {
             changed.begin() + static_cast<std::ptrdiff_t>(i),
             changed.begin() +
                 static_cast<std::ptrdiff_t>(std::min(changed.size(), i + kMultigetBatch)));
-        const HttpResponse m =
-            send("REPORT", known_.calendarUrl, multigetBody(batch), {{"Depth", "1"}});
-        const auto ms = multistatus(m);
-        if (!ms) return fail(Outcome::ServerError);
-        for (const DavResponse& d : ms->responses) {
-            if (d.status == 404) {
-                gone.push_back(pathOf(d.href));
-            } else if (!d.calendarData.empty()) {
-                fetched.push_back({pathOf(d.href), d.etag, d.calendarData});
-            }
+        if (!fetchBatch(batch, fetched, gone)) return false;
+    }
+    return applyRemote(fetched, gone, std::make_pair(newToken, truncated ? known_.ctag : top.ctag));
+}
+
+bool Pass::fetchBatch(const std::vector<std::string>& hrefs, std::vector<Remote>& fetched,
+                      std::vector<std::string>& gone) {
+    const HttpResponse m =
+        send("REPORT", known_.calendarUrl, multigetBody(hrefs), {{"Depth", "1"}});
+    if (m.error == FetchError::TooLarge) {
+        // Over the cap: ask again in halves, down to one item; one item alone over the cap
+        // is left on the server and named.
+        if (hrefs.size() == 1) {
+            skip(hrefs.front(), "这一项太大，无法接收");
+            return true;
+        }
+        const auto half = static_cast<std::ptrdiff_t>(hrefs.size() / 2);
+        return fetchBatch({hrefs.begin(), hrefs.begin() + half}, fetched, gone) &&
+               fetchBatch({hrefs.begin() + half, hrefs.end()}, fetched, gone);
+    }
+    const auto ms = multistatus(m);
+    if (!ms) return fail(Outcome::ServerError);
+    for (const DavResponse& d : ms->responses) {
+        const std::string key = memberPath(known_.calendarUrl, d.href);
+        if (key.empty()) continue;
+        if (d.status == 404) {
+            gone.push_back(key);
+        } else if (!d.calendarData.empty()) {
+            fetched.push_back({key, d.etag, d.calendarData});
         }
     }
-    return applyRemote(fetched, gone, std::make_pair(newToken, top.ctag));
+    return true;
+}
+
+bool Pass::vanishingTooMany(const std::vector<std::string>& gone) const {
+    int mapped = 0;
+    for (const auto& [key, row] : byHref_)
+        mapped += row.kind != ItemKind::Other && row.etag ? 1 : 0;
+    std::set<std::string> ours;
+    for (const std::string& href : gone) {
+        auto it = byHref_.find(href);
+        if (it != byHref_.end() && it->second.kind != ItemKind::Other && it->second.etag)
+            ours.insert(href);
+    }
+    return massDeletion(static_cast<int>(ours.size()), mapped);
 }
 
 bool Pass::applyRemote(const std::vector<Remote>& items, const std::vector<std::string>& gone,
                        const std::optional<std::pair<std::string, std::string>>& tags) {
+    const Report counted = report_;
     const bool ok = db_.runInTransaction([&] {
         for (const Remote& item : items)
             if (!mergeOne(item)) return false;
@@ -426,6 +565,10 @@ bool Pass::applyRemote(const std::vector<Remote>& items, const std::vector<std::
     }) == 1;
     if (!ok) {
         loadMap();  // the rolled-back rows must not linger in memory
+        // Nor the counts: nothing of this transaction happened.
+        report_.received = counted.received;
+        report_.deleted = counted.deleted;
+        report_.conflicts = counted.conflicts;
         return fail(Outcome::LocalError);
     }
     return true;
@@ -520,7 +663,7 @@ std::string hashOf(const ics::ResourceItem& item) {
 
 // One changed resource from the server, merged into the local rows; inside a transaction.
 bool Pass::mergeOne(const Remote& remote) {
-    const ics::ResourceItem item = ics::readResource(remote.data, today_);
+    const ics::ResourceItem item = ics::readResource(remote.data, today_, kItemLimits);
     const ItemKind kind = kindOf(item.kind);
     auto it = byHref_.find(remote.href);
     if (it != byHref_.end() && (it->second.kind != kind || it->second.kind == ItemKind::Other)) {
@@ -531,6 +674,7 @@ bool Pass::mergeOne(const Remote& remote) {
         it = byHref_.end();
     }
     if (it == byHref_.end()) {
+        lastAction_ = Action::TakeRemote;
         MapRow row;
         row.kind = kind;
         row.uid = item.uid.empty() ? remote.href : item.uid;
@@ -549,6 +693,7 @@ bool Pass::mergeOne(const Remote& remote) {
             }
         }
         if (!state_.insertRow(row)) return false;
+        if (kind != ItemKind::Other && !state_.setServerText(row.rowId, remote.data)) return false;
         byHref_[remote.href] = row;
         return true;
     }
@@ -557,32 +702,53 @@ bool Pass::mergeOne(const Remote& remote) {
     bool gone = false;
     const auto local = localHash(kind, row.localId, gone);
     if (!local) return false;
-    if (gone) {
-        // Deleted here, changed there: the change wins, the item comes back.
-        const auto id = insertLocal(item, false);
-        if (!id) return false;
-        row.localId = *id;
+    const Action action =
+        decide({true, row.hash, row.sent},
+               {gone ? std::nullopt : std::optional<std::string>(*local)}, {true, remoteHash});
+    lastAction_ = action;
+    // What both sides agree on from here: the server's version, unless ours goes up.
+    const auto agree = [&](std::optional<std::string> hash) {
         row.etag = remote.etag;
-        row.hash = remoteHash;
-        ++report_.received;
-        return state_.updateRow(row);
-    }
-    const bool localChanged = !row.hash || *row.hash != *local;
-    if (*local == remoteHash) {
-        // Both sides agree (our own write coming back, or the same edit on both).
-        row.etag = remote.etag;
-        row.hash = remoteHash;
-        return state_.updateRow(row);
-    }
-    if (!localChanged) {
-        if (!updateLocal(row.localId, item)) return false;
-        row.etag = remote.etag;
-        row.hash = remoteHash;
-        ++report_.received;
-        return state_.updateRow(row);
+        row.hash = std::move(hash);
+        row.sent.reset();
+        return state_.updateRow(row) && state_.setServerText(row.rowId, remote.data);
+    };
+    switch (action) {
+        case Action::Link:
+            return agree(remoteHash);
+        case Action::TakeRemote:
+            if (gone) {
+                // Deleted here, changed there: the change wins, the item comes back.
+                const auto id = insertLocal(item, false);
+                if (!id) return false;
+                row.localId = *id;
+            } else if (!updateLocal(row.localId, item)) {
+                return false;
+            }
+            ++report_.received;
+            return agree(remoteHash);
+        case Action::PushMine:
+        case Action::DeleteRemote:
+            // The server holds what we agreed on (or what we sent); the push carries our
+            // change or deletion over it.
+            return agree(remoteHash);
+        case Action::Skip:
+            skip(remote.href, "服务器上的版本与本地无法对应");
+            return true;
+        case Action::Conflict:
+            break;
+        case Action::Nothing:
+        case Action::DeleteLocal:
+        case Action::Forget:
+            return true;  // not reached with the server's version in hand
     }
     // Both changed: the later LAST-MODIFIED wins; a tie goes to the server, so two machines
-    // decide alike. The loser stays as a marked copy, which then syncs as a new item.
+    // decide alike. The loser stays as a marked copy, which then syncs as a new item. One
+    // copy per item per pass at most, whatever the server answers.
+    if (!copied_.insert(remote.href).second) {
+        skip(remote.href, "服务器反复拒绝这一项的修改");
+        return true;
+    }
     ++report_.conflicts;
     const std::int64_t localTime = state_.changeTime(kind, row.localId).value_or(0);
     const std::int64_t remoteTime = item.lastModified.value_or(0);
@@ -599,18 +765,17 @@ bool Pass::mergeOne(const Remote& remote) {
             mine.anniversary = *a;
         }
         if (!insertLocal(mine, true) || !updateLocal(row.localId, item)) return false;
-        row.etag = remote.etag;
-        row.hash = remoteHash;
         ++report_.received;
-        return state_.updateRow(row);
+        return agree(remoteHash);
     }
     if (!insertLocal(item, true)) return false;
-    // Keep our content marked as changed; the push sends it over the server's version.
-    row.etag = remote.etag;
-    return state_.updateRow(row);
+    ++report_.received;  // the server's version, kept as a copy: the desktop must show it
+    // Ours stays marked as changed against the server's version; the push sends it.
+    return agree(remoteHash);
 }
 
-// A resource the server no longer has; inside a transaction.
+// A resource the server no longer has, by a complete listing or a sync report; inside a
+// transaction.
 bool Pass::removeOne(const std::string& href) {
     auto it = byHref_.find(href);
     if (it == byHref_.end()) return true;
@@ -620,20 +785,25 @@ bool Pass::removeOne(const std::string& href) {
         byHref_.erase(it);
         return true;
     }
-    if (!row.etag) return true;  // ours, not yet confirmed: the push creates it
     bool gone = false;
     const auto local = localHash(row.kind, row.localId, gone);
     if (!local) return false;
-    if (!gone && row.hash && *row.hash == *local) {
+    const Action action =
+        decide({true, row.hash, row.sent},
+               {gone ? std::nullopt : std::optional<std::string>(*local)}, {true, std::nullopt});
+    if (action == Action::PushMine) {
+        if (!row.etag) return true;  // ours, not yet confirmed: the push creates it
+        // Changed here, deleted there: the change wins and goes up again as new.
+        row.etag.reset();
+        row.hash.reset();
+        row.sent.reset();
+        return state_.updateRow(row);
+    }
+    if (action == Action::DeleteLocal) {
         const int done = row.kind == ItemKind::Reminder ? db_.deleteReminder(row.localId)
                                                         : db_.deleteAnniversary(row.localId);
         if (done != 1) return false;
         ++report_.deleted;
-    } else if (!gone) {
-        // Changed here, deleted there: the change wins and goes up again as new.
-        row.etag.reset();
-        row.hash.reset();
-        return state_.updateRow(row);
     }
     if (!state_.deleteRow(row.rowId)) return false;
     byHref_.erase(it);
@@ -651,14 +821,25 @@ std::optional<std::string> Pass::snapshotHash(const MapRow& row, const Snapshot&
     return std::nullopt;
 }
 
-std::string Pass::resourceText(const MapRow& row, const Snapshot& local) {
+std::optional<std::string> Pass::resourceText(const MapRow& row, const Snapshot& local) {
     const std::int64_t changed = state_.changeTime(row.kind, row.localId).value_or(nowSeconds());
     const std::string stamp = utcStamp(nowSeconds());
+    const ics::LunarForm form =
+        account_.lunarRscale && !rscaleRefused_ ? ics::LunarForm::Rscale : ics::LunarForm::Dated;
+    // An item the server already holds is edited, not replaced: what another client put
+    // there (attendees, time zones, alarms, its own properties) stays.
+    if (const auto server = state_.serverText(row.rowId); server && !server->empty()) {
+        if (row.kind == ItemKind::Reminder)
+            return ics::updateReminderResource(*server, *local.reminders.at(row.localId), stamp,
+                                               utcStamp(changed));
+        return ics::updateAnniversaryResource(*server, *local.anniversaries.at(row.localId), stamp,
+                                              utcStamp(changed), today_, form);
+    }
     if (row.kind == ItemKind::Reminder)
         return ics::reminderResource(*local.reminders.at(row.localId), row.uid, stamp,
                                      utcStamp(changed));
     return ics::anniversaryResource(*local.anniversaries.at(row.localId), row.uid, stamp,
-                                    utcStamp(changed), today_, !rscaleRefused_);
+                                    utcStamp(changed), today_, form);
 }
 
 bool Pass::flush() {
@@ -666,9 +847,12 @@ bool Pass::flush() {
     const bool ok = db_.runInTransaction([&] {
         for (const MapRow& row : pendingRows_)
             if (!state_.updateRow(row)) return false;
+        for (const auto& [rowId, text] : pendingTexts_)
+            if (!state_.setServerText(rowId, text)) return false;
         return true;
     }) == 1;
     pendingRows_.clear();
+    pendingTexts_.clear();
     return ok ? true : fail(Outcome::LocalError);
 }
 
@@ -684,43 +868,111 @@ bool Pass::confirm(MapRow row, const HttpResponse& r, std::string hash) {
     }
     row.etag = etag;
     row.hash = std::move(hash);
+    row.sent.reset();
     byHref_[pathOf(row.href)] = row;
     pendingRows_.push_back(std::move(row));
     return static_cast<int>(pendingRows_.size()) >= kFlushEvery ? flush() : true;
 }
 
+bool Pass::readOnly(const MapRow& row, std::string& why) {
+    const auto server = state_.serverText(row.rowId);
+    if (!server || server->empty()) return false;
+    const ics::ResourceItem item = ics::readResource(*server, today_, kItemLimits);
+    why = item.readOnlyWhy;
+    return item.readOnly;
+}
+
+void Pass::note(const std::string& sentence) {
+    if (report_.detail.find(sentence) != std::string::npos) return;
+    if (!report_.detail.empty()) report_.detail += "；";
+    report_.detail += sentence;
+}
+
+void Pass::skip(const std::string& href, std::string_view why) {
+    if (!skipped_.insert(href).second) return;
+    // Named by its title when it is ours, else by its file name on the server.
+    std::string name = href.substr(href.rfind('/') + 1);
+    if (auto it = byHref_.find(href); it != byHref_.end()) {
+        if (it->second.kind == ItemKind::Reminder) {
+            if (const auto r = db_.getReminderById(it->second.localId)) name = r->txcontent;
+        } else if (it->second.kind == ItemKind::Anniversary) {
+            if (const auto a = db_.getAnniversaryById(it->second.localId)) name = a->jntitle;
+        }
+    }
+    note("「" + name + "」未同步（" + std::string(why) + "），下次再试");
+}
+
+bool Pass::itemAnswered(const HttpResponse& r) {
+    // Only a refused login stops the pass; any other refusal is about this one item.
+    if (r.error != FetchError::None || r.status == 401) return answered(r);
+    return true;
+}
+
 bool Pass::getAndMerge(const std::string& href) {
     if (!flush()) return false;
+    lastAction_ = Action::Nothing;
     const HttpResponse g = send("GET", urlOf(href), {});
-    if (!answered(g)) return false;
+    if (!itemAnswered(g)) return false;
     if (g.status == 404) {
         const bool ok = db_.runInTransaction([&] { return removeOne(pathOf(href)); }) == 1;
         return ok ? true : fail(Outcome::LocalError);
     }
-    if (g.status != 200) return fail(Outcome::ServerError);
+    if (g.status != 200) {
+        skip(pathOf(href), "服务器无法提供这一项（HTTP " + std::to_string(g.status) + "）");
+        return true;
+    }
     const std::vector<Remote> one = {{pathOf(href), g.header("etag"), g.body}};
     return applyRemote(one, {}, std::nullopt);
 }
 
-bool Pass::pushRow(MapRow row, const Snapshot& local) {
+bool Pass::pushRow(MapRow row, const Snapshot& local, bool retry) {
+    if (skipped_.count(row.href)) return true;  // refused once this pass already
     const std::string url = urlOf(row.href);
     std::optional<std::string> hash = snapshotHash(row, local);
     if (!hash) {
+        if (refuseDeletes_) return true;
+        if (std::string why; row.etag && readOnly(row, why)) {
+            // Another client's event we may not write: deleting it here does not delete it
+            // there. It stays on the server, left alone like any event we do not own.
+            row.kind = ItemKind::Other;
+            row.localId = 0;
+            row.hash.reset();
+            row.sent.reset();
+            byHref_[pathOf(row.href)] = row;
+            if (!flush()) return false;
+            note("在本地删除的、来自其他程序的日程只从本机移除，服务器上的原件未改动");
+            return db_.runInTransaction([&] { return state_.updateRow(row); }) == 1
+                       ? true
+                       : fail(Outcome::LocalError);
+        }
         // Deleted here. An unconfirmed row's etag is unknown: learn it first.
         if (!row.etag) {
             const HttpResponse g = send("GET", url, {});
-            if (!answered(g)) return false;
+            if (!itemAnswered(g)) return false;
             if (g.status == 404) {
                 const bool ok = db_.runInTransaction([&] { return state_.deleteRow(row.rowId); });
                 byHref_.erase(pathOf(row.href));
                 return ok ? true : fail(Outcome::LocalError);
             }
-            row.etag = g.header("etag");
+            if (g.status != 200) {
+                skip(row.href, "服务器无法提供这一项（HTTP " + std::to_string(g.status) + "）");
+                return true;
+            }
+            // What is there may be what we sent before a crash: decide with it in hand.
+            if (!applyRemote({{pathOf(row.href), g.header("etag"), g.body}}, {}, std::nullopt))
+                return false;
+            auto it = byHref_.find(pathOf(row.href));
+            if (it == byHref_.end() || !it->second.etag || lastAction_ != Action::DeleteRemote)
+                return true;
+            row = it->second;
         }
         const HttpResponse d = send("DELETE", url, {}, {{"If-Match", *row.etag}});
-        if (!answered(d)) return false;
+        if (!itemAnswered(d)) return false;
         if (d.status == 412) return getAndMerge(row.href);
-        if (d.status >= 300 && d.status != 404) return fail(Outcome::ServerError);
+        if (d.status >= 300 && d.status != 404) {
+            skip(row.href, "服务器拒绝删除（HTTP " + std::to_string(d.status) + "）");
+            return true;
+        }
         if (d.status != 404) ++report_.deleted;
         byHref_.erase(pathOf(row.href));
         if (!flush()) return false;
@@ -729,26 +981,60 @@ bool Pass::pushRow(MapRow row, const Snapshot& local) {
                    : fail(Outcome::LocalError);
     }
     if (row.etag && row.hash == hash) return true;  // unchanged
-    const std::string text = resourceText(row, local);
+    const bool textKept = state_.serverText(row.rowId).has_value();
+    if (row.etag && (row.etag->empty() || !textKept) && retry) {
+        // A server without ETags cannot refuse a stale write: compare before writing. An
+        // item synced before its text was kept is fetched once, so the write edits it.
+        const HttpResponse g = send("GET", url, {});
+        if (!itemAnswered(g)) return false;
+        if (g.status == 200) {
+            if (!applyRemote({{pathOf(row.href), "", g.body}}, {}, std::nullopt)) return false;
+            if (lastAction_ != Action::PushMine) return true;
+        }
+    }
+    const std::optional<std::string> edited = resourceText(row, local);
+    if (!edited) {
+        std::string why;
+        readOnly(row, why);
+        skip(row.href, why.empty() ? "服务器上的这一项无法按原样改写" : why + "，只能查看");
+        return true;
+    }
+    const std::string& text = *edited;
     const bool create = !row.etag;
-    HttpResponse p = send("PUT", url, text,
-                          {{"Content-Type", "text/calendar; charset=utf-8"},
-                           create ? std::pair<std::string, std::string>{"If-None-Match", "*"}
+    HttpResponse p =
+        send("PUT", url, text,
+             {{"Content-Type", "text/calendar; charset=utf-8"},
+              create              ? std::pair<std::string, std::string>{"If-None-Match", "*"}
+              : row.etag->empty() ? std::pair<std::string, std::string>{}
                                   : std::pair<std::string, std::string>{"If-Match", *row.etag}});
-    if (!answered(p)) return false;
-    if (p.status == 400 && !rscaleRefused_ && text.find("RSCALE=") != std::string::npos) {
+    if (!itemAnswered(p)) return false;
+    // Radicale answers 400 to an RFC 7529 rule, Xandikos 500: send the dates alone.
+    if ((p.status == 400 || p.status >= 500) && !rscaleRefused_ &&
+        text.find("RSCALE=") != std::string::npos) {
         rscaleRefused_ = true;
-        return pushRow(std::move(row), local);
+        return pushRow(std::move(row), local, retry);
     }
     if (!create && p.status == 404) {
         // Gone from the server while changed here: the change wins, made anew.
         p = send("PUT", url, text,
                  {{"Content-Type", "text/calendar; charset=utf-8"}, {"If-None-Match", "*"}});
-        if (!answered(p)) return false;
+        if (!itemAnswered(p)) return false;
     }
-    if (p.status == 412) return getAndMerge(row.href);
-    if (p.status < 200 || p.status >= 300) return fail(Outcome::ServerError);
+    if (p.status == 412) {
+        // Someone else wrote it first: compare before anything else. When the server still
+        // holds what we agreed on, ours goes up once more, not again and again.
+        if (!getAndMerge(row.href)) return false;
+        if (lastAction_ != Action::PushMine || !retry) return true;
+        auto it = byHref_.find(pathOf(row.href));
+        if (it == byHref_.end()) return true;
+        return pushRow(it->second, local, false);
+    }
+    if (p.status < 200 || p.status >= 300) {
+        skip(row.href, "服务器拒绝了这一项（HTTP " + std::to_string(p.status) + "）");
+        return true;
+    }
     ++report_.sent;
+    pendingTexts_.emplace_back(row.rowId, text);
     return confirm(std::move(row), p, std::move(*hash));
 }
 
@@ -783,14 +1069,38 @@ bool Pass::push() {
         if (!named || !loadMap()) return fail(Outcome::LocalError);
     }
     std::vector<MapRow> rows;
-    for (const auto& [key, row] : byHref_)
-        if (row.kind != ItemKind::Other) rows.push_back(row);
+    int confirmed = 0;
+    int deletions = 0;
+    for (const auto& [key, row] : byHref_) {
+        if (row.kind == ItemKind::Other) continue;
+        rows.push_back(row);
+        if (!row.etag) continue;
+        ++confirmed;
+        if (!snapshotHash(row, snapshot)) ++deletions;
+    }
+    // A local side that suddenly lost most of what it shared (a wrong data folder, a
+    // cleared table) must not empty the server.
+    refuseDeletes_ = massDeletion(deletions, confirmed);
+    if (refuseDeletes_) note("本地的大部分日程突然不见了，为防误删，本次未删除服务器上的日程");
+    // The intent of every write goes down before the first request: a pass that dies after
+    // the server took one still knows what it sent.
+    const bool intended = db_.runInTransaction([&] {
+        for (MapRow& row : rows) {
+            std::optional<std::string> hash = snapshotHash(row, snapshot);
+            if (!hash || (row.etag && row.hash == hash) || row.sent == hash) continue;
+            row.sent = std::move(hash);
+            if (!state_.updateRow(row)) return false;
+        }
+        return true;
+    }) == 1;
+    if (!intended || !loadMap()) return fail(Outcome::LocalError);
     for (MapRow& row : rows) {
         if (cancelled()) {
             flush();
             return fail(Outcome::Cancelled);
         }
-        if (!pushRow(std::move(row), snapshot)) {
+        if (!pushRow(byHref_.count(row.href) ? byHref_.at(row.href) : std::move(row), snapshot,
+                     true)) {
             flush();
             return false;
         }
@@ -811,6 +1121,9 @@ Report Pass::run() {
         return report_;
     }
     known_ = *stored;
+    // An address kept from elsewhere (an older version, an edited file) is not trusted.
+    if (!known_.calendarUrl.empty() && !online::sameOrigin(known_.calendarUrl, account_.url))
+        known_.calendarUrl.clear();
     const std::string previousCalendar = known_.calendarUrl;
     bool ok = true;
     if (known_.account != accountKey(account_) || known_.calendarUrl.empty()) {
@@ -825,7 +1138,12 @@ Report Pass::run() {
         known_.account = accountKey(account_);
         if (ok && !state_.writeState(known_)) ok = fail(Outcome::LocalError);
     }
-    if (ok) ok = pull();
+    if (ok) {
+        ok = pull();
+        // An answer we could not use while taking in still lets our changes go up: every
+        // write is conditional, so nothing newer on the server can be overwritten.
+        if (!ok && report_.outcome == Outcome::ServerError) ok = true;
+    }
     // Conflict copies made while pushing go up in a second round rather than a pass later.
     for (int round = 0; ok && round < 2; ++round) {
         const int sentBefore = report_.sent, deletedBefore = report_.deleted,
@@ -844,7 +1162,7 @@ Report Pass::run() {
                 "日历中有 " + std::to_string(others) + " 个不是提醒或纪念日的事件，未作改动";
     }
     known_.lastSync = nowSeconds();
-    known_.lastOutcome = static_cast<int>(report_.outcome);
+    known_.lastOutcome = std::string(outcomeKey(report_.outcome));
     if (!state_.writeState(known_) && report_.outcome == Outcome::Ok)
         report_.outcome = Outcome::LocalError;
     return report_;
@@ -854,6 +1172,29 @@ Report Pass::run() {
 
 Report syncOnce(const store::AppPaths& paths, const Account& account, const std::string& password,
                 const Options& options) {
+    // Two passes at once would both send the same changes and race on the map rows; the
+    // database's own lock only turns that into errors half-way through.
+    platform::InstanceLock lock;
+    const auto giveUp = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(std::max(0L, options.lockWaitMs));
+    for (;;) {
+        platform::ensureDirectory(paths.dataDir());
+        const platform::LockResult got = lock.tryAcquire(paths.dataDir() + "sync.lock");
+        if (got == platform::LockResult::Acquired) break;
+        Report busy;
+        if (got == platform::LockResult::Unusable) {
+            busy.outcome = Outcome::LocalError;
+            busy.detail = "sync.lock: " + lock.error();
+            return busy;
+        }
+        const bool stopping =
+            options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
+        if (stopping || std::chrono::steady_clock::now() >= giveUp) {
+            busy.outcome = stopping ? Outcome::Cancelled : Outcome::Busy;
+            return busy;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     Pass pass(paths, account, password, options);
     return pass.run();
 }
@@ -871,7 +1212,8 @@ std::optional<Status> readStatus(const store::AppPaths& paths) {
         auto rows = state.readMap();
         if (!s || !rows) return std::nullopt;
         status.lastSync = s->lastSync;
-        status.lastOutcome = static_cast<Outcome>(s->lastOutcome);
+        // A key from a newer build reads as a failure it could not name.
+        status.lastOutcome = outcomeFromKey(s->lastOutcome).value_or(Outcome::ServerError);
         map = std::move(*rows);
     }
     // A database that has never seen the program's tables has nothing pending.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/app_paths.h"
 
@@ -19,6 +20,9 @@ struct Account {
     std::string url;  // the server (or its calendar home); https, or http to loopback only
     std::string user;
     std::string calendar;  // a calendar's display name or its path; created when missing
+    // sync.ini's lunar_rule=rscale: lunar anniversaries also carry the RFC 7529 rule, which
+    // many clients refuse; by default they go as dated days only.
+    bool lunarRscale = false;
 
     friend bool operator==(const Account&, const Account&) = default;
 };
@@ -39,10 +43,18 @@ enum class Outcome {
     ServerError,   // an answer the sync cannot use (5xx, malformed XML, ...)
     LocalError,    // the database could not be read or written
     Cancelled,     // the program is stopping; what was done is kept and resumes next time
+    OtherOrigin,   // the server sent the pass to another scheme, host or port: stopped there,
+                   // so the password never leaves the configured server
+    Busy,          // another pass on the same data folder is running; nothing was done
 };
 
 // A short Chinese sentence for the outcome, for the settings page and the terminal.
 std::string outcomeText(Outcome outcome);
+// A stable ASCII name, stored in the database and printed for scripts: "ok",
+// "unreachable", "login-refused", ...
+std::string_view outcomeKey(Outcome outcome);
+// The outcome a stored key names; nothing for a key this build does not know.
+std::optional<Outcome> outcomeFromKey(std::string_view key);
 
 struct Report {
     Outcome outcome = Outcome::LocalError;
@@ -61,12 +73,30 @@ struct Options {
     // Called before each HTTP request with its number in the pass (1, 2, ...); may be
     // empty. Tests use it to stop the server or the process at a chosen point.
     std::function<void(int request)> beforeRequest;
+    // Called when a request's answer is in, before the pass acts on it; may be empty.
+    // Tests use it to end the process just after the server took a write.
+    std::function<void(int request, const std::string& method, long status)> afterResponse;
+    // How long to wait for another pass on the same data folder to end before giving up
+    // with Outcome::Busy.
+    long lockWaitMs = 5000;
 };
 
 // One pass against the account's calendar, for the database at `paths`. Safe to run while
 // another process (the desktop program or the terminal tool) has the same database open.
+// One pass at a time per data folder, across processes: a lock file there (sync.lock)
+// makes a second pass wait up to Options::lockWaitMs, then answer Outcome::Busy.
 Report syncOnce(const store::AppPaths& paths, const Account& account, const std::string& password,
                 const Options& options = {});
+
+// The path of `href` (as a server wrote it) when it names a member of the calendar at
+// `calendarUrl`: same origin, directly inside the collection, no dot segments. Empty
+// otherwise: such hrefs are ignored, never read from or written to.
+std::string memberPath(const std::string& calendarUrl, const std::string& href);
+
+// Whether deleting `vanishing` of the `mapped` items both sides share, in one pass, looks
+// like a side that lost its data rather than a user's choice: then none is deleted and the
+// report says why. Three or more, and more than half.
+bool massDeletion(int vanishing, int mapped);
 
 // What the last pass left in the database, for the settings page and `qorvel-cal sync --status`.
 struct Status {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "online/http.h"
 #include "store/statement.h"
 
 namespace caldav {
@@ -42,6 +43,22 @@ constexpr std::array<std::string_view, 9> kCreate = {
     "BEGIN INSERT OR REPLACE INTO caldav_changes VALUES (1, OLD.id, CAST(strftime('%s', 'now') AS "
     "INTEGER)); END",
 };
+
+// The outcomes in the order version 1 stored them by position.
+constexpr std::array<std::string_view, 8> kLegacyOutcomes = {
+    "ok",          "unreachable",  "login-refused", "insecure",
+    "no-calendar", "server-error", "local-error",   "cancelled"};
+
+std::string legacyOutcomeKey(std::int64_t n) {
+    if (n < 0 || n >= static_cast<std::int64_t>(kLegacyOutcomes.size())) return "unknown";
+    return std::string(kLegacyOutcomes[static_cast<std::size_t>(n)]);
+}
+
+std::optional<std::int64_t> legacyOutcomeNumber(std::string_view key) {
+    for (std::size_t i = 0; i < kLegacyOutcomes.size(); ++i)
+        if (kLegacyOutcomes[i] == key) return static_cast<std::int64_t>(i);
+    return std::nullopt;
+}
 
 // FNV-1a, 64 bits: stable across runs and builds, unlike std::hash.
 class Fnv {
@@ -93,10 +110,35 @@ std::string contentHash(const store::AnniversaryRecord& a) {
         .hex();
 }
 
+std::optional<int> SyncStore::schemaVersion() const {
+    Statement has(db_.connection(),
+                  "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                  "'caldav_version'");
+    if (has.step() != Statement::Step::Row) return std::nullopt;
+    if (has.int64At(0) == 0) return 1;
+    Statement st(db_.connection(), "SELECT max(version) FROM caldav_version");
+    if (st.step() != Statement::Step::Row) return std::nullopt;
+    return st.int64At(0) > 0 ? static_cast<int>(st.int64At(0)) : 1;
+}
+
 bool SyncStore::createTables() {
     return db_.runInTransaction([&] {
         for (std::string_view sql : kCreate)
             if (!store::execute(db_.connection(), sql)) return false;
+        const std::optional<int> version = schemaVersion();
+        if (!version || *version > kSyncSchemaVersion) return false;
+        // Forward, one step at a time; each step keeps every row.
+        if (*version < 2) {
+            for (std::string_view sql : {
+                     "ALTER TABLE caldav_items ADD COLUMN sent_hash TEXT",
+                     "ALTER TABLE caldav_items ADD COLUMN server_text TEXT",
+                     "ALTER TABLE caldav_state ADD COLUMN outcome_key TEXT",
+                     "CREATE TABLE IF NOT EXISTS caldav_version (version INTEGER NOT NULL)",
+                     "DELETE FROM caldav_version",
+                     "INSERT INTO caldav_version VALUES (2)",
+                 })
+                if (!store::execute(db_.connection(), sql)) return false;
+        }
         return true;
     }) == 1;
 }
@@ -110,9 +152,13 @@ std::optional<bool> SyncStore::tablesExist() const {
 }
 
 std::optional<SyncState> SyncStore::readState() const {
+    // readStatus reads a database it does not bring forward: older tables lack new columns.
+    const bool current = schemaVersion().value_or(1) >= 2;
     Statement st(db_.connection(),
-                 "SELECT account, calendar_url, sync_token, ctag, last_sync, last_outcome FROM "
-                 "caldav_state WHERE id = 1");
+                 current ? "SELECT account, calendar_url, sync_token, ctag, last_sync, "
+                           "last_outcome, outcome_key FROM caldav_state WHERE id = 1"
+                         : "SELECT account, calendar_url, sync_token, ctag, last_sync, "
+                           "last_outcome, NULL FROM caldav_state WHERE id = 1");
     SyncState s;
     switch (st.step()) {
         case Statement::Step::Row:
@@ -121,7 +167,11 @@ std::optional<SyncState> SyncStore::readState() const {
             s.syncToken = st.textAt(2);
             s.ctag = st.textAt(3);
             if (st.int64At(4) != 0) s.lastSync = st.int64At(4);
-            s.lastOutcome = static_cast<int>(st.int64At(5));
+            // Version 1 stored the outcome's position in the enum of its day.
+            if (auto key = st.optionalTextAt(6))
+                s.lastOutcome = std::move(*key);
+            else if (st.optionalTextAt(5))
+                s.lastOutcome = legacyOutcomeKey(st.int64At(5));
             return s;
         case Statement::Step::Done:
             return s;
@@ -132,18 +182,28 @@ std::optional<SyncState> SyncStore::readState() const {
 }
 
 bool SyncStore::writeState(const SyncState& s) {
+    // The calendar always lives on the account's own origin; anything else is a fault
+    // upstream and must not be kept for the next pass to send the password to.
+    const std::string accountUrl = s.account.substr(0, s.account.find('\n'));
+    if (!s.calendarUrl.empty() && !online::sameOrigin(s.calendarUrl, accountUrl)) return false;
     Statement st(db_.connection(),
                  "INSERT OR REPLACE INTO caldav_state (id, account, calendar_url, sync_token, "
-                 "ctag, last_sync, last_outcome) VALUES (1, ?, ?, ?, ?, ?, ?)");
+                 "ctag, last_sync, last_outcome, outcome_key) VALUES (1, ?, ?, ?, ?, ?, ?, ?)");
     st.bind(1, s.account).bind(2, s.calendarUrl).bind(3, s.syncToken).bind(4, s.ctag);
-    st.bind(5, s.lastSync.value_or(0)).bind(6, std::int64_t{s.lastOutcome});
+    st.bind(5, s.lastSync.value_or(0));
+    // The old column too, for an older build reading this database.
+    if (const auto legacy = legacyOutcomeNumber(s.lastOutcome)) st.bind(6, *legacy);
+    if (!s.lastOutcome.empty()) st.bind(7, s.lastOutcome);
     return st.ok() && st.run();
 }
 
 std::optional<std::vector<MapRow>> SyncStore::readMap() const {
+    const bool current = schemaVersion().value_or(1) >= 2;
     Statement st(db_.connection(),
-                 "SELECT id, kind, local_id, uid, href, etag, hash, etag IS NULL, hash IS NULL "
-                 "FROM caldav_items ORDER BY id");
+                 current ? "SELECT id, kind, local_id, uid, href, etag, hash, sent_hash "
+                           "FROM caldav_items ORDER BY id"
+                         : "SELECT id, kind, local_id, uid, href, etag, hash, NULL "
+                           "FROM caldav_items ORDER BY id");
     std::vector<MapRow> rows;
     for (;;) {
         switch (st.step()) {
@@ -157,9 +217,10 @@ std::optional<std::vector<MapRow>> SyncStore::readMap() const {
                 r.localId = st.int32At(2);
                 r.uid = st.textAt(3);
                 r.href = st.textAt(4);
-                // The wrapper reads NULL as ""; an unconfirmed etag must stay "none".
-                if (st.int64At(7) == 0) r.etag = st.textAt(5);
-                if (st.int64At(8) == 0) r.hash = st.textAt(6);
+                // An unconfirmed etag must stay "none", apart from an empty one.
+                r.etag = st.optionalTextAt(5);
+                r.hash = st.optionalTextAt(6);
+                r.sent = st.optionalTextAt(7);
                 rows.push_back(std::move(r));
                 break;
             }
@@ -183,14 +244,15 @@ void bindRow(Statement& st, const MapRow& row) {
     if (row.kind != ItemKind::Other) st.bind(2, std::int64_t{row.localId});
     if (row.etag) st.bind(5, *row.etag);
     if (row.hash) st.bind(6, *row.hash);
+    if (row.sent) st.bind(7, *row.sent);
 }
 
 }  // namespace
 
 bool SyncStore::insertRow(MapRow& row) {
     Statement st(db_.connection(),
-                 "INSERT INTO caldav_items (kind, local_id, uid, href, etag, hash) "
-                 "VALUES (?, ?, ?, ?, ?, ?)");
+                 "INSERT INTO caldav_items (kind, local_id, uid, href, etag, hash, sent_hash) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)");
     bindRow(st, row);
     if (!st.ok() || !st.run()) return false;
     row.rowId = sqlite3_last_insert_rowid(db_.connection());
@@ -200,15 +262,29 @@ bool SyncStore::insertRow(MapRow& row) {
 bool SyncStore::updateRow(const MapRow& row) {
     Statement st(db_.connection(),
                  "UPDATE caldav_items SET kind = ?, local_id = ?, uid = ?, href = ?, etag = ?, "
-                 "hash = ? WHERE id = ?");
+                 "hash = ?, sent_hash = ? WHERE id = ?");
     bindRow(st, row);
-    st.bind(7, row.rowId);
+    st.bind(8, row.rowId);
     return st.ok() && st.run();
 }
 
 bool SyncStore::deleteRow(std::int64_t rowId) {
     Statement st(db_.connection(), "DELETE FROM caldav_items WHERE id = ?");
     st.bind(1, rowId);
+    return st.ok() && st.run();
+}
+
+std::optional<std::string> SyncStore::serverText(std::int64_t rowId) const {
+    if (schemaVersion().value_or(1) < 2) return std::nullopt;
+    Statement st(db_.connection(), "SELECT server_text FROM caldav_items WHERE id = ?");
+    st.bind(1, rowId);
+    if (st.step() != Statement::Step::Row) return std::nullopt;
+    return st.optionalTextAt(0);
+}
+
+bool SyncStore::setServerText(std::int64_t rowId, std::string_view text) {
+    Statement st(db_.connection(), "UPDATE caldav_items SET server_text = ? WHERE id = ?");
+    st.bind(1, text).bind(2, rowId);
     return st.ok() && st.run();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/data_store.h"
@@ -26,6 +27,9 @@ struct MapRow {
     std::string href;                 // the path on the server
     std::optional<std::string> etag;  // none while a new item's PUT is unconfirmed
     std::optional<std::string> hash;  // content hash of what the server last confirmed
+    // The intent: the content hash of what was last sent and not yet confirmed. Written
+    // before the request, so a pass that ends after the server took it still knows.
+    std::optional<std::string> sent;
 };
 
 struct SyncState {
@@ -34,8 +38,13 @@ struct SyncState {
     std::string syncToken;
     std::string ctag;
     std::optional<std::int64_t> lastSync;
-    int lastOutcome = 0;
+    std::string lastOutcome;  // outcomeKey() of the last pass; empty before the first
 };
+
+// The version of the sync tables this build writes. 1: the first tables (no version row);
+// 2: intents (caldav_items.sent_hash), each item's last server text (server_text) and the
+// outcome by key (caldav_state.outcome_key).
+inline constexpr int kSyncSchemaVersion = 2;
 
 // A stable hash of a record's content, its id left out.
 std::string contentHash(const store::ReminderRecord& r);
@@ -51,7 +60,10 @@ class SyncStore {
 public:
     explicit SyncStore(store::DataStore& db) : db_(db) {}
 
+    // Creates the tables, or brings older ones forward to kSyncSchemaVersion; a database
+    // written by a newer version is refused (false) rather than misread.
     [[nodiscard]] bool createTables();
+    [[nodiscard]] std::optional<int> schemaVersion() const;
     // Whether the sync tables exist (readStatus does not create them).
     [[nodiscard]] std::optional<bool> tablesExist() const;
 
@@ -64,6 +76,10 @@ public:
     [[nodiscard]] bool updateRow(const MapRow& row);
     [[nodiscard]] bool deleteRow(std::int64_t rowId);
     [[nodiscard]] bool clearMap();
+    // The item's text as the server last gave or took it, which a write-back edits; kept
+    // apart from the map rows, which are read whole on every pass.
+    [[nodiscard]] std::optional<std::string> serverText(std::int64_t rowId) const;
+    [[nodiscard]] bool setServerText(std::int64_t rowId, std::string_view text);
 
     // When the record was last written locally (Unix seconds), as the triggers saw it.
     [[nodiscard]] std::optional<std::int64_t> changeTime(ItemKind kind, std::int32_t id) const;

@@ -106,6 +106,10 @@ int main(int argc, char** argv) {
         out << "同步完成：" << syncapp::countsText(r) << '\n';
     if (r.outcome == caldav::Outcome::Ok && r.conflicts > 0 && !json)
         out << "两边都改过的 " << r.conflicts << " 项：以较晚的修改为准，另一版本已另存为副本\n";
+    // Items skipped this pass (refused by the server, read-only, too large) are named even
+    // when the pass as a whole succeeded.
+    if (r.outcome == caldav::Outcome::Ok && !r.detail.empty() && !json)
+        out << syncapp::withoutSecret(r.detail, password.text) << '\n';
     if (r.outcome != caldav::Outcome::Ok) {
         std::string message = caldav::outcomeText(r.outcome);
         if (!r.detail.empty()) message += "：" + r.detail;

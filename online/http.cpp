@@ -121,16 +121,6 @@ std::string urlPart(CURLU* u, CURLUPart part) {
     return s;
 }
 
-bool isLoopbackHost(const std::string& url) {
-    CURLU* u = curl_url();
-    if (u == nullptr) return false;
-    std::string host;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK)
-        host = urlPart(u, CURLUPART_HOST);
-    curl_url_cleanup(u);
-    return host == "localhost" || host.rfind("127.", 0) == 0 || host == "[::1]";
-}
-
 // Whether some interface other than loopback is up and running with an address.
 bool interfacesUp() {
     ifaddrs* list = nullptr;
@@ -169,14 +159,6 @@ std::optional<UrlParts> partsOf(const std::string& url) {
     }
     curl_url_cleanup(u);
     return parts;
-}
-
-// A literal loopback address or the name localhost; "127.example.com" is neither.
-bool isLoopbackName(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    return false;
 }
 
 struct ResponseSink {
@@ -228,6 +210,32 @@ bool isRedirect(long status) {
 
 }  // namespace
 
+bool isLoopbackHost(std::string_view host) {
+    std::string h(host);
+    std::transform(h.begin(), h.end(), h.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (h == "localhost") return true;
+    if (h.size() > 2 && h.front() == '[' && h.back() == ']') {
+        in6_addr v6{};
+        if (inet_pton(AF_INET6, h.substr(1, h.size() - 2).c_str(), &v6) != 1) return false;
+        if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+        return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+    }
+    // inet_aton reads what the resolver reads: short, octal and hexadecimal forms. Only
+    // digits, x and dots are let through, so no trailing text rides along.
+    if (h.empty() || h.find_first_not_of("0123456789abcdefx.") != std::string::npos) return false;
+    in_addr v4{};
+    if (inet_aton(h.c_str(), &v4) == 0) return false;
+    return (ntohl(v4.s_addr) >> 24) == 127;
+}
+
+bool sameOrigin(const std::string& a, const std::string& b) {
+    const std::optional<UrlParts> pa = partsOf(a);
+    const std::optional<UrlParts> pb = partsOf(b);
+    return pa && pb && !pa->host.empty() && pa->scheme == pb->scheme && pa->host == pb->host &&
+           pa->port == pb->port;
+}
+
 bool isWebAddress(const std::string& url) {
     const std::optional<UrlParts> p = partsOf(url);
     return p && (p->scheme == "http" || p->scheme == "https") && !p->host.empty();
@@ -237,7 +245,7 @@ bool isSecureTransport(const std::string& url) {
     const std::optional<UrlParts> p = partsOf(url);
     if (!p || p->host.empty()) return false;
     if (p->scheme == "https") return true;
-    return p->scheme == "http" && isLoopbackName(p->host);
+    return p->scheme == "http" && isLoopbackHost(p->host);
 }
 
 std::string resolveUrl(const std::string& base, const std::string& ref) {
@@ -294,10 +302,7 @@ HttpResponse HttpSession::perform(const HttpRequest& request) {
             r.effectiveUrl = current.url;
             return r;
         }
-        const std::optional<UrlParts> here = partsOf(current.url);
-        const bool sameOrigin = here && here->scheme == origin->scheme &&
-                                here->host == origin->host && here->port == origin->port;
-        r = performOnce(current, current.url, sameOrigin && !request.user.empty());
+        r = performOnce(current, current.url, !request.user.empty());
         if (r.error != FetchError::None || !isRedirect(r.status)) return r;
         const std::string location = r.header("location");
         if (location.empty()) return r;
@@ -309,6 +314,14 @@ HttpResponse HttpSession::perform(const HttpRequest& request) {
         if (next.empty() || !isWebAddress(next)) {
             r = HttpResponse{};
             r.error = FetchError::Address;
+            return r;
+        }
+        if (!request.user.empty() && isSecureTransport(next) && !sameOrigin(next, request.url)) {
+            // Not even unauthenticated: what the other origin answers must not steer a
+            // session that holds a password.
+            r = HttpResponse{};
+            r.error = FetchError::OtherOrigin;
+            r.effectiveUrl = next;
             return r;
         }
         current.url = next;
@@ -440,7 +453,9 @@ bool isOnline(const std::string& serviceUrl, const FetchLimits& limits,
     if (!probe) return false;
     // The system's word comes first; without one, a loopback service needs no interface.
     std::optional<bool> known = system ? system() : std::nullopt;
-    if (known ? !*known : !isLoopbackHost(*probe) && !interfacesUp()) return false;
+    const std::optional<UrlParts> parts = partsOf(*probe);
+    const bool loopback = parts && isLoopbackHost(parts->host);
+    if (known ? !*known : !loopback && !interfacesUp()) return false;
     Transfer t;
     t.stopAtFirstByte = true;
     t.cancel = cancel;

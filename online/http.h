@@ -37,6 +37,9 @@ enum class FetchError {
     Cancelled,  // the program is stopping
     Other,
     Insecure,  // plain http to a host that is not loopback: nothing was sent
+    // An authenticated request was redirected to another scheme, host or port; the
+    // redirect was not followed, so the password never went there.
+    OtherOrigin,
 };
 
 // What one GET found. An empty body with status 200 is a page, not a failure.
@@ -66,6 +69,13 @@ std::optional<std::string> originOf(const std::string& url);
 // Whether `url` may carry a password: https anywhere, plain http only to a loopback host
 // (127.0.0.0/8, ::1, localhost). False for anything else, other schemes included.
 [[nodiscard]] bool isSecureTransport(const std::string& url);
+// Whether `host`, as a URL writes it (IPv6 in brackets), names this machine: "localhost",
+// an IPv4 address in 127.0.0.0/8 in any form the resolver reads ("127.1", "0x7f.0.0.1"), or
+// ::1 (also as an IPv4-mapped 127 address). The one rule for every caller, so an address the
+// account check accepts is the one the transport accepts.
+[[nodiscard]] bool isLoopbackHost(std::string_view host);
+// Whether two addresses share scheme, host and port ("https://h" and "https://h:443" do).
+[[nodiscard]] bool sameOrigin(const std::string& a, const std::string& b);
 // Whether `url` is http: or https: with a host.
 [[nodiscard]] bool isWebAddress(const std::string& url);
 // `ref` (an absolute address, an absolute path or a relative one) read against `base`;
@@ -100,8 +110,8 @@ struct HttpResponse {
 
 // Requests over one kept-alive connection, one at a time. Redirects are followed here, not
 // by the HTTP library: only to http(s) addresses that pass isSecureTransport, keeping the
-// method and body (except after 303), and the password goes only to the first request's
-// scheme, host and port, never across to another.
+// method and body (except after 303). An authenticated request is never redirected to
+// another scheme, host or port: that answers FetchError::OtherOrigin, and the caller decides.
 class HttpSession {
 public:
     explicit HttpSession(FetchLimits limits = {}, const std::atomic<bool>* cancel = nullptr);

@@ -9,7 +9,8 @@ QORVEL_PACKAGES=(
   xvfb openbox xdotool x11-utils trayer libxcb1-dev
   libical-dev python3-icalendar
   clang libclang-rt-14-dev
-  libxml2-dev radicale
+  libxml2-dev radicale xandikos
+  vdirsyncer khal python3-caldav
   qtkeychain-qt6-dev
 )
 

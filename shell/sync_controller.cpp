@@ -170,7 +170,7 @@ void SyncController::passFinished(const caldav::Report& report,
     // A refused login means the remembered password is wrong: ask again next time.
     if (report.outcome == caldav::Outcome::LoginRefused && account_) credentials_.forget(*account_);
     setStatus(statusTextOf(report, stored));
-    if (report.received > 0 || report.deleted > 0) emit dataChanged();
+    if (report.received > 0 || report.deleted > 0 || report.conflicts > 0) emit dataChanged();
     arm();
 }
 

@@ -78,6 +78,11 @@ std::string Statement::textAt(int column) const {
                                         : std::string();
 }
 
+std::optional<std::string> Statement::optionalTextAt(int column) const {
+    if (stmt_ == nullptr || sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+    return textAt(column);
+}
+
 std::vector<uint8_t> Statement::blobAt(int column) const {
     if (stmt_ == nullptr) return {};
     const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, column));

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ public:
         return static_cast<int16_t>(int64At(column));
     }
     [[nodiscard]] std::string textAt(int column) const;
+    // A text column that may be NULL: nothing for NULL, so "none" and "" stay apart.
+    [[nodiscard]] std::optional<std::string> optionalTextAt(int column) const;
     [[nodiscard]] std::vector<uint8_t> blobAt(int column) const;
 
 private:

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "online/http.h"
+
 namespace syncapp {
 
 namespace {
@@ -14,31 +16,7 @@ std::string lowered(std::string_view s) {
     return out;
 }
 
-bool isDottedLoopback(std::string_view host) {
-    // 127.a.b.c with four decimal parts of at most three digits each, up to 255.
-    int parts = 0;
-    std::size_t at = 0;
-    while (at <= host.size()) {
-        const std::size_t dot = std::min(host.find('.', at), host.size());
-        const std::string_view part = host.substr(at, dot - at);
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) {
-                return std::isdigit(static_cast<unsigned char>(c));
-            }))
-            return false;
-        const int value = std::stoi(std::string(part));
-        if (value > 255 || (parts == 0 && value != 127)) return false;
-        ++parts;
-        at = dot + 1;
-    }
-    return parts == 4;
-}
-
 }  // namespace
-
-bool isLoopbackHost(std::string_view host) {
-    const std::string h = lowered(host);
-    return h == "localhost" || h == "[::1]" || isDottedLoopback(h);
-}
 
 std::optional<std::string> accountProblem(const caldav::Account& account) {
     if (account.url.empty()) return "请填写服务器地址";
@@ -60,7 +38,8 @@ std::optional<std::string> accountProblem(const caldav::Account& account) {
     else if (const std::size_t colon = host.rfind(':'); colon != std::string_view::npos)
         host = host.substr(0, colon);
     if (host.empty()) return "服务器地址缺少主机名";
-    if (http && !isLoopbackHost(host)) return "明文 http 只允许本机地址，其他服务器请使用 https://";
+    if (http && !online::isLoopbackHost(host))
+        return "明文 http 只允许本机地址，其他服务器请使用 https://";
     return std::nullopt;
 }
 

@@ -10,10 +10,6 @@
 
 namespace syncapp {
 
-// Whether `host` (as written in a URL, brackets kept for IPv6) names this machine:
-// "localhost", 127.0.0.0/8 or [::1].
-bool isLoopbackHost(std::string_view host);
-
 // What is wrong with `account`, as a Chinese sentence for the user; nothing when it may be
 // used. The calendar may be empty (the program's own calendar is then used or made).
 std::optional<std::string> accountProblem(const caldav::Account& account);

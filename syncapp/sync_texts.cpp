@@ -14,37 +14,17 @@ int exitStatus(caldav::Outcome outcome) {
         case Outcome::LoginRefused:
             return kExitSyncUnreachable;
         case Outcome::Insecure:
+        case Outcome::OtherOrigin:
             return kExitSyncConfig;
         case Outcome::NoCalendar:
         case Outcome::ServerError:
         case Outcome::LocalError:
         case Outcome::Cancelled:
             return kExitSyncFailed;
+        case Outcome::Busy:
+            return kExitSyncBusy;
     }
     return kExitSyncFailed;
-}
-
-std::string_view outcomeKey(caldav::Outcome outcome) {
-    using caldav::Outcome;
-    switch (outcome) {
-        case Outcome::Ok:
-            return "ok";
-        case Outcome::Unreachable:
-            return "unreachable";
-        case Outcome::LoginRefused:
-            return "login-refused";
-        case Outcome::Insecure:
-            return "insecure";
-        case Outcome::NoCalendar:
-            return "no-calendar";
-        case Outcome::ServerError:
-            return "server-error";
-        case Outcome::LocalError:
-            return "local-error";
-        case Outcome::Cancelled:
-            return "cancelled";
-    }
-    return "local-error";
 }
 
 std::string countsText(const caldav::Report& r) {
@@ -54,7 +34,7 @@ std::string countsText(const caldav::Report& r) {
 }
 
 std::string reportJson(const caldav::Report& r) {
-    return "{\"outcome\": \"" + std::string(outcomeKey(r.outcome)) +
+    return "{\"outcome\": \"" + std::string(caldav::outcomeKey(r.outcome)) +
            "\", \"sent\": " + std::to_string(r.sent) +
            ", \"received\": " + std::to_string(r.received) +
            ", \"deleted\": " + std::to_string(r.deleted) +
@@ -87,7 +67,7 @@ std::string statusJson(const caldav::Status& s) {
     std::string out = "{\"lastSync\": ";
     out += s.lastSync ? "\"" + formatLocal(*s.lastSync, "%Y-%m-%dT%H:%M:%S") + "\"" : "null";
     out += ", \"outcome\": ";
-    out += s.lastSync ? "\"" + std::string(outcomeKey(s.lastOutcome)) + "\"" : "null";
+    out += s.lastSync ? "\"" + std::string(caldav::outcomeKey(s.lastOutcome)) + "\"" : "null";
     out += ", \"pending\": " + std::to_string(s.pending) + "}";
     return out;
 }

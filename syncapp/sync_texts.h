@@ -14,11 +14,11 @@ namespace syncapp {
 inline constexpr int kExitSyncConfig = 2;       // no account, no password, unusable address
 inline constexpr int kExitSyncUnreachable = 3;  // server unreachable or the login refused
 inline constexpr int kExitSyncFailed = 4;       // the server's answer or the database failed
+inline constexpr int kExitSyncBusy = 5;         // another pass on the same data folder runs
 
 int exitStatus(caldav::Outcome outcome);
 
-// A stable ASCII name for scripts: "ok", "unreachable", "login-refused", ...
-std::string_view outcomeKey(caldav::Outcome outcome);
+// The stable ASCII name of an outcome for scripts is caldav::outcomeKey().
 
 // "发送 3 项，接收 2 项，删除 1 项，冲突 0 项".
 std::string countsText(const caldav::Report& report);

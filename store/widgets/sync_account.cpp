@@ -47,9 +47,11 @@ void SyncCredentials::forget(const caldav::Account& account) {
 
 AccountSave saveAccount(const AccountForm& form, const std::string& iniPath,
                         SyncCredentials& credentials) {
-    const caldav::Account account{form.url, form.user, form.calendar};
+    caldav::Account account{form.url, form.user, form.calendar};
     if (const auto problem = syncapp::accountProblem(account)) return {false, *problem};
     const std::optional<caldav::Account> previous = caldav::readAccount(iniPath);
+    // The dialog has no field for the lunar form: a choice made in the file stays.
+    if (previous) account.lunarRscale = previous->lunarRscale;
     if (!caldav::writeAccount(iniPath, account)) return {false, "无法写入 " + iniPath};
     if (previous && (previous->url != account.url || previous->user != account.user)) {
         credentials.hooks().remove(previous->url, previous->user);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "caldav/sync.h"
+#include "platform/instance_lock.h"
 #include "tests/caldav/sync_fixture.h"
 #include "tests/online/loopback_server.h"
 #include "tests/store/test_support.h"
@@ -82,10 +83,38 @@ TEST(SyncOutcome, NothingListeningIsUnreachable) {
     EXPECT_EQ(r.outcome, Outcome::Unreachable);
 }
 
+// A second pass on the same data folder waits for the first, then says so: no request, no
+// database error, no counts, and the first pass's stored outcome untouched.
+TEST(SyncOutcome, SecondPassOnOneFolderIsBusy) {
+    LoopbackServer server;
+    server.serve("/dav/", Answer{.status = 401, .body = "no"});
+    testsupport::TempDir dir;
+    const store::AppPaths paths = testsupport::pathsIn(dir.path());
+    const caldav::Account account{server.base() + "/dav/", "u", ""};
+    ASSERT_EQ(caldav::syncOnce(paths, account, "pw").outcome, Outcome::LoginRefused);
+    const std::size_t asked = server.requests().size();
+    {
+        platform::InstanceLock running;  // what a pass in another process holds
+        ASSERT_EQ(running.tryAcquire(paths.dataDir() + "sync.lock"),
+                  platform::LockResult::Acquired);
+        caldav::Options o;
+        o.lockWaitMs = 300;
+        const auto r = caldav::syncOnce(paths, account, "pw", o);
+        EXPECT_EQ(r.outcome, Outcome::Busy);
+        EXPECT_EQ(r.requests, 0);
+        EXPECT_EQ(r.sent + r.received + r.deleted + r.conflicts, 0);
+        EXPECT_EQ(caldav::readStatus(paths)->lastOutcome, Outcome::LoginRefused);
+        EXPECT_EQ(server.requests().size(), asked);
+    }
+    // Once the other pass is over, the next one runs.
+    EXPECT_EQ(caldav::syncOnce(paths, account, "pw").outcome, Outcome::LoginRefused);
+    EXPECT_GT(server.requests().size(), asked);
+}
+
 TEST(SyncOutcome, EveryOutcomeHasWords) {
-    for (Outcome o :
-         {Outcome::Ok, Outcome::Unreachable, Outcome::LoginRefused, Outcome::Insecure,
-          Outcome::NoCalendar, Outcome::ServerError, Outcome::LocalError, Outcome::Cancelled})
+    for (Outcome o : {Outcome::Ok, Outcome::Unreachable, Outcome::LoginRefused, Outcome::Insecure,
+                      Outcome::NoCalendar, Outcome::ServerError, Outcome::LocalError,
+                      Outcome::Cancelled, Outcome::OtherOrigin, Outcome::Busy})
         EXPECT_FALSE(caldav::outcomeText(o).empty()) << static_cast<int>(o);
 }
 

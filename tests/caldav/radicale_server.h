@@ -26,6 +26,33 @@ inline constexpr const char* kRadicale = "/usr/bin/radicale";
 inline constexpr const char* kUser = "alice";
 inline constexpr const char* kPassword = "s3cret pass";
 
+// A port of 127.0.0.1 that was free a moment ago.
+inline int freeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// Whether something listens on the port of 127.0.0.1.
+inline bool loopbackPortAnswers(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
 class RadicaleServer {
 public:
     // Whether the server program is installed; tests skip with a reason when it is not.
@@ -39,7 +66,7 @@ public:
         if (::mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         dir_ = buf.data();
         std::ofstream(dir_ + "/users") << kUser << ":" << kPassword << "\n";
-        port_ = freePort();
+        port_ = freeLoopbackPort();
         std::ofstream(dir_ + "/config")
             << "[server]\nhosts = 127.0.0.1:" << port_ << "\n"
             << "[auth]\ntype = htpasswd\nhtpasswd_filename = " << dir_ << "/users\n"
@@ -76,7 +103,7 @@ public:
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (answers()) return true;
+            if (loopbackPortAnswers(port_)) return true;
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
@@ -103,31 +130,6 @@ public:
     [[nodiscard]] const std::string& dir() const { return dir_; }
 
 private:
-    static int freePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        int port = 0;
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port = ntohs(a.sin_port);
-        ::close(fd);
-        return port;
-    }
-
-    [[nodiscard]] bool answers() const {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<std::uint16_t>(port_));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        return ok;
-    }
-
     std::string dir_;
     int port_ = 0;
     pid_t pid_ = -1;

@@ -101,4 +101,85 @@ TEST_F(SyncInterrupted, ProgramKilledMidPass) {
     expectConverged();
 }
 
+// The process dies right after the server took a write and before the map row recorded
+// it. The next pass must know the server's copy as its own write: a later local delete
+// still deletes on the server, and a later edit goes up without a conflict copy.
+TEST_F(SyncTest, KilledJustAfterTheServerTookAWrite) {
+    struct Case {
+        const char* name;
+        bool alreadySynced;  // the write that dies is an update, not a creation
+        bool thenDelete;     // else the record is edited
+    };
+    const Case cases[] = {
+        {"new item, then deleted", false, true},
+        {"new item, then edited", false, false},
+        {"changed item, then deleted", true, true},
+        {"changed item, then edited", true, false},
+    };
+    int calendar = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A calendar of its own per case.
+        const caldav::Account acc{server_->url(), caldavtest::kUser,
+                                  "崩溃 " + std::to_string(++calendar)};
+        const auto sync = [&](const store::AppPaths& at) {
+            return caldav::syncOnce(at, acc, caldavtest::kPassword);
+        };
+        testsupport::TempDir dir;
+        const store::AppPaths p = testsupport::pathsIn(dir.path());
+        {
+            store::DataStore db = open(p);
+            ASSERT_EQ(db.insertReminder(reminder(std::string("种子 ") + c.name)), 1);
+        }
+        ASSERT_EQ(sync(p).outcome, Outcome::Ok);  // the calendar exists from here on
+        int32_t id = 0;
+        {
+            store::DataStore db = open(p);
+            if (c.alreadySynced) {
+                id = records(p).reminders.front().id;
+                store::ReminderRecord r = records(p).reminders.front();
+                r.txcontent += "（改）";
+                ASSERT_EQ(db.updateReminder(r), 1);
+            } else {
+                ASSERT_EQ(db.insertReminder(reminder(std::string("新的 ") + c.name)), 1);
+                id = static_cast<int32_t>(sqlite3_last_insert_rowid(db.connection()));
+            }
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            caldav::Options o;
+            o.afterResponse = [](int, const std::string& method, long status) {
+                if (method == "PUT" && status >= 200 && status < 300) ::raise(SIGKILL);
+            };
+            caldav::syncOnce(p, acc, caldavtest::kPassword, o);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the pass sent nothing";
+        {
+            store::DataStore db = open(p);
+            if (c.thenDelete) {
+                ASSERT_EQ(db.deleteReminder(id), 1);
+            } else {
+                store::ReminderRecord r = *db.getReminderById(id);
+                r.txcontent += "（再改）";
+                ASSERT_EQ(db.updateReminder(r), 1);
+            }
+        }
+        const caldav::Report r = sync(p);
+        ASSERT_EQ(r.outcome, Outcome::Ok);
+        EXPECT_EQ(r.conflicts, 0);
+        const auto local = records(p).reminders;
+        const auto onServer = serverItems(calendarUrl(p));
+        const std::size_t expected =
+            c.thenDelete ? (c.alreadySynced ? 0u : 1u) : (c.alreadySynced ? 1u : 2u);
+        EXPECT_EQ(local.size(), expected);
+        EXPECT_EQ(onServer.size(), expected);
+        for (const auto& rec : local) EXPECT_EQ(rec.txcontent.find("冲突副本"), std::string::npos);
+        EXPECT_EQ(sync(p).requests, 1);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// Two program folders and a Radicale server between them, with the few helpers the sync
-// tests share: rows in, rows out, and a look at what the server holds.
+// Two program folders and a CalDAV server between them (Radicale unless a fixture asks for
+// another), with the few helpers the sync tests share: rows in, rows out, and a look at
+// what the server holds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@
 #include "online/http.h"
 #include "store/data_store.h"
 #include "store/statement.h"
+#include "tests/caldav/hostile_dav.h"
 #include "tests/caldav/radicale_server.h"
+#include "tests/caldav/xandikos_server.h"
 #include "tests/store/test_support.h"
 
 namespace caldav {
@@ -27,13 +30,94 @@ inline void PrintTo(Outcome o, std::ostream* os) { *os << outcomeText(o); }
 
 namespace caldavtest {
 
+// Scripted: the test's own server (hostile_dav.h) left alone, which stores whatever it is
+// sent, as a server that accepts every rule would.
+enum class ServerKind { Radicale, Xandikos, Scripted };
+
+inline std::string serverName(ServerKind k) {
+    switch (k) {
+        case ServerKind::Radicale:
+            return "Radicale";
+        case ServerKind::Xandikos:
+            return "Xandikos";
+        case ServerKind::Scripted:
+            return "Scripted";
+    }
+    return "?";
+}
+
+// The servers behind one face, so a test body runs unchanged against each.
+class DavServer {
+public:
+    virtual ~DavServer() = default;
+    virtual bool start() = 0;
+    virtual void kill() = 0;
+    [[nodiscard]] virtual std::string url() const = 0;
+    [[nodiscard]] virtual std::string dir() const = 0;
+};
+
+template <class Server>
+class DavServerOf final : public DavServer {
+public:
+    bool start() override { return server_.start(); }
+    void kill() override { server_.kill(); }
+    [[nodiscard]] std::string url() const override { return server_.url(); }
+    [[nodiscard]] std::string dir() const override { return server_.dir(); }
+
+private:
+    Server server_;
+};
+
+inline void PrintTo(ServerKind k, std::ostream* os) { *os << serverName(k); }
+
+// The scripted server runs from its construction to its destruction.
+class ScriptedServer final : public DavServer {
+public:
+    bool start() override { return true; }
+    void kill() override {}
+    [[nodiscard]] std::string url() const override { return server_.url(); }
+    [[nodiscard]] std::string dir() const override { return {}; }
+
+private:
+    HostileDav server_;
+};
+
+inline bool serverAvailable(ServerKind k) {
+    switch (k) {
+        case ServerKind::Radicale:
+            return RadicaleServer::available();
+        case ServerKind::Xandikos:
+            return XandikosServer::available();
+        case ServerKind::Scripted:
+            return true;
+    }
+    return false;
+}
+
+inline std::unique_ptr<DavServer> makeServer(ServerKind k) {
+    switch (k) {
+        case ServerKind::Radicale:
+            return std::make_unique<DavServerOf<RadicaleServer>>();
+        case ServerKind::Xandikos:
+            return std::make_unique<DavServerOf<XandikosServer>>();
+        case ServerKind::Scripted:
+            return std::make_unique<ScriptedServer>();
+    }
+    return nullptr;
+}
+
 class SyncTest : public ::testing::Test {
 protected:
+    // Which server the fixture starts; a parameterised fixture answers with its parameter.
+    [[nodiscard]] virtual ServerKind serverKind() const { return ServerKind::Radicale; }
+
     void SetUp() override {
-        if (!RadicaleServer::available())
-            GTEST_SKIP() << "radicale is not installed (scripts/deps.sh installs it)";
-        server_ = std::make_unique<RadicaleServer>();
-        ASSERT_TRUE(server_->start()) << "radicale did not start; see " << server_->dir() << "/log";
+        const ServerKind kind = serverKind();
+        if (!serverAvailable(kind))
+            GTEST_SKIP() << serverName(kind) << " is not installed (scripts/deps.sh installs it)";
+        server_ = makeServer(kind);
+        ASSERT_TRUE(server_->start())
+            << serverName(kind) << " did not start; see " << server_->dir() << "/log";
     }
 
     [[nodiscard]] caldav::Account account() const { return {server_->url(), kUser, ""}; }
@@ -114,7 +198,7 @@ protected:
         ASSERT_EQ(sqlite3_changes(db.connection()), 1);
     }
 
-    std::unique_ptr<RadicaleServer> server_;
+    std::unique_ptr<DavServer> server_;
     testsupport::TempDir dirA_, dirB_;
     store::AppPaths a_ = testsupport::pathsIn(dirA_.path());
     store::AppPaths b_ = testsupport::pathsIn(dirB_.path());

@@ -13,7 +13,18 @@ using store::AnniversaryRecord;
 
 class RadicaleTwoFolders : public SyncTest {};
 
-TEST_F(RadicaleTwoFolders, CreateEditDeleteTravelBothWays) {
+// The round trips every server must carry, run once per server.
+class TwoFolders : public SyncTest, public ::testing::WithParamInterface<caldavtest::ServerKind> {
+protected:
+    [[nodiscard]] caldavtest::ServerKind serverKind() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, TwoFolders,
+                         ::testing::Values(caldavtest::ServerKind::Radicale,
+                                           caldavtest::ServerKind::Xandikos),
+                         [](const auto& p) { return caldavtest::serverName(p.param); });
+
+TEST_P(TwoFolders, CreateEditDeleteTravelBothWays) {
     {
         store::DataStore db = open(a_);
         ASSERT_EQ(db.insertReminder(reminder("交房租 & 水电")), 1);
@@ -67,7 +78,7 @@ TEST_F(RadicaleTwoFolders, CreateEditDeleteTravelBothWays) {
     EXPECT_EQ(serverItems(calendarUrl(a_)).size(), 2u);
 }
 
-TEST_F(RadicaleTwoFolders, APassWithNothingToDoIsOneRequest) {
+TEST_P(TwoFolders, APassWithNothingToDoIsOneRequest) {
     {
         store::DataStore db = open(a_);
         ASSERT_EQ(db.insertReminder(reminder("开会")), 1);
@@ -81,6 +92,37 @@ TEST_F(RadicaleTwoFolders, APassWithNothingToDoIsOneRequest) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->pending, 0);
     EXPECT_TRUE(status->lastSync.has_value());
+}
+
+// A database whose sync tables an older version made (no intents, the outcome by its enum
+// position, no version row) is brought forward and syncs on: nothing resent or doubled.
+TEST_F(RadicaleTwoFolders, OlderSyncTablesMoveForwardAndSyncOn) {
+    {
+        store::DataStore db = open(a_);
+        ASSERT_EQ(db.insertReminder(reminder("开会")), 1);
+        ASSERT_EQ(db.insertAnniversary({0, 1, "生日", 1, 3, 10, 0, 0}), 1);
+    }
+    ASSERT_EQ(sync(a_).outcome, Outcome::Ok);
+    {
+        store::DataStore db = open(a_);
+        for (const char* sql :
+             {"ALTER TABLE caldav_items DROP COLUMN sent_hash",
+              "ALTER TABLE caldav_items DROP COLUMN server_text",
+              "ALTER TABLE caldav_state DROP COLUMN outcome_key", "DROP TABLE caldav_version",
+              "UPDATE caldav_state SET last_outcome = 1"})
+            ASSERT_TRUE(store::execute(db.connection(), sql)) << sql;
+    }
+    // The old integer still reads: 1 was "unreachable".
+    EXPECT_EQ(caldav::readStatus(a_)->lastOutcome, Outcome::Unreachable);
+    EXPECT_EQ(caldav::readStatus(a_)->pending, 0);
+    const caldav::Report r = sync(a_);
+    EXPECT_EQ(r.outcome, Outcome::Ok);
+    EXPECT_EQ(r.requests, 1);
+    EXPECT_EQ(r.sent + r.received + r.deleted + r.conflicts, 0);
+    store::DataStore db = open(a_);
+    EXPECT_EQ(caldav::SyncStore(db).schemaVersion(), caldav::kSyncSchemaVersion);
+    EXPECT_EQ(caldav::readStatus(a_)->lastOutcome, Outcome::Ok);
+    EXPECT_EQ(serverItems(calendarUrl(a_)).size(), 2u);
 }
 
 // Both folders change the same reminder; the later change wins and the other is kept.
@@ -124,6 +166,8 @@ TEST_F(RadicaleTwoFolders, ConflictLaterChangeWinsLoserKeptAsCopy) {
         const caldav::Report r = sync(b);
         ASSERT_EQ(r.outcome, Outcome::Ok);
         EXPECT_EQ(r.conflicts, 1);
+        // Either way a new local row (the copy) appeared: the desktop must reload.
+        EXPECT_GE(r.received, 1);
         ASSERT_EQ(sync(a).outcome, Outcome::Ok);
         const std::vector<std::string> expected = {std::string(c.winner),
                                                    std::string("（冲突副本）") + c.loser};

@@ -77,17 +77,20 @@ TEST(HttpSession, RedirectRules) {
     struct Case {
         std::string location;
         FetchError error;
-        bool reachesOther;
+        std::size_t requestsHere;  // all of them with the password
     };
     const Case cases[] = {
-        {"http://192.0.2.1/dav/", FetchError::Insecure, false},
-        {"ftp://127.0.0.1/x", FetchError::Address, false},
-        {"file:///etc/passwd", FetchError::Address, false},
-        {other.base() + "/landing", FetchError::None, true},
+        {"http://192.0.2.1/dav/", FetchError::Insecure, 1},
+        {"ftp://127.0.0.1/x", FetchError::Address, 1},
+        {"file:///etc/passwd", FetchError::Address, 1},
+        {"/landing", FetchError::None, 2},  // the same origin keeps the login
+        // Another origin is not followed at all while a password is held.
+        {other.base() + "/landing", FetchError::OtherOrigin, 1},
     };
     for (const Case& c : cases) {
         LoopbackServer server;
         server.serve("/start", Answer{.status = 307, .headers = {"Location: " + c.location}});
+        server.serve("/landing", Answer{.status = 200, .body = "here"});
         HttpSession session;
         HttpRequest rq;
         rq.method = "PROPFIND";
@@ -96,14 +99,11 @@ TEST(HttpSession, RedirectRules) {
         rq.password = "pw";
         const auto r = session.perform(rq);
         EXPECT_EQ(r.error, c.error) << c.location;
-        ASSERT_EQ(server.requests().size(), 1u);
-        EXPECT_FALSE(server.requests()[0].authorization.empty());
+        const auto seen = server.requests();
+        ASSERT_EQ(seen.size(), c.requestsHere) << c.location;
+        for (const auto& s : seen) EXPECT_FALSE(s.authorization.empty()) << c.location;
     }
-    // The other origin got the method, but never the password.
-    const auto seen = other.requests();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].method, "PROPFIND");
-    EXPECT_EQ(seen[0].authorization, "");
+    EXPECT_TRUE(other.requests().empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "online/http.h"
+
 namespace syncapp {
 namespace {
 
@@ -37,6 +39,42 @@ TEST(AccountCheck, AddressesThatMayAndMayNotBeUsed) {
     for (const Case& c : cases) {
         const auto problem = accountProblem({c.url, "anna", ""});
         EXPECT_EQ(!problem.has_value(), c.usable) << c.url << ": " << problem.value_or("ok");
+    }
+}
+
+// The account check and the transport must agree on every spelling of this machine, or an
+// address saved as safe is refused at the first request (or the reverse).
+TEST(AccountCheck, OneLoopbackRuleForTheCheckAndTheTransport) {
+    struct Case {
+        const char* host;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true},
+        {"127.1", true},       // the resolver reads short forms too
+        {"0x7f.0.0.1", true},  // and hexadecimal parts
+        {"0177.0.0.1", true},  // and octal ones
+        {"2130706433", true},  // and one 32-bit number
+        {"localhost", true},
+        {"LocalHost", true},
+        {"[::1]", true},
+        {"[0:0:0:0:0:0:0:1]", true},
+        {"[::ffff:127.0.0.1]", true},
+        {"127.0.0.1.evil.net", false},
+        {"127.example.com", false},
+        {"localhost.evil.net", false},
+        {"128.0.0.1", false},
+        {"0x80.0.0.1", false},
+        {"017.0.0.1", false},  // octal 15.0.0.1
+        {"127.0.0.256", false},
+        {"10.0.0.1", false},
+        {"[::2]", false},
+        {"[::ffff:10.0.0.1]", false},
+    };
+    for (const Case& c : cases) {
+        const std::string url = std::string("http://") + c.host + ":5232/dav/";
+        EXPECT_EQ(!accountProblem({url, "anna", ""}).has_value(), c.loopback) << c.host;
+        EXPECT_EQ(online::isSecureTransport(url), c.loopback) << c.host;
     }
 }
 

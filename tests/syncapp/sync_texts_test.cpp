@@ -25,10 +25,13 @@ TEST(SyncTexts, EveryOutcomeHasAnExitStatusAndAName) {
         {Outcome::ServerError, 4, "server-error"},
         {Outcome::LocalError, 4, "local-error"},
         {Outcome::Cancelled, 4, "cancelled"},
+        {Outcome::OtherOrigin, 2, "other-origin"},
+        {Outcome::Busy, 5, "busy"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(exitStatus(c.outcome), c.exit) << c.key;
-        EXPECT_EQ(outcomeKey(c.outcome), c.key);
+        EXPECT_EQ(caldav::outcomeKey(c.outcome), c.key);
+        EXPECT_EQ(caldav::outcomeFromKey(c.key), c.outcome);
     }
 }
 
