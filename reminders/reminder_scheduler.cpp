@@ -50,6 +50,38 @@ Acknowledgement ReminderScheduler::acknowledgeReminder() {
     return acknowledgeReminder(current_.id);
 }
 
+Acknowledgement ReminderScheduler::acknowledgeReminder(const store::ReminderRecord& shown) {
+    Acknowledgement result;
+    store::DataStore::Guarded done = store::DataStore::Guarded::Failed;
+    {
+        store::DataStore db(paths_);
+        if (db.openDatabase()) done = db.setReminderStatusAsShown(shown, 1);
+    }
+    result.acknowledged = done == store::DataStore::Guarded::Done;
+    result.stale = done == store::DataStore::Guarded::Stale;
+    if (done != store::DataStore::Guarded::Failed) result.armMs = scheduleNextReminder();
+    return result;
+}
+
+Deferral ReminderScheduler::deferReminder(const store::ReminderRecord& shown, int choice) {
+    Deferral result;
+    if (stillAsShown(shown)) {
+        result.shMs = deferDelayMs(choice);
+        return result;
+    }
+    result.stale = true;
+    result.armMs = scheduleNextReminder();
+    return result;
+}
+
+bool ReminderScheduler::stillAsShown(const store::ReminderRecord& shown) const {
+    store::DataStore db(paths_);
+    if (!db.openDatabase()) return true;
+    const store::Lookup<store::ReminderRecord> row = db.getReminderById(shown.id);
+    if (row.failed()) return true;
+    return row && *row == shown;
+}
+
 Acknowledgement ReminderScheduler::acknowledgeReminder(int32_t shownId) {
     Acknowledgement result;
     {

@@ -47,7 +47,16 @@ int reminderDelayMs(int64_t txtodate, cal::DateTime now);
 
 struct Acknowledgement {
     bool acknowledged = false;  // the reminder was marked done
+    bool stale = false;         // the row was no longer the one shown: nothing was changed
     std::optional<int> armMs;   // txTime delay of the next one, when one is due
+};
+
+// What a pop-up's "remind me later" does: put the shown reminder off by shMs, or, when the
+// row changed underneath it, nothing to it and txTime armed for whatever is due now.
+struct Deferral {
+    bool stale = false;
+    int shMs = 0;
+    std::optional<int> armMs;
 };
 
 class ReminderScheduler {
@@ -63,6 +72,15 @@ public:
     // The same for the reminder a pop-up shows, which may no longer be the current one
     // when a reminder was saved while the pop-up was open.
     Acknowledgement acknowledgeReminder(int32_t shownId);
+
+    // The same for the record a pop-up shows, and only while the stored row is exactly that
+    // one: a sync may have removed it and given its id to another item.
+    Acknowledgement acknowledgeReminder(const store::ReminderRecord& shown);
+    Deferral deferReminder(const store::ReminderRecord& shown, int choice);
+
+    // Whether `shown` is still stored as it is; a store that cannot be read says yes, so a
+    // passing lock never takes a reminder off the screen.
+    [[nodiscard]] bool stillAsShown(const store::ReminderRecord& shown) const;
 
     // The shTime delay (the first choice, or the one picked); the record is not changed.
     [[nodiscard]] int deferReminder() const { return kDeferDelayMs; }

@@ -4,10 +4,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "store/data_store.h"
 
 namespace store {
+
+// Shown when the selected row changed or went since the window showed it (a sync, another
+// program); nothing is done to it and the window shows the rows anew.
+inline constexpr std::string_view kStaleRowText = "该记录已被修改，已刷新";
+// How often a window that shows rows looks at the watch, besides when it is activated.
+inline constexpr int kChangeWatchMs = 2000;
 
 class ChangeWatch {
 public:

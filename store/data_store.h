@@ -113,6 +113,10 @@ public:
     Guarded deleteReminderAsShown(const ReminderListRow& shown);
     Guarded deleteNoteAsShown(const NoteListRow& shown);
     Guarded deleteAnniversaryAsShown(const AnniversaryRecord& shown);
+    // Confirming a reminder or a note a window shows: only while the row is exactly that one.
+    Guarded setReminderStatusAsShown(const ReminderRecord& shown, int status);
+    Guarded markNotePostedAsShown(const NoteRecord& shown, int64_t bqstatime);
+    [[nodiscard]] Lookup<NoteRecord> getNoteById(int32_t id) const;
     // SQLite's data_version of this connection: it changes when another connection (another
     // process, a sync, another window) commits. Nothing when it cannot be read.
     [[nodiscard]] std::optional<std::int64_t> dataVersion() const;

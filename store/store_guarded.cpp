@@ -27,11 +27,11 @@ NoteRecord readNote(const Statement& st) {
     return n;
 }
 
-// Runs check-then-delete in one transaction: `current` reads the row (a Lookup), `same`
-// compares it with what was shown, `remove` deletes it.
-template <class Read, class Same>
-DataStore::Guarded guardedDelete(DataStore& db, Read current, Same same, std::string_view sql,
-                                 int32_t id) {
+// Runs check-then-write in one transaction: `current` reads the row (a Lookup), `same`
+// compares it with what was shown, `bind` fills the statement `sql` that changes exactly it.
+template <class Read, class Same, class Bind>
+DataStore::Guarded guardedWrite(DataStore& db, Read current, Same same, std::string_view sql,
+                                Bind bind) {
     bool stale = false;
     const int done = db.runInTransaction([&] {
         const auto row = current();
@@ -41,11 +41,25 @@ DataStore::Guarded guardedDelete(DataStore& db, Read current, Same same, std::st
             return false;
         }
         Statement st(db.connection(), sql);
-        st.bind(1, int64_t{id});
+        bind(st);
         return st.ok() && st.run() && sqlite3_changes(db.connection()) == 1;
     });
     if (done == 1) return DataStore::Guarded::Done;
     return stale ? DataStore::Guarded::Stale : DataStore::Guarded::Failed;
+}
+
+template <class Read, class Same>
+DataStore::Guarded guardedDelete(DataStore& db, Read current, Same same, std::string_view sql,
+                                 int32_t id) {
+    return guardedWrite(db, current, same, sql, [id](Statement& st) { st.bind(1, int64_t{id}); });
+}
+
+Lookup<NoteRecord> noteById(sqlite3* db, int32_t id) {
+    Statement st(db,
+                 "Select [id],[bqtext],[bqtime],[bqstatus],[bqstatime] From "
+                 "[bianqiantable] Where [id]=?");
+    st.bind(1, int64_t{id});
+    return readSingleRow<NoteRecord>(st, readNote);
 }
 
 }  // namespace
@@ -63,14 +77,7 @@ DataStore::Guarded DataStore::deleteNoteAsShown(const NoteListRow& shown) {
     const std::optional<int32_t> id = idOf(shown.id);
     if (!id) return Guarded::Stale;
     return guardedDelete(
-        *this,
-        [&] {
-            Statement st(db_.get(),
-                         "Select [id],[bqtext],[bqtime],[bqstatus],[bqstatime] From "
-                         "[bianqiantable] Where [id]=?");
-            st.bind(1, int64_t{*id});
-            return readSingleRow<NoteRecord>(st, readNote);
-        },
+        *this, [&] { return noteById(db_.get(), *id); },
         [&](const NoteRecord& n) { return noteListRow(n) == shown; },
         "Delete From [bianqiantable] Where [id]=?", *id);
 }
@@ -80,6 +87,24 @@ DataStore::Guarded DataStore::deleteAnniversaryAsShown(const AnniversaryRecord& 
         *this, [&] { return getAnniversaryById(shown.id); },
         [&](const AnniversaryRecord& a) { return a == shown; },
         "Delete From [jinianritable] Where [id]=?", shown.id);
+}
+
+DataStore::Guarded DataStore::setReminderStatusAsShown(const ReminderRecord& shown, int status) {
+    return guardedWrite(
+        *this, [&] { return getReminderById(shown.id); },
+        [&](const ReminderRecord& r) { return r == shown; },
+        "Update [tixingtable] Set [txstatus]=? Where [id]=?",
+        [&](Statement& st) { st.bind(1, int64_t{status}).bind(2, int64_t{shown.id}); });
+}
+
+Lookup<NoteRecord> DataStore::getNoteById(int32_t id) const { return noteById(db_.get(), id); }
+
+DataStore::Guarded DataStore::markNotePostedAsShown(const NoteRecord& shown, int64_t bqstatime) {
+    return guardedWrite(
+        *this, [&] { return getNoteById(shown.id); },
+        [&](const NoteRecord& n) { return n == shown; },
+        "Update [bianqiantable] Set [bqstatus]=1,[bqstatime]=? Where [id]=?",
+        [&](Statement& st) { st.bind(1, bqstatime).bind(2, int64_t{shown.id}); });
 }
 
 std::optional<std::int64_t> DataStore::dataVersion() const {

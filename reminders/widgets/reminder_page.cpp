@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <algorithm>
 
@@ -38,19 +39,51 @@ QDate qdate(cal::DateTime t) {
 ReminderPage::ReminderPage(appcontext::AppContext& context, QWidget* parent)
     : ui::AnimationBox(parent),
       context_(context),
-      scheduler_(context.paths, [&context] { return context.services.clock->now(); }) {
+      scheduler_(context.paths, [&context] { return context.services.clock->now(); }),
+      watch_(context.paths) {
     static const bool resources = (initReminderPictures(), true);
     (void)resources;
     txTime_.setSingleShot(true);
     shTime_.setSingleShot(true);
     connect(&txTime_, &QTimer::timeout, this, &ReminderPage::txTimeFired);
     connect(&shTime_, &QTimer::timeout, this, &ReminderPage::shTimeFired);
+    connect(&watchTimer_, &QTimer::timeout, this, &ReminderPage::checkForChanges);
+    watchTimer_.start(store::kChangeWatchMs);
     build();
 }
 
 ReminderPage::~ReminderPage() {
     txTime_.stop();
     shTime_.stop();
+    watchTimer_.stop();
+}
+
+bool ReminderPage::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) checkForChanges();
+    return ui::AnimationBox::event(e);
+}
+
+bool ReminderPage::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == popup_ && e->type() == QEvent::WindowActivate) checkForChanges();
+    return ui::AnimationBox::eventFilter(watched, e);
+}
+
+void ReminderPage::checkForChanges() {
+    if (watch_.changed()) reload();
+}
+
+void ReminderPage::reload() {
+    if (popup_ && !scheduler_.stillAsShown(popup_->shown())) {
+        // Closing answers nothing: the other item that may now hold the id stays as it is.
+        popup_->disconnect(this);
+        popup_->close();
+        shTime_.stop();
+    }
+    // A shown pop-up keeps its reminder; what is due next is read anew either way.
+    if (const std::optional<int> ms = scheduler_.scheduleNextReminder())
+        txTime_.start(*ms);
+    else
+        txTime_.stop();
 }
 
 void ReminderPage::build() {
@@ -193,6 +226,11 @@ void ReminderPage::txTimeFired() {
 
 void ReminderPage::shTimeFired() {
     shTime_.stop();
+    // The reminder put off may have changed or gone meanwhile: show what is due now instead.
+    if (!scheduler_.stillAsShown(scheduler_.currentReminder())) {
+        reload();
+        return;
+    }
     openPopup();
 }
 
@@ -210,16 +248,31 @@ void ReminderPage::openPopup() {
     popup_ = new ReminderPopup(current, screen);
     connect(popup_, &ReminderPopup::confirmed, this, &ReminderPage::onConfirmed);
     connect(popup_, &ReminderPopup::deferred, this, &ReminderPage::onDeferred);
+    popup_->installEventFilter(this);
     context_.windows.add(QStringLiteral("tixingWindows"), popup_);
     popup_->show();
 }
 
 void ReminderPage::onConfirmed(int32_t id) {
-    const Acknowledgement ack = scheduler_.acknowledgeReminder(id);
+    // The pop-up emits before it closes, so it still holds the record it showed.
+    const Acknowledgement ack = popup_ && popup_->shown().id == id
+                                    ? scheduler_.acknowledgeReminder(popup_->shown())
+                                    : scheduler_.acknowledgeReminder(id);
+    // A stale pop-up has closed quietly; the reminder due now is armed instead.
     if (ack.armMs) txTime_.start(*ack.armMs);
     emit remindersChanged();
 }
 
-void ReminderPage::onDeferred(int choice) { shTime_.start(scheduler_.deferReminder(choice)); }
+void ReminderPage::onDeferred(int choice) {
+    if (!popup_) {
+        shTime_.start(scheduler_.deferReminder(choice));
+        return;
+    }
+    const Deferral d = scheduler_.deferReminder(popup_->shown(), choice);
+    if (!d.stale)
+        shTime_.start(d.shMs);
+    else if (d.armMs)
+        txTime_.start(*d.armMs);
+}
 
 }  // namespace reminders

@@ -10,6 +10,7 @@
 #include "reminders/reminder_scheduler.h"
 #include "reminders/widgets/reminder_editor.h"
 #include "reminders/widgets/reminder_popup.h"
+#include "store/change_watch.h"
 #include "ui/animation_box.h"
 
 class QComboBox;
@@ -53,6 +54,12 @@ public:
     [[nodiscard]] QString statusText(ReminderStatus status) const;
     [[nodiscard]] int statusObject(ReminderStatus status) const;
 
+    // The database changed underneath (a sync, another program): a pop-up whose reminder is
+    // no longer stored as shown closes quietly, and txTime is armed for what is due now.
+    // Called by watchTimer and when the page or the pop-up is activated.
+    void checkForChanges();
+
+    QTimer& watchTimer() { return watchTimer_; }
     QTimer& txTime() { return txTime_; }
     QTimer& shTime() { return shTime_; }
     // The open pop-up, null when none is open.
@@ -67,8 +74,13 @@ signals:
     // A reminder was saved or acknowledged here.
     void remindersChanged();
 
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void build();
+    void reload();
     void openPopup();
     void onConfirmed(int32_t id);
     void onDeferred(int choice);
@@ -78,6 +90,8 @@ private:
     ReminderScheduler scheduler_;
     QTimer txTime_;
     QTimer shTime_;
+    QTimer watchTimer_;
+    store::ChangeWatch watch_;
     QPointer<ReminderPopup> popup_;
     QComboBox* kindBox_ = nullptr;          // txtypeBox
     QPlainTextEdit* contentBox_ = nullptr;  // txcontentBox

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ics/event_mapping.h"
+#include "store/change_watch.h"
 #include "store/list_rows.h"
 
 namespace appcontext {
@@ -26,9 +27,6 @@ Question clearQuestion(DataTab tab);
 
 // Shown when delete is pressed with no entry selected; nothing is removed then.
 inline constexpr std::string_view kNothingSelectedText = "请先选择要删除的条目";
-// Shown when the selected row changed or went since the list was filled (a sync, another
-// program); nothing is removed and the list is filled again.
-inline constexpr std::string_view kStaleRowText = "该记录已被修改，已刷新";
 
 struct ActionResult {
     bool changed = false;      // something was removed: refill the list

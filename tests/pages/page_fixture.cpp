@@ -1,6 +1,8 @@
 #include "tests/pages/page_fixture.h"
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,18 @@ PageTest::PageTest() {
     store::DataStore db = open();
     EXPECT_TRUE(db.createTables());
     context_.settings = db.loadSettings(false);
+}
+
+void PageTest::inAnotherProcess(const std::function<bool(store::DataStore&)>& change) const {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store::DataStore db(context_.paths);
+        ::_exit(db.openDatabase() && change(db) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 store::DataStore PageTest::open() const {

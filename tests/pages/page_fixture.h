@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ protected:
     // Runs SQL straight on the database (to set up a failure or read a column back).
     void exec(const std::string& sql) const;
     [[nodiscard]] int64_t scalar(const std::string& sql) const;
+    // Runs `change` in another process with its own connection, as a terminal sync would.
+    void inAnotherProcess(const std::function<bool(store::DataStore&)>& change) const;
     // Reads the settings row back as the next start would.
     [[nodiscard]] store::SettingsRecord storedSettings() const;
 

@@ -316,3 +316,67 @@ TEST_F(ReminderPageTest, TheMinuteBoxFollowsTheHourBoxOnItsLine) {
 
 }  // namespace
 }  // namespace reminders
+
+namespace reminders {
+namespace {
+
+// A terminal sync deletes the reminder a pop-up shows and gives its id to another item. The
+// pop-up closes quietly, whether the watch sees it first or the user answers first; the other
+// item is left as it is and armed for its own time.
+TEST_F(ReminderPageTest, APopUpOfAReminderChangedUnderneathClosesAndTouchesNothing) {
+    enum class Act { Watch, Confirm, PutOff };
+    for (const Act act : {Act::Watch, Act::Confirm, Act::PutOff}) {
+        SCOPED_TRACE(int(act));
+        exec("delete from tixingtable");
+        ASSERT_EQ(open().insertReminder({0, 2, "开会", 20240512, 20240512090000, 20240513, 0}), 1);
+        ReminderPage page(context_);
+        page.scheduleNextReminder();
+        page.txTimeFired();
+        ASSERT_NE(page.popup(), nullptr);
+        ASSERT_EQ(page.popup()->shown().id, 1);
+        page.watchTimer().stop();  // the test says when the watch looks
+
+        inAnotherProcess([](store::DataStore& db) {
+            return db.deleteReminder(1) == 1 &&
+                   db.insertReminder({0, 3, "别人的提醒", 20240512, 20240512120000, 20240513, 0}) ==
+                       1;
+        });
+        switch (act) {
+            case Act::Watch:
+                page.checkForChanges();
+                break;
+            case Act::Confirm:
+                page.popup()->confirmButton()->click();
+                break;
+            case Act::PutOff:
+                page.popup()->laterMenu()->actions()[1]->trigger();
+                break;
+        }
+        settle();
+        EXPECT_EQ(page.popup(), nullptr);
+        EXPECT_EQ(scalar("select count(*) from tixingtable where id=1 and txstatus=0 and "
+                         "txcontent='别人的提醒'"),
+                  1);
+        EXPECT_FALSE(page.shTime().isActive());
+        ASSERT_TRUE(page.txTime().isActive());
+        EXPECT_EQ(page.txTime().interval(), 150 * 60 * 1000);  // 09:30 to 12:00
+        EXPECT_EQ(page.currentReminder().txcontent, "别人的提醒");
+    }
+}
+
+// Without a timer call from the test: the watch runs by itself.
+TEST_F(ReminderPageTest, TheWatchFollowsChangesUnasked) {
+    ReminderPage page(context_);
+    ASSERT_TRUE(page.watchTimer().isActive());
+    ASSERT_EQ(open().insertReminder({0, 2, "会", 20240512, 20240512100000, 20240513, 0}), 1);
+    inAnotherProcess([](store::DataStore& db) {
+        return db.insertReminder({0, 2, "早会", 20240512, 20240512093500, 20240513, 0}) == 1;
+    });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return page.txTime().isActive() && page.txTime().interval() == 5 * 60 * 1000; },
+        5000));
+    EXPECT_EQ(page.currentReminder().txcontent, "早会");
+}
+
+}  // namespace
+}  // namespace reminders
