@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "notes/note_text.h"
+#include "store/change_watch.h"
 #include "store/compact_date.h"
 #include "store/data_store.h"
 #include "store/stored_text.h"
@@ -52,12 +53,33 @@ NoteConfirmResult NoteBoard::confirmNote() {
     NoteConfirmResult result;
     {
         store::DataStore db = openStore(paths_);
-        current_.bqstatime = store::compactDateTime(clock_());
         // A failed update leaves the note waiting; it is simply shown again below.
-        db.markNotePosted(current_);
+        if (db.markNotePostedAsShown(current_, store::compactDateTime(clock_())) ==
+            store::DataStore::Guarded::Stale) {
+            result.stale = true;
+            result.status = store::kStaleRowText;
+        }
         // A count that cannot be read closes the window as if no note were left.
         if (db.countUnpostedNotes().value_or(0) < 1) {
             result.closeWindow = true;
+            return result;
+        }
+    }
+    result.nextText = showLatestNote();
+    return result;
+}
+
+NoteRefresh NoteBoard::refreshNote() {
+    NoteRefresh result;
+    {
+        store::DataStore db = openStore(paths_);
+        const store::Lookup<store::NoteRecord> row = db.getNoteById(current_.id);
+        // A store that cannot be read now keeps the note on the screen.
+        if (row.failed() || (row && *row == current_)) return result;
+        result.changed = true;
+        if (db.countUnpostedNotes().value_or(0) < 1) {
+            result.closeWindow = true;
+            current_ = {};
             return result;
         }
     }

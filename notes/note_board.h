@@ -31,6 +31,15 @@ struct NoteSaveResult {
 struct NoteConfirmResult {
     bool closeWindow = false;  // no note is waiting any more
     std::string nextText;      // otherwise the text the window shows next
+    bool stale = false;        // the shown note had changed or gone: nothing was marked
+    std::string status;        // kStaleRowText then, for the page's status "1"
+};
+
+// What a change underneath (a sync, another program) does to the note window.
+struct NoteRefresh {
+    bool changed = false;      // the shown note is no longer stored as shown
+    bool closeWindow = false;  // and no note is waiting any more
+    std::string nextText;      // otherwise the newest waiting note, now the current one
 };
 
 class NoteBoard {
@@ -43,8 +52,14 @@ public:
     // Makes the newest waiting note the current one; answers its text as shown ("'").
     std::string showLatestNote();
 
-    // The confirm button: marks the current note posted now, then the next or close.
+    // The confirm button: marks the current note posted now, then the next or close. Only
+    // the note as shown is marked: when its row changed or its id went to another note,
+    // nothing is marked and the window shows the newest waiting note.
     NoteConfirmResult confirmNote();
+
+    // After the database changed underneath: keeps the current note while it is stored as
+    // shown, else moves on to the newest waiting one.
+    NoteRefresh refreshNote();
 
     // Whether any note is still waiting (the posting after start).
     [[nodiscard]] bool notesWaiting() const;

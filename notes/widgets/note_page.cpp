@@ -100,6 +100,7 @@ void NotePage::openOrShowWindow() {
     window_ = new NoteWindow(context_, board_, lastNotePosition_);
     // The next note opens where the user put this one.
     connect(window_, &NoteWindow::moved, this, [this](QPoint at) { lastNotePosition_ = at; });
+    connect(window_, &NoteWindow::notice, this, [this](const QString& t) { setText(status_, t); });
     context_.windows.add(QStringLiteral("bianqianWin"), window_);
     window_->show();
 }

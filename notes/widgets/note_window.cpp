@@ -48,7 +48,8 @@ NoteWindow::NoteWindow(appcontext::AppContext& context, NoteBoard& board,
                        std::optional<QPoint> lastPosition, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       context_(context),
-      board_(board) {
+      board_(board),
+      watch_(context.paths) {
     static const bool resources = (initNotePictures(), true);
     (void)resources;
     setObjectName(QStringLiteral("bianqianWin"));
@@ -78,6 +79,24 @@ NoteWindow::NoteWindow(appcontext::AppContext& context, NoteBoard& board,
     showPinState();
     applyNoteAppearance();
     showLatestNote();
+    connect(&watchTimer_, &QTimer::timeout, this, &NoteWindow::checkForChanges);
+    watchTimer_.start(store::kChangeWatchMs);
+}
+
+bool NoteWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) checkForChanges();
+    return QWidget::event(e);
+}
+
+void NoteWindow::checkForChanges() {
+    if (!watch_.changed()) return;
+    const NoteRefresh r = board_.refreshNote();
+    if (!r.changed) return;
+    if (r.closeWindow) {
+        close();
+        return;
+    }
+    if (text_ >= 0) box_->setText(text_, QString::fromStdString(r.nextText));
 }
 
 void NoteWindow::applyNoteAppearance() {
@@ -112,6 +131,7 @@ void NoteWindow::showLatestNote() {
 
 void NoteWindow::confirm() {
     const NoteConfirmResult r = board_.confirmNote();
+    if (!r.status.empty()) emit notice(QString::fromStdString(r.status));
     if (r.closeWindow) {
         close();
         return;

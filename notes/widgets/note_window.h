@@ -2,9 +2,11 @@
 // waiting note over the note picture, and on confirm shows the next one or closes.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
+#include "store/change_watch.h"
 #include "ui/window_drag.h"
 
 namespace appcontext {
@@ -38,6 +40,11 @@ public:
     void confirm();
     // zd_button.
     void togglePin();
+    // The database changed underneath (a sync, another program): a note no longer stored as
+    // shown gives way to the newest waiting one, or the window closes. Called by watchTimer
+    // and when the window is activated.
+    void checkForChanges();
+    QTimer& watchTimer() { return watchTimer_; }
 
     [[nodiscard]] bool isPinned() const { return pinned_; }
     [[nodiscard]] ui::AnimationBox* box() const { return box_; }
@@ -51,8 +58,11 @@ public:
 signals:
     // The user dragged the window to `at` (its top left).
     void moved(QPoint at);
+    // A text for the page's status (the confirmed note had changed underneath).
+    void notice(const QString& text);
 
 protected:
+    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -69,6 +79,8 @@ private:
     bool pinned_ = true;
     bool builtIn_ = true;
     ui::WindowDrag drag_;
+    store::ChangeWatch watch_;
+    QTimer watchTimer_;
 };
 
 }  // namespace notes

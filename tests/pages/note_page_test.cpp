@@ -235,3 +235,39 @@ TEST_F(NotePageTest, TheBackgroundComesFromTheSettingsOrTheBuiltInPicture) {
 
 }  // namespace
 }  // namespace notes
+
+namespace notes {
+namespace {
+
+// A terminal sync deletes the shown note and a new one takes its id: confirming marks
+// nothing and says so, the window shows what waits now, and follows later changes unasked.
+TEST_F(NotePageTest, AStaleNoteIsNeverConfirmed) {
+    ASSERT_EQ(open().insertNote({0, "我的便签", 20240512090000, 0, 0}), 1);
+    NotePage page(context_);
+    page.postWaitingNotes();
+    ASSERT_NE(page.noteWindow(), nullptr);
+    ASSERT_EQ(shown(page), "我的便签");
+    page.noteWindow()->watchTimer().stop();
+
+    inAnotherProcess([](store::DataStore& db) {
+        return db.deleteNote(1) == 1 && db.insertNote({0, "别人的便签", 20250101090000, 0, 0}) == 1;
+    });
+    page.noteWindow()->confirmButton()->click();
+    EXPECT_EQ(page.statusText(), "该记录已被修改，已刷新");
+    EXPECT_EQ(shown(page), "别人的便签");
+    EXPECT_EQ(scalar("select count(*) from bianqiantable where id=1 and bqstatus=0 and "
+                     "bqtext='别人的便签'"),
+              1);
+
+    page.noteWindow()->watchTimer().start();
+    inAnotherProcess([](store::DataStore& db) { return db.deleteNote(1) == 1; });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return page.noteWindow() == nullptr;
+        },
+        5000));
+}
+
+}  // namespace
+}  // namespace notes
