@@ -41,7 +41,7 @@ struct NoteFile {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    NoteRecord stored(int32_t id) const {
+    [[nodiscard]] NoteRecord stored(int32_t id) const {
         DataStore db(paths_);
         EXPECT_TRUE(db.openDatabase());
         return db.getNoteById(id).value_or(NoteRecord{});

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    ReminderRecord stored(int32_t id) const {
+    [[nodiscard]] ReminderRecord stored(int32_t id) const {
         DataStore db(paths_);
         EXPECT_TRUE(db.openDatabase());
         return db.getReminderById(id).value_or(ReminderRecord{});
