@@ -134,13 +134,18 @@ struct EventEditor {
             edits.insert(propertyEnd(source, ev), lineText("CATEGORIES", wanted, true));
     }
 
-    // The title, and the alarm's text where it repeated the old title (as ours does).
+    // The title, and an alarm's text only where it repeated the old SUMMARY (as ours does):
+    // any other alarm text is the other client's own and stays as it was. The comparison is
+    // with the server's SUMMARY itself, not the title as the database keeps it, which turns
+    // quotes around.
     void setTitle(const std::string& oldTitle, const std::string& title) {
         if (oldTitle == title) return;
+        const Property* summary = ev.property("SUMMARY");
+        const std::string oldSummary = summary ? unescapeText(summary->value) : oldTitle;
         set("SUMMARY", title, true);
         for (const Component* alarm : ev.children("VALARM"))
             if (const Property* d = alarm->property("DESCRIPTION");
-                d && unescapeText(d->value) == oldTitle)
+                d && unescapeText(d->value) == oldSummary)
                 edits.replace(*d, lineText(headOf(*d), title, true));
     }
 

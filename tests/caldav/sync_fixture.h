@@ -120,6 +120,15 @@ protected:
             << serverName(kind) << " did not start; see " << server_->dir() << "/log";
     }
 
+    // Replaces the server with a new, empty one of the same kind, for a case that must not
+    // find what an earlier case left there.
+    void startFreshServer() {
+        server_.reset();
+        server_ = makeServer(serverKind());
+        ASSERT_TRUE(server_->start())
+            << serverName(serverKind()) << " did not start; see " << server_->dir() << "/log";
+    }
+
     [[nodiscard]] caldav::Account account() const { return {server_->url(), kUser, ""}; }
 
     [[nodiscard]] caldav::Report sync(const store::AppPaths& p,

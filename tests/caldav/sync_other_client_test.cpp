@@ -131,13 +131,16 @@ TEST_F(OtherClient, ConfirmingOrEditingTheirEventKeepsEverythingOfTheirs) {
         std::function<void(store::ReminderRecord&)> change;
         std::set<std::string> mayChange;  // beyond the stamps every writer renews
         const char* summary;              // the SUMMARY line expected afterwards
+        // Lines that change as a whole: their alarm text was the old title, so it follows.
+        std::map<std::string, std::string> followed;
     };
     const Case cases[] = {
-        {"confirm", [](store::ReminderRecord& r) { r.txstatus = 1; }, {}, "Quarterly review"},
+        {"confirm", [](store::ReminderRecord& r) { r.txstatus = 1; }, {}, "Quarterly review", {}},
         {"edit",
          [](store::ReminderRecord& r) { r.txcontent = "Quarterly review（改）"; },
          {"SUMMARY"},
-         "Quarterly review（改）"},
+         "Quarterly review（改）",
+         {{"DESCRIPTION:Quarterly review", "DESCRIPTION:Quarterly review（改）"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +170,12 @@ TEST_F(OtherClient, ConfirmingOrEditingTheirEventKeepsEverythingOfTheirs) {
         const std::string after = client(calendar, "show " + quoted(url));
         std::set<std::string> mayChange = {"DTSTAMP", "LAST-MODIFIED", "SEQUENCE"};
         mayChange.insert(c.mayChange.begin(), c.mayChange.end());
-        const auto lost = linesLost(before, after, mayChange);
+        std::string expected;
+        for (std::string line : unfolded(before)) {
+            if (auto f = c.followed.find(line); f != c.followed.end()) line = f->second;
+            expected += line + "\n";
+        }
+        const auto lost = linesLost(expected, after, mayChange);
         EXPECT_TRUE(lost.empty()) << "lost " << lost.size()
                                   << " lines, the first: " << (lost.empty() ? "" : lost.front())
                                   << "\nafter:\n"

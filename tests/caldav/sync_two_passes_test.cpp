@@ -73,7 +73,11 @@ TEST_P(TwoPassesAtOnce, NeitherFailsOnTheDatabase) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         const store::AppPaths p = testsupport::pathsIn(dir.path());
-        // A calendar per case where the server can make one; the scripted server has one.
+        // A calendar per case: Radicale makes one by name; the scripted server has only one,
+        // so each case gets a server of its own.
+        if (GetParam() == caldavtest::ServerKind::Scripted) {
+            ASSERT_NO_FATAL_FAILURE(startFreshServer());
+        }
         caldav::Account own = account();
         if (GetParam() == caldavtest::ServerKind::Radicale) own.calendar = c.name;
         ASSERT_TRUE(caldav::writeAccount(config_.path() + "/qorvel-wnl/sync.ini", own));

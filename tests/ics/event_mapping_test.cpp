@@ -70,7 +70,7 @@ TEST(IcsEvents, ExportedRulesAndDates) {
               std::string::npos);
     EXPECT_NE(text.find("RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n"), std::string::npos);
     EXPECT_NE(text.find("TRIGGER:-P3D\r\n"), std::string::npos);
-    // Unfolded, the RDATE list of 奶奶生日 ends with 2048's 中秋 (2048-09-22).
+    // Unfolded, the RDATE list of 奶奶生日 ends with the horizon's 中秋, 30 years on (2055-10-05).
     std::string unfolded;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 3, "\r\n ") == 0) {
@@ -81,7 +81,7 @@ TEST(IcsEvents, ExportedRulesAndDates) {
     }
     const std::size_t rdate = unfolded.find("RDATE;VALUE=DATE:20251006,20260925,20270915,");
     ASSERT_NE(rdate, std::string::npos);
-    EXPECT_EQ(unfolded.substr(unfolded.find("\r\n", rdate) - 8, 8), "20480922");
+    EXPECT_EQ(unfolded.substr(unfolded.find("\r\n", rdate) - 8, 8), "20551005");
 }
 
 TEST(IcsEvents, PythonIcalendarReadsTheExport) {
@@ -115,7 +115,7 @@ TEST(IcsEvents, PythonIcalendarReadsTheExport) {
     EXPECT_EQ(
         got[0],
         "reminder-1-20250101@qorvel-wnl 2025-03-12T08:30:00 妈妈生日，记得买蛋糕; 早点回家 1 0");
-    EXPECT_EQ(got[3], "anniversary-1@qorvel-wnl 2024-09-17 奶奶生日 1 24");  // 2025 ... 2048
+    EXPECT_EQ(got[3], "anniversary-1@qorvel-wnl 2024-09-17 奶奶生日 1 31");  // 2025 ... 2055
     EXPECT_EQ(got[5], "anniversary-3@qorvel-wnl 2025-02-28 结婚纪念日 1 0");
 }
 

@@ -182,6 +182,41 @@ TEST_F(ForeignEvents, EditsChangeOnlyTheMappedLines) {
     }
 }
 
+// A new title reaches another client's alarm text only where that text was the old SUMMARY;
+// any other alarm text is theirs and stays byte for byte.
+TEST_F(ForeignEvents, AlarmTextFollowsTheTitleOnlyWhereItWasTheTitle) {
+    struct Case {
+        const char* name;
+        const char* summary;  // the SUMMARY line's value before
+        const char* alarm;    // the alarm's DESCRIPTION value before
+        const char* after;    // the alarm's DESCRIPTION value expected after
+    };
+    const Case cases[] = {
+        {"equal: follows", "Planung", "Planung", "Budget\\, neu"},
+        {"different: untouched", "Planung", "Reminder", "Reminder"},
+        {"equal once unescaped: follows", "Plan\\, B", "Plan\\, B", "Budget\\, neu"},
+        {"full-width quote kept as the server has it: follows", "Ann＇s Planung", "Ann＇s Planung",
+         "Budget\\, neu"},
+        {"the title in another case: untouched", "Planung", "PLANUNG", "PLANUNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = replaced(meeting(), "SUMMARY;LANGUAGE=de:Planung\r\n",
+                                    std::string("SUMMARY;LANGUAGE=de:") + c.summary + "\r\n");
+        text = replaced(text, "DESCRIPTION:Reminder\r\n",
+                        std::string("DESCRIPTION:") + c.alarm + "\r\n");
+        ReminderRecord changed = ics::readResource(text, kToday).reminder;
+        changed.txcontent = "Budget, neu";
+        const auto out = ics::updateReminderResource(text, changed, kStamp, "20250602T080000Z");
+        ASSERT_TRUE(out);
+        EXPECT_NE(out->find("SUMMARY;LANGUAGE=de:Budget\\, neu\r\n"), std::string::npos) << *out;
+        EXPECT_NE(out->find(std::string("TRIGGER:-PT15M\r\n")), std::string::npos);
+        const std::string alarmLine =
+            std::string("BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:") + c.after + "\r\n";
+        EXPECT_NE(out->find(alarmLine), std::string::npos) << *out;
+    }
+}
+
 TEST_F(ForeignEvents, WhatCannotBeWrittenExactlyIsReadOnly) {
     const std::string head =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:r\r\nSUMMARY:old\r\n";
