@@ -57,6 +57,9 @@ std::string festivalLines(const cal::CivilTime& c, const cal::LunarDate* lunar,
     if (std::string rest = cal::restDayText(holidays.restDay(c.year, c.month, c.day));
         !rest.empty())
         line(rest);
+    if (std::string unpublished = unpublishedArrangementNote(holidays, c.year);
+        !unpublished.empty())
+        line(unpublished);
     const cal::CalendarDay today{c.year, c.month, c.day};
     for (const GridAnniversary& a : marks->anniversaries)
         for (int y = c.year - 1; y <= c.year; ++y)
@@ -214,6 +217,12 @@ TickPlan ClockTicker::tick(cal::DateTime now) {
         plan.newHour = true;
     }
     return plan;
+}
+
+std::string unpublishedArrangementNote(const cal::HolidayCalendar& holidays, int year) {
+    const std::vector<int>& years = holidays.years();
+    if (years.empty() || year <= years.front() || holidays.covers(year)) return {};
+    return std::to_string(year) + "年放假安排尚未公布";
 }
 
 }  // namespace calpage

@@ -67,6 +67,11 @@ std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelC
 std::array<PanelObject, 12> todayPanelObjects(cal::DateTime t, const TodayPanelColours& colours,
                                               const GridMarks& marks);
 
+// "2027年放假安排尚未公布" for a year past the table's first year that the table does not
+// cover (the arrangements come out late in the year before); "" otherwise, so 1900 says
+// nothing.
+std::string unpublishedArrangementNote(const cal::HolidayCalendar& holidays, int year);
+
 // The single texts, for the tick's smaller refreshes.
 std::string clockText(cal::DateTime t);    // "8时5分3秒"
 std::string pillarsText(cal::DateTime t);  // "癸巳年 壬戌月 癸丑日 戊午时"

@@ -16,6 +16,8 @@ inline constexpr int kExitOutOfRange = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitOutput = 3;   // the output could not be written
 inline constexpr int kExitWeather = 3;  // the weather service cannot be reached or answers unusably
+inline constexpr int kExitHolidays =
+    3;  // the holidays service cannot be reached or answers unusably
 // qorvel-cal sync also exits with 2 for a missing account or password and 3 for a server
 // that cannot be reached or refuses the login.
 inline constexpr int kExitSyncFailed = 4;  // the sync failed otherwise, or could not start

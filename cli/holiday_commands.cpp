@@ -8,6 +8,7 @@
 #include "calendar/calendar.h"
 #include "calendar/range.h"
 #include "cli/commands.h"
+#include "cli/helper_exec.h"
 #include "holidays/holidays_file.h"
 #include "platform/program_location.h"
 
@@ -24,17 +25,21 @@ std::string coveredYears(const cal::HolidayCalendar& table) {
 
 // The desktop program's data folder, found the same way but never created: the program's
 // own folder when writable, else the user's data folder.
+std::string desktopDataDir() {
+    const std::string program = platform::runningProgramFile();
+    const auto slash = program.find_last_of('/');
+    std::string base = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+    if (base.empty() || access(base.c_str(), W_OK) != 0)
+        base = platform::userDataDir(platform::Environment::fromProcess());
+    return base.empty() ? std::string() : base + "data/";
+}
+
 const cal::HolidayCalendar& userHolidays() {
     static const cal::HolidayCalendar table = [] {
         cal::HolidayCalendar t;
-        const std::string program = platform::runningProgramFile();
-        const auto slash = program.find_last_of('/');
-        std::string base =
-            slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-        if (base.empty() || access(base.c_str(), W_OK) != 0)
-            base = platform::userDataDir(platform::Environment::fromProcess());
-        if (base.empty()) return t;
-        for (const std::string& problem : holidays::loadInto(t, base + "data/"))
+        const std::string dataDir = desktopDataDir();
+        if (dataDir.empty()) return t;
+        for (const std::string& problem : holidays::loadInto(t, dataDir))
             fail(0, problem + "; using the shipped table");
         return t;
     }();
@@ -42,6 +47,15 @@ const cal::HolidayCalendar& userHolidays() {
 }
 
 int runHolidays(const Args& a) {
+    if (a.has("--update")) {
+        if (!a.positional.empty() || a.has("--json"))
+            return fail(kExitUsage, "holidays: --update takes no YEAR and no --json");
+        const std::string dataDir = desktopDataDir();
+        if (dataDir.empty())
+            return fail(kExitHolidays, "holidays: no data folder to keep a copy in");
+        return execHelper("holidays", "qorvel-cal-holidays", QORVEL_HOLIDAYS_HELPER,
+                          {"--data=" + dataDir}, kExitHolidays);
+    }
     int year = 0;
     if (a.positional.size() != 1 || !parseInt(a.positional[0], year))
         return fail(kExitUsage, "holidays: expected YEAR");

@@ -19,6 +19,7 @@ constexpr Option kMonthOptions[] = {{"--json"}, {"--today", true}};
 constexpr Option kAnniversaryOptions[] = {
     {"--json"}, {"--lunar"}, {"--leap"}, {"--from", true}, {"--count", true}};
 constexpr Option kIcsOptions[] = {{"--lunar-days"}, {"--no-holidays"}};
+constexpr Option kHolidaysOptions[] = {{"--json"}, {"--update"}};
 constexpr Option kSyncOptions[] = {{"--json"}, {"--status"}, {"--data", true}};
 
 const Command kCommands[] = {
@@ -82,10 +83,14 @@ const Command kCommands[] = {
      kJson, cli::runWeather},
     {"holidays", "statutory days off (休) and make-up workdays (班) of a year",
      "usage: qorvel-cal holidays YEAR [--json]\n"
+     "       qorvel-cal holidays --update\n"
      "  One line per day off or adjusted workday of YEAR as the State Council arranged it.\n"
      "  --json keys: date, kind (\"off\" or \"work\"), name (the festival). Exit status 1\n"
-     "  for a year the table does not cover; the message names the covered years.\n",
-     kJson, cli::runHolidays},
+     "  for a year the table does not cover; the message names the covered years.\n"
+     "  --update fetches the published arrangements now (online.ini's holidays address)\n"
+     "  into the data folder's copy; exit status 3 when the service cannot be reached or\n"
+     "  answers unusably, and the old copy stays.\n",
+     kHolidaysOptions, cli::runHolidays},
     {"anniversary", "the next Gregorian dates of a yearly lunar or Gregorian date",
      "usage: qorvel-cal anniversary MONTH DAY [--lunar] [--leap] [--from DATE] [--count N]\n"
      "                               [--json]\n"

@@ -6,7 +6,7 @@ if(TARGET qorvel-cal)
   install(TARGETS qorvel-cal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 # The helpers qorvel-cal hands its network commands to; it looks for them beside itself.
-foreach(helper qorvel-cal-weather qorvel-cal-sync)
+foreach(helper qorvel-cal-weather qorvel-cal-holidays qorvel-cal-sync)
   if(TARGET ${helper})
     install(TARGETS ${helper} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "holidays/holidays_fetched.h"
 #include "holidays/holidays_json.h"
 #include "platform/bounded_file.h"
 
@@ -56,6 +57,13 @@ FileYears readHolidaysFile(const std::string& path) {
 
 std::vector<std::string> loadInto(cal::HolidayCalendar& table, const std::string& dataDir) {
     std::vector<std::string> problems;
+    // Whole years, later over earlier: the published copy over the shipped table, the
+    // user's own file over both.
+    FileYears fetched = readHolidaysFile(dataDir + kFetchedFileName);
+    if (fetched.state == FileYears::State::Read)
+        table.replaceYears(fetched.years);
+    else if (fetched.state == FileYears::State::Refused)
+        problems.push_back(std::move(fetched.problem));
     FileYears own = readHolidaysFile(dataDir + kUserFileName);
     if (own.state == FileYears::State::Read)
         table.replaceYears(own.years);

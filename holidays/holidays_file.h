@@ -23,7 +23,8 @@ struct FileYears {
 // The file at `path`, read safely (a regular file of at most kMaxFileBytes) and parsed.
 FileYears readHolidaysFile(const std::string& path);
 
-// Merges the holidays files of `dataDir` (ending with "/") into `table`; the problems found,
+// Merges the holidays files of `dataDir` (ending with "/") into `table`, whole years at a
+// time: the fetched copy over the shipped table, holidays.json over both; the problems found,
 // one line each, for the log or stderr.
 std::vector<std::string> loadInto(cal::HolidayCalendar& table, const std::string& dataDir);
 

@@ -18,6 +18,9 @@ OnlineHosts defaultHosts() {
         .weatherPage = "",
         .update = "",
         .guide = "",
+        // The data file the chinese-days project publishes for download; it is converted and
+        // checked like holidays.json before anything uses it.
+        .holidays = "https://cdn.jsdelivr.net/npm/chinese-days/dist/chinese-days.json",
     };
 }
 
@@ -38,6 +41,7 @@ std::string* field(OnlineHosts& h, std::string_view key) {
     if (key == "weather_page") return &h.weatherPage;
     if (key == "update") return &h.update;
     if (key == "guide") return &h.guide;
+    if (key == "holidays") return &h.holidays;
     return nullptr;
 }
 

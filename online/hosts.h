@@ -16,9 +16,11 @@ struct OnlineHosts {
     std::string weatherPage;       // base of a server speaking the weather page format
     std::string update;            // base of the update server: version file, announcements
     std::string guide;             // the web guide's home; empty: the page built in
+    std::string holidays;          // the published holiday arrangements (a JSON file)
 };
 
-// The compiled-in addresses: the two Open-Meteo endpoints and the IP location service.
+// The compiled-in addresses: the two Open-Meteo endpoints, the IP location service and the
+// published holiday arrangements.
 // The page-format weather, the update server and an outside guide have no default.
 OnlineHosts defaultHosts();
 

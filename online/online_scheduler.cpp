@@ -17,6 +17,8 @@ void OnlineScheduler::start() {
     arm(OnlineTimer::tianQiUpdateTime, kWeatherFirstMs);
     // Without an update server there is nothing to check and no announcement to fetch.
     if (updateConfigured(services_->hosts)) arm(OnlineTimer::checkUploadTime, kCheckFirstMs);
+    if (!services_->hosts.holidays.empty() && !services_->holidaysDataDir.empty())
+        arm(OnlineTimer::holidaysFetch, kHolidaysFirstMs);
 }
 
 void OnlineScheduler::arm(OnlineTimer timer, int periodMs) { host_.armTimer(timer, periodMs); }
@@ -38,6 +40,9 @@ void OnlineScheduler::timerFired(OnlineTimer timer, cal::DateTime now,
             break;
         case OnlineTimer::tianQiUpdateTime:
             startWeather(now, weatherCity);
+            break;
+        case OnlineTimer::holidaysFetch:
+            startHolidays(now);
             break;
         case OnlineTimer::StartTiShiTime:
             if (!startTipShown_) {
@@ -123,6 +128,27 @@ void OnlineScheduler::applyWeather(const WeatherResult& r) {
     host_.weatherFinished(r);
     if (r.nextRefreshMs > 0) arm(OnlineTimer::tianQiUpdateTime, r.nextRefreshMs);
     if (r.startTipMs > 0) arm(OnlineTimer::StartTiShiTime, r.startTipMs);
+}
+
+void OnlineScheduler::startHolidays(cal::DateTime now) {
+    // A running program asks again later; the day's record keeps it to one fetch a day,
+    // across restarts too.
+    arm(OnlineTimer::holidaysFetch, kHolidaysAgainMs);
+    workers_.startWorker([alive = std::weak_ptr<bool>(alive_), self = this, services = services_,
+                          now](WorkerContext& ctx) {
+        const std::string& dataDir = services->holidaysDataDir;
+        if (!holidaysFetchDue(dataDir, now)) return;
+        NetAccess net = networkOf(*services, ctx.cancelFlag());
+        HolidaysUpdate r = updateHolidays(net, services->hosts, dataDir);
+        // A cancelled fetch at exit is no attempt; the next start asks again.
+        if (ctx.cancelled()) return;
+        markHolidaysFetchAttempt(dataDir, now);
+        ctx.post(backOnUi(alive, self, &OnlineScheduler::applyHolidays, std::move(r)));
+    });
+}
+
+void OnlineScheduler::applyHolidays(const HolidaysUpdate& r) {
+    if (r.outcome == HolidaysUpdate::Outcome::Stored) host_.holidaysUpdated();
 }
 
 }  // namespace online

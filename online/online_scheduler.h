@@ -9,6 +9,7 @@
 
 #include "calendar/datetime.h"
 #include "online/announcement.h"
+#include "online/holidays_update.h"
 #include "online/hosts.h"
 #include "online/http.h"
 #include "online/notice.h"
@@ -24,10 +25,15 @@ enum class OnlineTimer {
     xiaoKongzhiTimeofXiao,
     tianQiUpdateTime,
     StartTiShiTime,
+    holidaysFetch,
 };
 
 inline constexpr int kWeatherFirstMs = 3000;
 inline constexpr int kCheckFirstMs = 30000;
+// The published holiday arrangements: well after the window shows, then looked at again a
+// few times a day; the fetch itself happens at most once a day.
+inline constexpr int kHolidaysFirstMs = 20000;
+inline constexpr int kHolidaysAgainMs = 6 * 3600 * 1000;
 
 // The main window's side. Every call comes on the interface thread.
 class OnlineHost {
@@ -44,6 +50,8 @@ public:
     virtual void weatherFinished(const WeatherResult& result) = 0;
     // The one-time start tip.
     virtual void showStartTip() = 0;
+    // A new copy of the published holiday arrangements was stored: reload the table.
+    virtual void holidaysUpdated() {}
 };
 
 // What the workers need. Everything is copied into each worker, so the functions must be
@@ -59,6 +67,8 @@ struct OnlineServices {
     std::function<NetAccess(const std::atomic<bool>* cancel)> network;
     // Opens a store of the worker's own for the seen announcements; null when it fails.
     std::function<std::unique_ptr<SeenMessages>()> openSeenMessages;
+    // The data folder ("…/data/") that keeps the fetched holiday copy; empty: no fetch.
+    std::string holidaysDataDir;
 };
 
 class OnlineScheduler {
@@ -80,6 +90,7 @@ public:
 
 private:
     void startWeather(cal::DateTime now, const std::string& city);
+    void startHolidays(cal::DateTime now);
     void startSilentCheck();
     void startAnnouncementFetch(cal::DateTime now);
     void onNoticeTimer(OnlineTimer timer);
@@ -94,6 +105,7 @@ private:
     void applySilentCheck(const SilentCheckResult& r);
     void applyAnnouncement(const AnnouncementResult& r);
     void applyWeather(const WeatherResult& r);
+    void applyHolidays(const HolidaysUpdate& r);
 
     OnlineHost& host_;
     Workers& workers_;

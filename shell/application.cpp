@@ -76,6 +76,7 @@ Application::Application(const appcontext::Services& services, ShellOptions opti
     if (services.screen) context_.services.screen = services.screen;
     if (services.launcher) context_.services.launcher = services.launcher;
     if (services.power) context_.services.power = services.power;
+    fetchHolidays_ = false;
 }
 
 Application::~Application() { delete window_; }
@@ -124,6 +125,7 @@ StartResult Application::start() {
         settingsRetry_.start();
     }
 
+    if (fetchHolidays_) options_.online.holidaysDataDir = context_.paths.dataDir();
     window_ = new MainWindow(context_, options_);
     QObject::connect(window_, &QObject::destroyed, [this] {
         window_ = nullptr;

@@ -64,6 +64,9 @@ private:
     platform::InstanceLock lock_;
     platform::ShowRequestServer showRequests_;
     MainWindow* window_ = nullptr;  // deletes itself on "退出"
+    // The program as started by the user keeps the published holidays of its data folder
+    // fresh; a window built for a test fetches only what its options say.
+    bool fetchHolidays_ = true;
     std::string failure_;
     // While another process locks the database the program runs on defaults held in memory
     // only; this reads the stored settings once the lock is gone.

@@ -246,6 +246,12 @@ void MainWindow::wireOnline() {
     online_ = new online::OnlineController(context_, calendar_->box(), web_, options_.online, this);
     connect(this, &MainWindow::helpRequested, online_,
             [this] { online_->openLink(online::LinkTarget::Help); });
+    connect(online_, &online::OnlineController::holidaysChanged, this, [this] {
+        holidays_ = cal::HolidayCalendar();
+        for (const std::string& problem : holidays::loadInto(holidays_, context_.paths.dataDir()))
+            qWarning("%s; using the shipped table", problem.c_str());
+        refreshAnniversaries(false);
+    });
     connect(this, &MainWindow::updateCheckRequested, online_,
             &online::OnlineController::openUpdateWindow);
     connect(this, &MainWindow::tvRequested, this,

@@ -37,7 +37,7 @@ public:
     // is still running then is abandoned and its result dropped.
     ~OnlineController() override;
 
-    // Main-window creation: arms tianQiUpdateTime and checkUploadTime.
+    // Main-window creation: arms tianQiUpdateTime, checkUploadTime and holidaysFetch.
     void start();
 
     // "检查升级": opens the update window, or brings an open one forward.
@@ -60,6 +60,10 @@ public:
     [[nodiscard]] UpdateWindow* updateWindow() const;
     [[nodiscard]] const online::OnlineServices& services() const { return *services_; }
 
+signals:
+    // A new copy of the published holiday arrangements is in the data folder.
+    void holidaysChanged();
+
 private:
     // OnlineHost
     void armTimer(online::OnlineTimer timer, int periodMs) override;
@@ -68,6 +72,7 @@ private:
     void weatherStarted() override;
     void weatherFinished(const online::WeatherResult& result) override;
     void showStartTip() override;
+    void holidaysUpdated() override { emit holidaysChanged(); }
 
     void loadGuide(const QString& address);
     online::NetAccess network(const std::atomic<bool>* cancel) const;
@@ -75,7 +80,7 @@ private:
     appcontext::AppContext& context_;
     std::shared_ptr<const online::OnlineServices> services_;
     std::shared_ptr<online::SharedNotice> notice_ = std::make_shared<online::SharedNotice>();
-    std::array<QTimer, 6> timers_;
+    std::array<QTimer, 7> timers_;
     WeatherView* weather_ = nullptr;
     QPointer<WebGuidePage> guide_;
     // Declared last: the scheduler goes first, then the workers are stopped.

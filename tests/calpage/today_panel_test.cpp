@@ -136,6 +136,29 @@ TEST(TodayPanel, RestDayAndAnniversaryLines) {
     }
 }
 
+// A day of a year the table lacks says so once, quietly; a year before the table says nothing.
+TEST(TodayPanel, AYearWithoutArrangementsSaysSo) {
+    cal::HolidayCalendar table;
+    table.replaceYears({{2028, {{2028, 1, 1, cal::RestKind::Off, "元旦"}}}});
+    GridMarks marks;
+    marks.holidays = &table;
+    const struct {
+        int year, month, day;
+        bool noted;
+    } cases[] = {
+        {2027, 1, 4, true}, {2027, 10, 1, true}, {2028, 1, 1, false},
+        {2029, 3, 3, true}, {2026, 3, 3, false}, {1900, 3, 3, false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = festivalText(cal::makeDateTime(c.year, c.month, c.day, 10), marks);
+        const std::string note = std::to_string(c.year) + "年放假安排尚未公布";
+        EXPECT_EQ(text.ends_with(note), c.noted) << c.year << ": " << text;
+        EXPECT_EQ(text.find("尚未公布") != std::string::npos, c.noted) << c.year;
+    }
+    // The rest-day line still comes for a covered year.
+    EXPECT_TRUE(festivalText(cal::makeDateTime(2028, 1, 1, 10), marks).ends_with("元旦 放假"));
+}
+
 TEST(TodayPanel, LunarDateAndSolarTermLines) {
     EXPECT_EQ(lunarDateText(cal::makeDateTime(2012, 5, 21)), "二○一二年闰四月初一日");
     // 8 October 2013 is 寒露.

@@ -114,7 +114,8 @@ struct Context {
                 .ipLocation = base + "/json/",
                 .weatherPage = base,
                 .update = base,
-                .guide = base + "/guide/"};
+                .guide = base + "/guide/",
+                .holidays = base + "/holidays.json"};
     }
 };
 
