@@ -128,7 +128,7 @@ public:
           beforeRequest_(options.beforeRequest),
           afterResponse_(options.afterResponse),
           session_(limits(options), options.cancel),
-          today_(localToday()) {}
+          today_(options.today.value_or(localToday())) {}
 
     Report run();
 
@@ -209,6 +209,8 @@ private:
     // What goes up for the row; nothing for an item that may not be written back (another
     // client's event the program cannot represent exactly).
     std::optional<std::string> resourceText(const MapRow& row, const Snapshot& local);
+    // Our lunar anniversary on the server lists the dated days of an earlier year's horizon.
+    bool horizonMoved(const MapRow& row, const Snapshot& local);
     // Whether the server's version of the row is read-only here; its reason in `why`.
     bool readOnly(const MapRow& row, std::string& why);
 
@@ -821,6 +823,17 @@ std::optional<std::string> Pass::snapshotHash(const MapRow& row, const Snapshot&
     return std::nullopt;
 }
 
+bool Pass::horizonMoved(const MapRow& row, const Snapshot& local) {
+    if (row.kind != ItemKind::Anniversary) return false;
+    const auto it = local.anniversaries.find(row.localId);
+    if (it == local.anniversaries.end() || it->second->jnlunar == 0) return false;
+    const auto server = state_.serverText(row.rowId);
+    if (!server || server->empty()) return false;
+    const ics::LunarForm form =
+        account_.lunarRscale && !rscaleRefused_ ? ics::LunarForm::Rscale : ics::LunarForm::Dated;
+    return ics::lunarHorizonMoved(*server, *it->second, today_, form);
+}
+
 std::optional<std::string> Pass::resourceText(const MapRow& row, const Snapshot& local) {
     const std::int64_t changed = state_.changeTime(row.kind, row.localId).value_or(nowSeconds());
     const std::string stamp = utcStamp(nowSeconds());
@@ -980,7 +993,7 @@ bool Pass::pushRow(MapRow row, const Snapshot& local, bool retry) {
                    ? true
                    : fail(Outcome::LocalError);
     }
-    if (row.etag && row.hash == hash) return true;  // unchanged
+    if (row.etag && row.hash == hash && !horizonMoved(row, local)) return true;  // unchanged
     const bool textKept = state_.serverText(row.rowId).has_value();
     if (row.etag && (row.etag->empty() || !textKept) && retry) {
         // A server without ETags cannot refuse a stale write: compare before writing. An

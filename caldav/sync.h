@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/anniversary.h"
 #include "store/app_paths.h"
 
 namespace caldav {
@@ -79,6 +80,9 @@ struct Options {
     // How long to wait for another pass on the same data folder to end before giving up
     // with Outcome::Busy.
     long lockWaitMs = 5000;
+    // The day the pass takes as today (the local date when empty): it places the dated days
+    // of lunar anniversaries. Tests set it to cross a new year.
+    std::optional<cal::CalendarDay> today;
 };
 
 // One pass against the account's calendar, for the database at `paths`. Safe to run while

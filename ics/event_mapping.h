@@ -92,6 +92,11 @@ std::optional<std::string> updateReminderResource(std::string_view serverText,
 std::optional<std::string> updateAnniversaryResource(
     std::string_view serverText, const store::AnniversaryRecord& a, std::string_view stamp,
     std::string_view lastModified, cal::CalendarDay today, LunarForm form = LunarForm::Dated);
+// Whether our lunar anniversary on the server lists its dated days for another horizon than
+// `today`'s: once a year has turned, the item is rewritten although nothing else changed, so
+// clients that read only the dates never run out of them.
+[[nodiscard]] bool lunarHorizonMoved(std::string_view serverText, const store::AnniversaryRecord& a,
+                                     cal::CalendarDay today, LunarForm form = LunarForm::Dated);
 
 enum class ResourceKind { Reminder, Anniversary, Other };
 

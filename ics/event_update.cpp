@@ -262,6 +262,16 @@ std::optional<std::string> updateReminderResource(std::string_view serverText,
     return e.finish(stamp, lastModified);
 }
 
+bool lunarHorizonMoved(std::string_view serverText, const store::AnniversaryRecord& a,
+                       cal::CalendarDay today, LunarForm form) {
+    if (a.jnlunar == 0) return false;
+    const auto item = readItem(serverText, today, ResourceKind::Anniversary);
+    if (!item || !item->read.ours) return false;
+    const Property* rdate = item->ev->property("RDATE");
+    const auto dates = anniversaryDates(a, today, form);
+    return rdate && dates && !dates->rdates.empty() && rdate->value != dates->rdates;
+}
+
 std::optional<std::string> updateAnniversaryResource(std::string_view serverText,
                                                      const store::AnniversaryRecord& a,
                                                      std::string_view stamp,

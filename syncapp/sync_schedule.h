@@ -17,7 +17,7 @@ public:
 
     // Whether an account is configured; without one nothing is ever due.
     void setConfigured(bool configured, Time now);
-    bool configured() const { return configured_; }
+    [[nodiscard]] bool configured() const { return configured_; }
 
     // The program started: a pass is due at once.
     void programStarted(Time now);
@@ -27,20 +27,20 @@ public:
     void requestNow(Time now);
 
     // Whether a pass should start now.
-    bool due(Time now) const;
+    [[nodiscard]] bool due(Time now) const;
     // How long until a pass is due (zero when it is due now); nothing while a pass runs or
     // while no account is configured.
-    std::optional<Time> wait(Time now) const;
+    [[nodiscard]] std::optional<Time> wait(Time now) const;
 
     // The caller started a pass; the next periodic one is an interval later.
     void passStarted(Time now);
     // The pass ended. An unreachable server is tried again at the next periodic tick; a
     // change made during the pass is sent by a pass of its own.
     void passFinished();
-    bool running() const { return running_; }
+    [[nodiscard]] bool running() const { return running_; }
 
 private:
-    std::optional<Time> nextDue() const;
+    [[nodiscard]] std::optional<Time> nextDue() const;
 
     bool configured_ = false;
     bool running_ = false;

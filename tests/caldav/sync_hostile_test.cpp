@@ -75,6 +75,49 @@ TEST_F(Hostile, TheScriptedServerCarriesAWholePass) {
     EXPECT_EQ(r.report.requests, 1);
 }
 
+// Lunar anniversaries go up as their dated days over a window from last year on. Once a year
+// has turned, the next pass rewrites them although nothing changed here, so a client that
+// reads only the dates never runs out of them; within a year nothing is resent.
+TEST_F(Hostile, ANewYearRefreshesTheDatedDaysOfALunarAnniversary) {
+    {
+        store::DataStore db = open(a_);
+        store::AnniversaryRecord mid;
+        mid.jntitle = "中秋团圆";
+        mid.jnmonth = 8;
+        mid.jnday = 15;
+        ASSERT_EQ(db.insertAnniversary(mid), 1);
+    }
+    const caldav::Account acc = account();
+    const auto passOn = [&](cal::CalendarDay today) {
+        caldav::Options o;
+        o.today = today;
+        return caldavtest::runGuarded(
+            [&] { return caldav::syncOnce(a_, acc, caldavtest::kPassword, o); }, 60s);
+    };
+    const auto unfolded = [&] {
+        std::string text = dav_.items().begin()->second;
+        for (std::size_t at; (at = text.find("\r\n ")) != std::string::npos;) text.erase(at, 3);
+        return text;
+    };
+    struct Step {
+        cal::CalendarDay today;
+        int sent;
+        bool has2025;  // 2025's 中秋, 2025-10-06, is in the window of 2026 only
+    } steps[] = {{{2026, 12, 14}, 1, true},
+                 {{2026, 12, 31}, 0, true},
+                 {{2027, 1, 1}, 1, false},
+                 {{2027, 6, 1}, 0, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.today.year * 10000 + s.today.month * 100 + s.today.day);
+        const GuardedPass r = passOn(s.today);
+        ASSERT_TRUE(r.finished) << r.describe();
+        ASSERT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
+        EXPECT_EQ(r.report.sent, s.sent);
+        ASSERT_EQ(dav_.items().size(), 1u);
+        EXPECT_EQ(unfolded().find("20251006") != std::string::npos, s.has2025);
+    }
+}
+
 // ---- The password stays with the configured origin ----
 
 class CredentialsStayHome : public Hostile {
