@@ -326,9 +326,9 @@ TEST(QimenChart, EveryMomentHasAConsistentChart) {
     }
 }
 
-// 2080 has no terms in the engine's table: no span holds the moment, and the chart shows nothing.
+// 2221 has no terms in the engine's table: no span holds the moment, and the chart shows nothing.
 TEST(QimenChart, MomentOutsideEverySpanShowsNothing) {
-    for (const cal::DateTime moment : {cal::makeDateTime(2080, 6, 1, 9),
+    for (const cal::DateTime moment : {cal::makeDateTime(2221, 6, 1, 9),
                                        cal::DateTime{std::numeric_limits<double>::quiet_NaN()}}) {
         const QimenChart chart = chartAt(moment);
         EXPECT_EQ(chart.ju(), 0);

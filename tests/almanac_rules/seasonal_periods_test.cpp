@@ -200,7 +200,7 @@ TEST(SeasonalPeriods, MomentsOutsideTheEngineDoNotFail) {
     EXPECT_EQ(p.dayPeriodText(true), "");
     EXPECT_EQ(p.periodDatesText(), "");
     // No terms or lunar date that year: the engine's neutral moments lie far off, so no period.
-    p.setDate(cal::makeDateTime(2090, 7, 1));
+    p.setDate(cal::makeDateTime(2221, 7, 1));
     EXPECT_EQ(p.lunarYear(), 0);
     EXPECT_EQ(p.dayPeriodText(true), "");
 }

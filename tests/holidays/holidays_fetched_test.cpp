@@ -105,7 +105,7 @@ protected:
         dataDir_ = root_ + "/data/";
     }
     void TearDown() override { fs::remove_all(root_); }
-    std::string read(const std::string& name) const {
+    [[nodiscard]] std::string read(const std::string& name) const {
         std::ifstream in(dataDir_ + name);
         return {std::istreambuf_iterator<char>(in), {}};
     }

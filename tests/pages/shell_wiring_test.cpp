@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -165,7 +166,7 @@ TEST_F(ShellWiringTest, AnAcknowledgedAnniversaryDoesNotPopUpAgainThatDay) {
         EXPECT_EQ(popupOf(), nullptr);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clock_.advanceSeconds(24 * 3600);
+    clock_.advanceSeconds(std::int64_t{24} * 3600);
     {
         shell::MainWindow w(context_, quietOptions());
         ASSERT_NE(popupOf(), nullptr);
