@@ -84,8 +84,8 @@ OnlineHosts loadHosts() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
     // A few lines of addresses; a FIFO, device or link planted there is refused at once.
-    const platform::BoundedRead ini =
-        platform::readBoundedFile(onlineIniPath(xdg ? xdg : "", home ? home : ""), 64 * 1024);
+    const platform::BoundedRead ini = platform::readBoundedFile(
+        onlineIniPath(xdg ? xdg : "", home ? home : ""), std::size_t{64} * 1024);
     if (ini.error != platform::FileReadError::None) return defaultHosts();
     return applyHostsIni(defaultHosts(), ini.bytes);
 }
