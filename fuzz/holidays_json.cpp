@@ -1,11 +1,12 @@
 // libFuzzer target: any bytes as holidays.json text. The reader must refuse or accept without
 // crashing, and what it accepts must merge into the table.
+#include "holidays/holidays_json.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "calendar/holidays.h"
-#include "holidays/holidays_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const holidays::ParsedYears parsed =

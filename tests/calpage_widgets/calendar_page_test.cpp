@@ -133,7 +133,8 @@ TEST(MonthGridCells, MarksDoNotCoverTheCellsText) {
             const int width = fm.horizontalAdvance(lines[line]);
             const QRect text((cell->width() - width) / 2, top + line * fm.height(), width,
                              fm.height());
-            for (QLabel* mark : {p.page->anniversaryMark(i), p.page->restMark(i), p.page->uncertainMark(i)}) {
+            for (QLabel* mark :
+                 {p.page->anniversaryMark(i), p.page->restMark(i), p.page->uncertainMark(i)}) {
                 if (mark->isHidden()) continue;
                 EXPECT_FALSE(mark->geometry().intersects(text))
                     << i << " " << mark->objectName().toStdString() << " over "

@@ -1,13 +1,13 @@
 // fetchUrl and isOnline against a loopback server that misbehaves in the ways a real
 // peer can: errors, empty and oversized bodies, stalls and redirects off the web.
 #include "online/http.h"
-#include "online/version_file.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <thread>
 
+#include "online/version_file.h"
 #include "tests/online/loopback_server.h"
 
 namespace online {

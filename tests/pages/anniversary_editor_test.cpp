@@ -50,8 +50,9 @@ TEST_F(AnniversaryEditorTest, TheReminderPageOpensOneEditorThatSavesAndDeletes) 
     EXPECT_EQ(changed, 1);
     ASSERT_EQ(editor->list()->count(), 1);
     // The list says when it comes next (the clock stands on 2024-05-12).
-    EXPECT_EQ(editor->list()->item(0)->text(),
-              QStringLiteral("农历八月十五  奶奶生日（生日，提前3天）  下次 2024-09-17，还有128天"));
+    EXPECT_EQ(
+        editor->list()->item(0)->text(),
+        QStringLiteral("农历八月十五  奶奶生日（生日，提前3天）  下次 2024-09-17，还有128天"));
     EXPECT_EQ(scalar("select count(*) from jinianritable where jnlunar=1 and jnmonth=8 and "
                      "jnday=15 and jnahead=3 and jntype=1"),
               1);
