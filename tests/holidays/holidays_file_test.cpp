@@ -66,7 +66,7 @@ protected:
         ::chmod(dir_.c_str(), 0755);
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::string path() const { return dir_ + "/holidays.json"; }
+    [[nodiscard]] std::string path() const { return dir_ + "/holidays.json"; }
     void write(const std::string& text) const { std::ofstream(path(), std::ios::binary) << text; }
 
     std::string dir_;
@@ -151,7 +151,7 @@ TEST_F(HolidaysFileTest, HostileFilesAreRefusedAtOnce) {
         EXPECT_TRUE(run.exitedCleanly);
         EXPECT_TRUE(run.answer.starts_with(c.expected)) << run.answer;
         EXPECT_LT(run.seconds, 2.0);
-        EXPECT_LT(run.peakKb, 64 * 1024);
+        EXPECT_LT(run.peakKb, testsupport::memoryBoundKb(64 * 1024));
     }
 }
 

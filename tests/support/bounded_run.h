@@ -23,6 +23,15 @@ struct BoundedRun {
     long peakKb = 0;  // the child's peak resident memory
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kUnderAddressSanitizer = true;
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// A peak-memory bound with room for AddressSanitizer's shadow memory and quarantine.
+inline constexpr long memoryBoundKb(long kb) { return kUnderAddressSanitizer ? kb * 8 : kb; }
+
 // `body` runs in a forked child with at most `memoryLimitMb` of address space and is killed
 // after `limit`. Its return value comes back as `answer`.
 inline BoundedRun runBounded(const std::function<std::string()>& body,
@@ -37,7 +46,9 @@ inline BoundedRun runBounded(const std::function<std::string()>& body,
         ::close(pipeFds[0]);
         const rlimit cap{static_cast<rlim_t>(memoryLimitMb) << 20,
                          static_cast<rlim_t>(memoryLimitMb) << 20};
-        ::setrlimit(RLIMIT_AS, &cap);
+        // AddressSanitizer reserves its shadow address space up front, so a cap on address
+        // space would fail every allocation there; the watchdog and the peak checks remain.
+        if (!kUnderAddressSanitizer) ::setrlimit(RLIMIT_AS, &cap);
         std::string answer;
         try {
             answer = body();
