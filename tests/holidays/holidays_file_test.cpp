@@ -151,7 +151,7 @@ TEST_F(HolidaysFileTest, HostileFilesAreRefusedAtOnce) {
         EXPECT_TRUE(run.exitedCleanly);
         EXPECT_TRUE(run.answer.starts_with(c.expected)) << run.answer;
         EXPECT_LT(run.seconds, 2.0);
-        EXPECT_LT(run.peakKb, testsupport::memoryBoundKb(64 * 1024));
+        EXPECT_LT(run.peakKb, testsupport::memoryBoundKb(64L * 1024));
     }
 }
 

@@ -85,7 +85,7 @@ TEST(WeatherAnswers, HostileAnswersAreUnusableAtOnce) {
         ASSERT_TRUE(run.finished) << "the watchdog had to stop the read";
         EXPECT_EQ(run.answer, c.usable ? "usable" : "unusable");
         EXPECT_LT(run.seconds, 2.0);
-        EXPECT_LT(run.peakKb, testsupport::memoryBoundKb(64 * 1024));
+        EXPECT_LT(run.peakKb, testsupport::memoryBoundKb(64L * 1024));
     }
 }
 
@@ -113,7 +113,7 @@ TEST(WeatherAnswers, AHostileOnlineIniGivesTheBuiltInAddresses) {
         ASSERT_TRUE(run.finished) << "the watchdog had to stop the read";
         EXPECT_EQ(run.answer, defaultHosts().weatherForecast);
         EXPECT_LT(run.seconds, 2.0);
-        EXPECT_LT(run.peakKb, testsupport::memoryBoundKb(64 * 1024));
+        EXPECT_LT(run.peakKb, testsupport::memoryBoundKb(64L * 1024));
     }
     std::filesystem::remove_all(dir);
 }
