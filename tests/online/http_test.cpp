@@ -76,12 +76,17 @@ TEST_F(Fetch, EachFailureSaysWhatKindItIs) {
     server.serve("/to-file", {.status = 302, .headers = {"Location: file:///etc/passwd"}});
     server.serve("/to-gopher", {.status = 301, .headers = {"Location: gopher://127.0.0.1/x"}});
     server.serve("/loop", {.status = 302, .headers = {"Location: /loop"}});
+    // The size cases must meet the cap, not the clock: a loaded or sanitized build moves
+    // 4 MB over loopback in more than the one second the stall case allows.
+    FetchLimits roomy = limits;
+    roomy.totalTimeoutMs = 60000;
     const struct {
         std::string url;
         FetchError error;
+        const FetchLimits* with = nullptr;
     } cases[] = {
-        {server.base() + "/big", FetchError::TooLarge},
-        {server.base() + "/big-unannounced", FetchError::TooLarge},
+        {server.base() + "/big", FetchError::TooLarge, &roomy},
+        {server.base() + "/big-unannounced", FetchError::TooLarge, &roomy},
         // "/stall" would answer "late" after five seconds: only the timeout ends it.
         {server.base() + "/stall", FetchError::Timeout},
         {server.base() + "/to-file", FetchError::Address},
@@ -92,7 +97,7 @@ TEST_F(Fetch, EachFailureSaysWhatKindItIs) {
         {"http://127.0.0.1:1/", FetchError::Connect},
     };
     for (const auto& c : cases) {
-        FetchResult r = fetchUrl(c.url, limits);
+        FetchResult r = fetchUrl(c.url, c.with != nullptr ? *c.with : limits);
         EXPECT_EQ(r.error, c.error) << c.url;
         EXPECT_FALSE(r.ok()) << c.url;
         EXPECT_EQ(r.body, "") << c.url;
