@@ -38,7 +38,7 @@
 #include "store/stored_text.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
-#include "store/widgets/sync_account.h"
+#include "syncapp/sync_account.h"
 #include "ui/animation_box.h"
 #include "ui/balloon_tip.h"
 #include "ui/layout_table.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "store/widgets/sync_account.h"
+#include "syncapp/sync_account.h"
 
 namespace pagetest {
 

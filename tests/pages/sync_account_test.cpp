@@ -1,6 +1,6 @@
 // The sync account section: what saving writes where (never the password into a file), where
 // the password comes from for a run, and the dialog the settings page opens.
-#include "store/widgets/sync_account.h"
+#include "syncapp/sync_account.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 
 #include "store/widgets/settings_page.h"
-#include "store/widgets/sync_account_dialog.h"
+#include "syncapp/widgets/sync_account_dialog.h"
 #include "tests/pages/fake_keyring.h"
 #include "tests/pages/page_fixture.h"
 #include "ui/picture_button.h"

@@ -1,5 +1,5 @@
 // The sync account dialog's widgets.
-#include "store/widgets/sync_account_dialog.h"
+#include "syncapp/widgets/sync_account_dialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 // The sync account's password and saving.
-#include "store/widgets/sync_account.h"
+#include "syncapp/sync_account.h"
 
 #include "syncapp/account_check.h"
 
