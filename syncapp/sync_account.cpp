@@ -7,11 +7,6 @@ namespace store {
 
 using platform::keyring::Result;
 
-KeyringHooks KeyringHooks::system() {
-    return {platform::keyring::readPassword, platform::keyring::writePassword,
-            platform::keyring::deletePassword};
-}
-
 SyncCredentials::SyncCredentials(KeyringHooks hooks) : hooks_(std::move(hooks)) {}
 
 SyncCredentials::Lookup SyncCredentials::find(const caldav::Account& account) const {
