@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,17 @@ TEST_F(SyncAccount, AnUnusableAccountWritesNothing) {
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(iniPath())));
     EXPECT_TRUE(keyring.entries.empty());
+}
+
+// A sync.ini that is there but cannot be read may hold choices the form does not show.
+TEST_F(SyncAccount, AnUnreadableAccountFileIsNotOverwritten) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(iniPath())));
+    const AccountSave r = saveAccount(anna, iniPath(), credentials);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.text, "无法读取 " + iniPath() + "，同步账户未保存");
+    EXPECT_TRUE(keyring.entries.empty());
+    SyncAccountDialog dialog(iniPath(), credentials);
+    EXPECT_EQ(dialog.messageText().toStdString(), "无法读取 " + iniPath());
 }
 
 TEST_F(SyncAccount, AnotherUserDropsTheOldPasswordAndAnEmptyFieldKeepsTheStoredOne) {
