@@ -86,6 +86,8 @@ public:
     // One member's <d:response>, with its calendar data when not empty.
     static std::string memberResponse(const std::string& href, const std::string& etag,
                                       const std::string& data = "");
+    // Escapes only what would break the markup. Unlike caldav::xmlEscape it keeps control
+    // characters and CR, as a careless server serves them: the tests need them raw.
     static std::string xmlText(std::string_view text);
 
 private:
