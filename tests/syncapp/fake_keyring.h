@@ -8,7 +8,7 @@
 
 #include "syncapp/sync_account.h"
 
-namespace pagetest {
+namespace synctest {
 
 struct FakeKeyring {
     using Result = platform::keyring::Result;
@@ -41,4 +41,4 @@ struct FakeKeyring {
     }
 };
 
-}  // namespace pagetest
+}  // namespace synctest
