@@ -430,7 +430,13 @@ TEST_F(Hostile, MultigetOverTheCapIsFetchedInBatches) {
         ics.insert(ics.find("SUMMARY:"), desc);
         dav_.put("/cal/big-" + std::to_string(i) + ".ics", ics);
     }
-    const GuardedPass r = pass(a_, 180s);
+    // The answers are large, not slow: under a sanitizer building and reading one takes
+    // longer than a request's usual limit, so the limit here is the watchdog's.
+    caldav::Options o;
+    o.totalTimeoutMs = 170'000;
+    const caldav::Account acc = account();
+    const GuardedPass r = caldavtest::runGuarded(
+        [&] { return caldav::syncOnce(a_, acc, caldavtest::kPassword, o); }, 180s);
     ASSERT_TRUE(r.finished) << r.describe();
     EXPECT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
     EXPECT_EQ(r.report.received, kItems);
