@@ -96,12 +96,14 @@ protected:
         // other threads must not allocate.
         std::vector<std::string> own = args;
         std::vector<char*> argv{program_.data()};
+        argv.reserve(own.size() + 2);
         for (std::string& a : own) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> env{"HOME=" + dir_};
         for (char** e = environ; *e != nullptr; ++e)
             if (std::string_view(*e).rfind("HOME=", 0) != 0) env.emplace_back(*e);
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         const std::string logPath = dir_ + "/log";
