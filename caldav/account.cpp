@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,9 +30,15 @@ std::string accountFilePath(const platform::Environment& env) {
     return config + "/qorvel-wnl/sync.ini";
 }
 
-std::optional<Account> readAccount(const std::string& iniPath) {
+store::Lookup<Account> loadAccount(const std::string& iniPath) {
+    struct stat st {};
+    if (::stat(iniPath.c_str(), &st) != 0)
+        return errno == ENOENT ? store::Miss::NoRow : store::Miss::Failed;
+    // A directory or a FIFO by that name is a broken setup, not a missing one (and a FIFO
+    // would block the open).
+    if (!S_ISREG(st.st_mode)) return store::Miss::Failed;
     std::ifstream in(iniPath, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return store::Miss::Failed;
     Account a;
     std::string line;
     bool inSection = false;
@@ -56,8 +63,15 @@ std::optional<Account> readAccount(const std::string& iniPath) {
         else if (key == "lunar_rule")
             a.lunarRscale = value == "rscale";
     }
-    if (a.url.empty() || a.user.empty()) return std::nullopt;
+    if (in.bad()) return store::Miss::Failed;
+    if (a.url.empty() || a.user.empty()) return store::Miss::NoRow;
     return a;
+}
+
+std::optional<Account> readAccount(const std::string& iniPath) {
+    const store::Lookup<Account> a = loadAccount(iniPath);
+    if (!a) return std::nullopt;
+    return *a;
 }
 
 bool writeAccount(const std::string& iniPath, const Account& account) {

@@ -127,6 +127,7 @@ public:
           cancel_(options.cancel),
           beforeRequest_(options.beforeRequest),
           afterResponse_(options.afterResponse),
+          atStep_(options.atStep),
           session_(limits(options), options.cancel),
           today_(options.today.value_or(localToday())) {}
 
@@ -199,6 +200,9 @@ private:
     bool confirm(MapRow row, const HttpResponse& r, std::string hash);
     bool flush();
     bool loadMap();
+    // Drops map rows whose href lies outside the calendar (kept under an older, looser
+    // rule): nothing is ever written there, and their local items go up anew.
+    bool dropRowsOutside();
 
     // Local record writes, inside a transaction.
     std::optional<std::int32_t> insertLocal(const ics::ResourceItem& item, bool asCopy);
@@ -222,6 +226,10 @@ private:
     const std::atomic<bool>* cancel_;
     std::function<void(int)> beforeRequest_;
     std::function<void(int, const std::string&, long)> afterResponse_;
+    std::function<void(Step)> atStep_;
+    void reached(Step s) {
+        if (atStep_) atStep_(s);
+    }
     online::HttpSession session_;
     cal::CalendarDay today_;
     Report report_;
@@ -404,6 +412,21 @@ bool Pass::loadMap() {
     return true;
 }
 
+bool Pass::dropRowsOutside() {
+    const auto rows = state_.readMap();
+    if (!rows) return fail(Outcome::LocalError);
+    std::vector<std::int64_t> outside;
+    for (const MapRow& row : *rows)
+        if (memberPath(known_.calendarUrl, row.href).empty()) outside.push_back(row.rowId);
+    if (outside.empty()) return true;
+    const bool ok = db_.runInTransaction([&] {
+        for (const std::int64_t id : outside)
+            if (!state_.deleteRow(id)) return false;
+        return true;
+    }) == 1;
+    return ok ? true : fail(Outcome::LocalError);
+}
+
 bool Pass::pull() {
     // With a token kept, only the token is asked; with only a ctag, only that.
     const bool askToken = !known_.syncToken.empty() || known_.ctag.empty();
@@ -525,6 +548,7 @@ bool Pass::fetchBatch(const std::vector<std::string>& hrefs, std::vector<Remote>
     }
     const auto ms = multistatus(m);
     if (!ms) return fail(Outcome::ServerError);
+    reached(Step::BatchFetched);
     for (const DavResponse& d : ms->responses) {
         const std::string key = memberPath(known_.calendarUrl, d.href);
         if (key.empty()) continue;
@@ -565,6 +589,7 @@ bool Pass::applyRemote(const std::vector<Remote>& items, const std::vector<std::
         }
         return true;
     }) == 1;
+    if (ok && tags) reached(Step::TokenSaved);
     if (!ok) {
         loadMap();  // the rolled-back rows must not linger in memory
         // Nor the counts: nothing of this transaction happened.
@@ -866,7 +891,9 @@ bool Pass::flush() {
     }) == 1;
     pendingRows_.clear();
     pendingTexts_.clear();
-    return ok ? true : fail(Outcome::LocalError);
+    if (!ok) return fail(Outcome::LocalError);
+    reached(Step::MapWritten);
+    return true;
 }
 
 bool Pass::confirm(MapRow row, const HttpResponse& r, std::string hash) {
@@ -981,6 +1008,7 @@ bool Pass::pushRow(MapRow row, const Snapshot& local, bool retry) {
         }
         const HttpResponse d = send("DELETE", url, {}, {{"If-Match", *row.etag}});
         if (!itemAnswered(d)) return false;
+        reached(Step::DeleteAnswered);
         if (d.status == 412) return getAndMerge(row.href);
         if (d.status >= 300 && d.status != 404) {
             skip(row.href, "服务器拒绝删除（HTTP " + std::to_string(d.status) + "）");
@@ -1021,6 +1049,7 @@ bool Pass::pushRow(MapRow row, const Snapshot& local, bool retry) {
               : row.etag->empty() ? std::pair<std::string, std::string>{}
                                   : std::pair<std::string, std::string>{"If-Match", *row.etag}});
     if (!itemAnswered(p)) return false;
+    reached(Step::PutAnswered);
     // Radicale answers 400 to an RFC 7529 rule, Xandikos 500: send the dates alone.
     if ((p.status == 400 || p.status >= 500) && !rscaleRefused_ &&
         text.find("RSCALE=") != std::string::npos) {
@@ -1107,6 +1136,7 @@ bool Pass::push() {
         return true;
     }) == 1;
     if (!intended || !loadMap()) return fail(Outcome::LocalError);
+    reached(Step::IntentWritten);
     for (MapRow& row : rows) {
         if (cancelled()) {
             flush();
@@ -1151,6 +1181,7 @@ Report Pass::run() {
         known_.account = accountKey(account_);
         if (ok && !state_.writeState(known_)) ok = fail(Outcome::LocalError);
     }
+    if (ok) ok = dropRowsOutside();
     if (ok) {
         ok = pull();
         // An answer we could not use while taking in still lets our changes go up: every

@@ -13,6 +13,7 @@
 
 #include "calendar/anniversary.h"
 #include "store/app_paths.h"
+#include "store/lookup.h"
 
 namespace caldav {
 
@@ -30,7 +31,10 @@ struct Account {
 
 // $XDG_CONFIG_HOME/qorvel-wnl/sync.ini (~/.config/... when the variable is unset).
 std::string accountFilePath(const platform::Environment& env);
-// Nothing when the file or its url/user is missing.
+// The account, or why there is none: NoRow when the file or its url/user is missing, Failed
+// when the file is there but cannot be read (no permission, a directory, not a plain file).
+store::Lookup<Account> loadAccount(const std::string& iniPath);
+// The account, or nothing for either reason; for callers that treat both alike.
 std::optional<Account> readAccount(const std::string& iniPath);
 // Writes the file atomically (temporary file, then rename); false on failure.
 [[nodiscard]] bool writeAccount(const std::string& iniPath, const Account& account);
@@ -67,6 +71,17 @@ struct Report {
     std::string detail;  // extra words for the user (never the password)
 };
 
+// The points of a pass where what it did so far is on disk (or only on the server) and a
+// crash must leave nothing that the next pass cannot set right.
+enum class Step {
+    IntentWritten,   // the hashes of what is about to go up are stored
+    PutAnswered,     // the server answered a PUT; nothing of the answer is stored yet
+    MapWritten,      // confirmed writes are stored in the map
+    DeleteAnswered,  // the server answered a DELETE; the item's map row is still there
+    BatchFetched,    // one multiget answer is in; nothing of it is stored yet
+    TokenSaved,      // what was pulled is stored, with the new sync token
+};
+
 struct Options {
     const std::atomic<bool>* cancel = nullptr;  // may be null
     long connectTimeoutMs = 10000;
@@ -77,6 +92,8 @@ struct Options {
     // Called when a request's answer is in, before the pass acts on it; may be empty.
     // Tests use it to end the process just after the server took a write.
     std::function<void(int request, const std::string& method, long status)> afterResponse;
+    // Called as the pass reaches each step; may be empty. Tests end the process there.
+    std::function<void(Step)> atStep;
     // How long to wait for another pass on the same data folder to end before giving up
     // with Outcome::Busy.
     long lockWaitMs = 5000;

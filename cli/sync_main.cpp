@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
     }
 
     const std::string iniPath = caldav::accountFilePath(env);
-    const std::optional<caldav::Account> account = caldav::readAccount(iniPath);
+    const store::Lookup<caldav::Account> account = caldav::loadAccount(iniPath);
+    if (account.failed())
+        return cli::fail(syncapp::kExitSyncConfig, "sync: 无法读取同步账户文件 " + iniPath);
     if (!account)
         return cli::fail(syncapp::kExitSyncConfig,
                          "sync: 未设置同步账户：" + iniPath + " 的 [caldav] 段需要 url 和 user");

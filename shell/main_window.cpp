@@ -38,7 +38,7 @@
 #include "store/stored_text.h"
 #include "store/widgets/data_management_window.h"
 #include "store/widgets/settings_page.h"
-#include "store/widgets/sync_account.h"
+#include "syncapp/widgets/system_keyring.h"
 #include "ui/animation_box.h"
 #include "ui/balloon_tip.h"
 #include "ui/layout_table.h"
@@ -271,7 +271,7 @@ void MainWindow::wireOnline() {
 }
 
 void MainWindow::wireSync() {
-    credentials_ = std::make_unique<store::SyncCredentials>();
+    credentials_ = std::make_unique<store::SyncCredentials>(store::systemKeyring());
     sync_ = new SyncController(context_.paths, online_->workers(), *credentials_, this);
     settings_->setSyncCredentials(credentials_.get());
     connect(settings_, &store::SettingsPage::syncRequested, sync_, &SyncController::syncNow);

@@ -14,7 +14,7 @@
 
 #include "caldav/sync.h"
 #include "store/app_paths.h"
-#include "store/widgets/sync_account.h"
+#include "syncapp/sync_account.h"
 #include "syncapp/sync_schedule.h"
 
 namespace online {

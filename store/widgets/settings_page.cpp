@@ -12,7 +12,7 @@
 #include "appcontext/app_context.h"
 #include "caldav/sync.h"
 #include "platform/autostart.h"
-#include "store/widgets/sync_account_dialog.h"
+#include "syncapp/widgets/sync_account_dialog.h"
 #include "ui/colours.h"
 #include "ui/contrast.h"
 #include "ui/file_dialog_words.h"

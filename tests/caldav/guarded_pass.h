@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "caldav/sync.h"
+#include "tests/caldav/hostile_dav.h"
 
 namespace caldavtest {
 
@@ -39,8 +40,12 @@ inline GuardedPass runGuarded(const std::function<caldav::Report()>& pass,
     GuardedPass out;
     int fds[2];
     if (::pipe(fds) != 0) return out;
-    const pid_t child = ::fork();
-    if (child < 0) return out;
+    const pid_t child = forkWithoutServerThreads();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return out;
+    }
     if (child == 0) {
         ::close(fds[0]);
         const caldav::Report r = pass();

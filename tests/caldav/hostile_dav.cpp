@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 namespace caldavtest {
@@ -146,7 +147,26 @@ std::string tokenIn(const std::string& body) {
 
 constexpr const char* kTokenPrefix = "http://hostile.invalid/sync/";
 
+// The servers alive now, for forkWithoutServerThreads.
+std::mutex& liveMutex() {
+    static std::mutex m;
+    return m;
+}
+std::set<HostileDav*>& live() {
+    static std::set<HostileDav*> servers;
+    return servers;
+}
+
 }  // namespace
+
+pid_t forkWithoutServerThreads() {
+    std::lock_guard lock(liveMutex());
+    for (HostileDav* s : live()) s->stopThread();
+    const pid_t child = ::fork();
+    if (child != 0)
+        for (HostileDav* s : live()) s->startThread();
+    return child;
+}
 
 std::string DavRequest::header(std::string_view lowerName) const {
     for (const auto& [k, v] : headers)
@@ -173,13 +193,29 @@ HostileDav::HostileDav(Limits limits) : limits_(limits) {
     socklen_t len = sizeof addr;
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    deadline_ = std::chrono::steady_clock::now() + limits_.lifetime;
+    std::lock_guard lock(liveMutex());
+    startThread();
+    live().insert(this);
 }
 
 HostileDav::~HostileDav() {
-    stopping_ = true;
-    acceptor_.join();
+    {
+        std::lock_guard lock(liveMutex());
+        live().erase(this);
+        stopThread();
+    }
     ::close(listenFd_);
+}
+
+void HostileDav::startThread() {
+    stopping_ = false;
+    acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+void HostileDav::stopThread() {
+    stopping_ = true;
+    if (acceptor_.joinable()) acceptor_.join();
 }
 
 std::string HostileDav::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -201,6 +237,11 @@ void HostileDav::put(const std::string& path, std::string ics) {
     e.version = ++version_;
     e.etag = "\"e" + std::to_string(e.version) + "\"";
     removed_.erase(path);
+}
+
+void HostileDav::remove(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (items_.erase(path) != 0) removed_[path] = ++version_;
 }
 
 std::optional<std::string> HostileDav::item(const std::string& path) const {
@@ -390,20 +431,18 @@ DavAnswer HostileDav::calendar(const DavRequest& rq) {
 }
 
 void HostileDav::acceptLoop() {
-    const auto deadline = std::chrono::steady_clock::now() + limits_.lifetime;
-    int served = 0;
-    while (!stopping_ && served < limits_.maxRequests &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (!stopping_ && served_ < limits_.maxRequests &&
+           std::chrono::steady_clock::now() < deadline_) {
         pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) continue;
+        if (::poll(&p, 1, 20) <= 0) continue;
         const int fd = ::accept(listenFd_, nullptr, nullptr);
         if (fd < 0) continue;
         handle(fd);
         ::close(fd);
-        ++served;
+        ++served_;
     }
     // Spent: refuse whatever comes next rather than leave it waiting.
-    ::shutdown(listenFd_, SHUT_RDWR);
+    if (!stopping_) ::shutdown(listenFd_, SHUT_RDWR);
 }
 
 void HostileDav::handle(int fd) {

@@ -6,6 +6,8 @@
 // loops cannot keep a test alive, and it records what it was asked.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -19,6 +21,13 @@
 #include <vector>
 
 namespace caldavtest {
+
+// fork() with no server thread running. A child made while another thread holds a lock
+// inherits it held: AddressSanitizer's allocator, for one, has no fork handler, so a child
+// forked while a server thread allocates waits forever on its first malloc. Every scripted
+// server stops its thread for the fork (its socket keeps queueing connections) and starts it
+// again in the parent.
+pid_t forkWithoutServerThreads();
 
 struct DavRequest {
     std::string method;
@@ -63,6 +72,7 @@ public:
 
     // The calendar's members, by path ("/cal/x.ics").
     void put(const std::string& path, std::string ics);
+    void remove(const std::string& path);
     [[nodiscard]] std::optional<std::string> item(const std::string& path) const;
     [[nodiscard]] std::map<std::string, std::string> items() const;
 
@@ -76,6 +86,8 @@ public:
     // One member's <d:response>, with its calendar data when not empty.
     static std::string memberResponse(const std::string& href, const std::string& etag,
                                       const std::string& data = "");
+    // Escapes only what would break the markup. Unlike caldav::xmlEscape it keeps control
+    // characters and CR, as a careless server serves them: the tests need them raw.
     static std::string xmlText(std::string_view text);
 
 private:
@@ -86,6 +98,9 @@ private:
     };
 
     void acceptLoop();
+    void startThread();
+    void stopThread();
+    friend pid_t forkWithoutServerThreads();
     void handle(int fd);
     [[nodiscard]] std::string etagField(const Entry& e) const;
     DavAnswer propfind(const DavRequest& rq);
@@ -96,6 +111,8 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::chrono::steady_clock::time_point deadline_;
+    int served_ = 0;  // by the accepting thread only
     mutable std::mutex mutex_;
     Hook hook_;
     bool etags_ = true;

@@ -357,6 +357,65 @@ TEST_F(Hostile, HrefsOutsideTheCollectionAreIgnored) {
     }
 }
 
+// Map rows kept under an older rule that let hrefs leave the calendar: the row goes, the
+// local item is sent anew into the calendar, and the outside href is never written to.
+TEST_F(Hostile, AKeptRowOutsideTheCollectionIsResentInside) {
+    struct Case {
+        const char* outside;
+        bool editedSince;  // the local item changed after the row was kept
+    };
+    const Case cases[] = {
+        {"/other/x.ics", true}, {"/other/x.ics", false}, {"/cal/sub/x.ics", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outside) + (c.editedSince ? ", edited" : ", unchanged"));
+        HostileDav dav;
+        testsupport::TempDir dir;
+        const store::AppPaths p = testsupport::pathsIn(dir.path());
+        const caldav::Account acc{dav.url(), caldavtest::kUser, ""};
+        const auto run = [&] {
+            return caldavtest::runGuarded(
+                [&] { return caldav::syncOnce(p, acc, caldavtest::kPassword); }, 60s);
+        };
+        addReminders(p, {"旧规则下的"});
+        ASSERT_EQ(run().report.outcome, Outcome::Ok);
+        // Move the item and its row outside, as the older rule would have kept it.
+        ASSERT_EQ(dav.items().size(), 1u);
+        const auto [inside, text] = *dav.items().begin();
+        dav.remove(inside);
+        dav.put(c.outside, text);
+        {
+            store::DataStore db = open(p);
+            store::Statement st(db.connection(), "UPDATE caldav_items SET href = ? WHERE href = ?");
+            st.bind(1, std::string(c.outside)).bind(2, inside);
+            ASSERT_TRUE(st.run());
+            ASSERT_EQ(sqlite3_changes(db.connection()), 1);
+            if (c.editedSince) {
+                auto rem = records(p).reminders.at(0);
+                rem.txcontent = "旧规则下的（改）";
+                ASSERT_EQ(db.updateReminder(rem), 1);
+            }
+        }
+        const std::string expected = c.editedSince ? "旧规则下的（改）" : "旧规则下的";
+        const std::size_t before = dav.requests().size();
+        const GuardedPass r = run();
+        ASSERT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
+        for (const DavRequest& rq : dav.requests()) {
+            if (rq.method == "PROPFIND" || rq.method == "REPORT") continue;
+            EXPECT_NE(rq.target, c.outside) << rq.method << " went outside";
+        }
+        EXPECT_GT(dav.requests().size(), before);
+        EXPECT_EQ(dav.item(c.outside), text) << "the outside copy was changed";
+        EXPECT_EQ(reminderTexts(p), std::vector<std::string>{expected});
+        std::vector<std::string> inCalendar;
+        for (const auto& [path, data] : dav.items())
+            if (path.rfind("/cal/", 0) == 0 && path.find('/', 5) == std::string::npos)
+                inCalendar.push_back(data);
+        ASSERT_EQ(inCalendar.size(), 1u);
+        EXPECT_NE(inCalendar[0].find("SUMMARY:" + expected), std::string::npos) << inCalendar[0];
+        EXPECT_EQ(run().report.requests, 1) << "the next pass did not settle";
+    }
+}
+
 // A calendar whose items together pass the answer cap is fetched in smaller batches.
 TEST_F(Hostile, MultigetOverTheCapIsFetchedInBatches) {
     // 100 items (one batch) of 420 KB: 42 MB in one answer.
@@ -371,7 +430,13 @@ TEST_F(Hostile, MultigetOverTheCapIsFetchedInBatches) {
         ics.insert(ics.find("SUMMARY:"), desc);
         dav_.put("/cal/big-" + std::to_string(i) + ".ics", ics);
     }
-    const GuardedPass r = pass(a_, 180s);
+    // The answers are large, not slow: under a sanitizer building and reading one takes
+    // longer than a request's usual limit, so the limit here is the watchdog's.
+    caldav::Options o;
+    o.totalTimeoutMs = 170'000;
+    const caldav::Account acc = account();
+    const GuardedPass r = caldavtest::runGuarded(
+        [&] { return caldav::syncOnce(a_, acc, caldavtest::kPassword, o); }, 180s);
     ASSERT_TRUE(r.finished) << r.describe();
     EXPECT_EQ(r.report.outcome, Outcome::Ok) << r.describe();
     EXPECT_EQ(r.report.received, kItems);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -92,6 +93,16 @@ TEST_F(SyncCommand, AMissingOrUnsafeAccountExitsWithTwo) {
     r = run("sync" + dataA());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("明文 http 只允许本机地址"), std::string::npos) << r.err;
+}
+
+// A sync.ini that is there but cannot be read says so, rather than "no account".
+TEST_F(SyncCommand, AnUnreadableAccountFileIsNamedAsSuch) {
+    const std::string ini = config_.path() + "/qorvel-wnl/sync.ini";
+    ASSERT_TRUE(std::filesystem::create_directories(ini));
+    const Result r = run("sync" + dataA());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("无法读取同步账户文件 " + ini), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("未设置同步账户"), std::string::npos) << r.err;
 }
 
 TEST_F(SyncCommand, StatusBeforeAnySyncNeedsNoAccount) {

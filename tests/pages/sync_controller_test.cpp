@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "online/workers.h"
-#include "tests/pages/fake_keyring.h"
 #include "tests/pages/page_fixture.h"
+#include "tests/syncapp/fake_keyring.h"
 
 namespace shell {
 namespace {
@@ -84,7 +84,7 @@ protected:
     }
 
     std::shared_ptr<FakeServer> server = std::make_shared<FakeServer>();
-    pagetest::FakeKeyring keyring;
+    synctest::FakeKeyring keyring;
     store::SyncCredentials credentials{keyring.hooks()};
     online::Workers workers{[](std::function<void()> call) {
         QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);

@@ -6,7 +6,7 @@
 #include "almanac/window/almanac_window.h"
 #include "shell/main_window.h"
 #include "store/widgets/settings_page.h"
-#include "store/widgets/sync_account_dialog.h"
+#include "syncapp/widgets/sync_account_dialog.h"
 #include "tests/shell/fakes.h"
 
 namespace {

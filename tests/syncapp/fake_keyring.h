@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "store/widgets/sync_account.h"
+#include "syncapp/sync_account.h"
 
-namespace pagetest {
+namespace synctest {
 
 struct FakeKeyring {
     using Result = platform::keyring::Result;
@@ -41,4 +41,4 @@ struct FakeKeyring {
     }
 };
 
-}  // namespace pagetest
+}  // namespace synctest

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "store/widgets/sync_account.h"
+#include "syncapp/sync_account.h"
 
 class QLabel;
 class QLineEdit;

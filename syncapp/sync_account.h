@@ -1,7 +1,7 @@
 // What the sync account section decides: where the password comes from for this run (memory,
-// else the keyring), what saving the account writes, and the words it shows. No widgets: the
-// account dialog and the desktop program's sync timer use it, and tests drive it with a fake
-// keyring.
+// else the keyring), what saving the account writes, and the words it shows. No widgets and
+// no keyring of its own: the caller hands in the keyring calls (the desktop's, bound in
+// syncapp/widgets, or a fake in tests).
 #pragma once
 
 #include <functional>
@@ -13,7 +13,7 @@
 
 namespace store {
 
-// The keyring calls, replaceable for tests; the real ones by default.
+// The keyring calls the model makes; the program passes the desktop keyring's.
 struct KeyringHooks {
     std::function<platform::keyring::Read(const std::string& url, const std::string& user)> read;
     std::function<platform::keyring::Result(const std::string& url, const std::string& user,
@@ -21,14 +21,13 @@ struct KeyringHooks {
         write;
     std::function<platform::keyring::Result(const std::string& url, const std::string& user)>
         remove;
-    static KeyringHooks system();
 };
 
 // The password of the account for this run. The program owns one; a password typed where
 // there is no keyring lives only here, until the program exits.
 class SyncCredentials {
 public:
-    explicit SyncCredentials(KeyringHooks hooks = KeyringHooks::system());
+    explicit SyncCredentials(KeyringHooks hooks);
 
     struct Lookup {
         std::optional<std::string> password;

@@ -1,5 +1,5 @@
 // The sync account dialog's widgets.
-#include "store/widgets/sync_account_dialog.h"
+#include "syncapp/widgets/sync_account_dialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,12 +63,16 @@ SyncAccountDialog::SyncAccountDialog(std::string iniPath, SyncCredentials& crede
 }
 
 void SyncAccountDialog::load() {
-    const std::optional<caldav::Account> a = caldav::readAccount(iniPath_);
+    const store::Lookup<caldav::Account> a = caldav::loadAccount(iniPath_);
     url_->setText(a ? QString::fromStdString(a->url) : QString());
     user_->setText(a ? QString::fromStdString(a->user) : QString());
     calendar_->setText(a ? QString::fromStdString(a->calendar) : QString());
     password_->clear();
-    message_->clear();
+    // An unreadable file is not an empty account: say so rather than show blank fields.
+    if (a.failed())
+        message_->setText(QString::fromStdString("无法读取 " + iniPath_));
+    else
+        message_->clear();
 }
 
 void SyncAccountDialog::save() {

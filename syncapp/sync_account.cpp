@@ -1,16 +1,11 @@
 // The sync account's password and saving.
-#include "store/widgets/sync_account.h"
+#include "syncapp/sync_account.h"
 
 #include "syncapp/account_check.h"
 
 namespace store {
 
 using platform::keyring::Result;
-
-KeyringHooks KeyringHooks::system() {
-    return {platform::keyring::readPassword, platform::keyring::writePassword,
-            platform::keyring::deletePassword};
-}
 
 SyncCredentials::SyncCredentials(KeyringHooks hooks) : hooks_(std::move(hooks)) {}
 
@@ -49,7 +44,9 @@ AccountSave saveAccount(const AccountForm& form, const std::string& iniPath,
                         SyncCredentials& credentials) {
     caldav::Account account{form.url, form.user, form.calendar};
     if (const auto problem = syncapp::accountProblem(account)) return {false, *problem};
-    const std::optional<caldav::Account> previous = caldav::readAccount(iniPath);
+    const store::Lookup<caldav::Account> previous = caldav::loadAccount(iniPath);
+    // A file we cannot read may hold choices the form does not show: not overwritten blind.
+    if (previous.failed()) return {false, "无法读取 " + iniPath + "，同步账户未保存"};
     // The dialog has no field for the lunar form: a choice made in the file stays.
     if (previous) account.lunarRscale = previous->lunarRscale;
     if (!caldav::writeAccount(iniPath, account)) return {false, "无法写入 " + iniPath};
