@@ -59,7 +59,10 @@ SyncController::SyncController(store::AppPaths paths, online::Workers& workers,
 }
 
 void SyncController::readAccount() {
-    account_ = caldav::readAccount(caldav::accountFilePath(paths_.environment()));
+    const std::string iniPath = caldav::accountFilePath(paths_.environment());
+    const store::Lookup<caldav::Account> found = caldav::loadAccount(iniPath);
+    account_.reset();
+    if (found) account_ = *found;
     // A hand-edited sync.ini may name plain http to another machine: nothing is sent there.
     std::optional<std::string> problem;
     if (account_) problem = syncapp::accountProblem(*account_);
@@ -67,6 +70,8 @@ void SyncController::readAccount() {
     schedule_.setConfigured(account_.has_value(), now());
     if (problem)
         setStatus(QStringLiteral("同步账户无法使用：%1").arg(QString::fromStdString(*problem)));
+    else if (found.failed())
+        setStatus(QString::fromStdString("无法读取同步账户文件 " + iniPath));
     else if (!account_)
         setStatus(QString::fromUtf8(store::kNoAccountText));
 }

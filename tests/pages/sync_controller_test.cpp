@@ -10,6 +10,7 @@
 #include <QTest>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -103,6 +104,18 @@ TEST_F(SyncTimer, WithoutAnAccountNothingRuns) {
     EXPECT_EQ(server->count(), 0u);
     EXPECT_FALSE(controller.timer().isActive());
     EXPECT_EQ(controller.statusText(), "未设置同步账户");
+}
+
+TEST_F(SyncTimer, AnUnreadableAccountFileIsSaidNotTakenForNoAccount) {
+    // A folder where sync.ini should be: the setup is broken, and the status says so.
+    const std::string ini = caldav::accountFilePath(context_.paths.environment());
+    ASSERT_TRUE(std::filesystem::create_directories(ini));
+    controller.start();
+    controller.syncNow();
+    QTest::qWait(50);
+    EXPECT_EQ(server->count(), 0u);
+    EXPECT_FALSE(controller.timer().isActive());
+    EXPECT_EQ(controller.statusText(), QString::fromStdString("无法读取同步账户文件 " + ini));
 }
 
 TEST_F(SyncTimer, PlainHttpToAnotherMachineIsNeverContacted) {
