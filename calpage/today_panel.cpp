@@ -1,7 +1,6 @@
 // Texts, places and colours of the today panel, and the clock tick's refresh decision.
 #include "calpage/today_panel.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "almanac/rules/seasonal_periods.h"
@@ -99,8 +98,17 @@ std::string periodText(cal::DateTime t) {
 namespace {
 
 // A reading is whole milliseconds (the system clock's): rounding to the millisecond undoes
-// the double's error, so a whole second never reads as the end of the one before.
-int64_t wholeMilliseconds(cal::DateTime t) { return std::llround(t.days * kMillisecondsPerDay); }
+// the double's error, so a whole second never reads as the end of the one before. Half away
+// from zero as llround, done here so the terminal tool needs no libm: the fraction split off
+// is exact below 2^52 ms, some hundred thousand years.
+int64_t wholeMilliseconds(cal::DateTime t) {
+    const double x = t.days * kMillisecondsPerDay;
+    auto whole = static_cast<int64_t>(x);  // toward zero
+    const double fraction = x - static_cast<double>(whole);
+    if (fraction >= 0.5) ++whole;
+    if (fraction <= -0.5) --whole;
+    return whole;
+}
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 

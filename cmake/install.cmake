@@ -28,6 +28,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/package/copyright
 
 if(NOT QORVEL_CORE_ONLY AND TARGET qorvel-wnl)
   install(TARGETS qorvel-wnl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Where the program looks for its network module: ../lib/qorvel-wnl/ from its own folder.
+  install(TARGETS qorvel-net LIBRARY DESTINATION lib/qorvel-wnl)
   set(QORVEL_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
   install(FILES ${QORVEL_DESKTOP_DIR}/org.qorvel.wnl.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${QORVEL_DESKTOP_DIR}/org.qorvel.wnl.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

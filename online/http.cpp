@@ -1,9 +1,8 @@
-// fetchUrl and isOnline on libcurl: one easy handle per call, so concurrent workers share
-// nothing but the library's global state, which is set up on the first request.
+// The address rules, the redirect rules of a session and the connectivity test; what
+// touches the network goes through httpLibrary().
 #include "online/http.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -11,6 +10,7 @@
 #include <cctype>
 #include <memory>
 
+#include "online/http_library.h"
 #include "online/version_file.h"
 
 namespace online {
@@ -21,105 +21,6 @@ const std::string& userAgent() {
 }
 
 namespace {
-
-bool curlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
-
-struct Transfer {
-    std::string body;
-    std::size_t cap = 0;
-    bool stopAtFirstByte = false;
-    bool overCap = false;
-    const std::atomic<bool>* cancel = nullptr;
-};
-
-std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    std::size_t n = size * count;
-    if (t->stopAtFirstByte) return 0;  // ends the transfer: the answer is all isOnline wants
-    if (t->body.size() + n > t->cap) {
-        t->overCap = true;
-        return 0;
-    }
-    t->body.append(data, n);
-    return n;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
-    return t->cancel != nullptr && t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-
-// Every option matters: a refused one (an old libcurl without CURLOPT_PROTOCOLS_STR, say)
-// would quietly drop a rule, so the whole handle is refused instead.
-template <typename T>
-bool set(CURL* c, CURLoption option, T value) {
-    return curl_easy_setopt(c, option, value) == CURLE_OK;
-}
-
-EasyHandle makeHandle(const std::string& url, const FetchLimits& limits, Transfer& t) {
-    EasyHandle h(curlReady() ? curl_easy_init() : nullptr, &curl_easy_cleanup);
-    if (!h) return h;
-    CURL* c = h.get();
-    const bool ok =
-        set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
-        set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") && set(c, CURLOPT_URL, url.c_str()) &&
-        set(c, CURLOPT_USERAGENT, userAgent().c_str()) &&
-        // An empty proxy turns off the proxy settings of the environment too.
-        set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
-        set(c, CURLOPT_FOLLOWLOCATION, 1L) && set(c, CURLOPT_MAXREDIRS, limits.maxRedirects) &&
-        set(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs) &&
-        set(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs) &&
-        // Signals cannot interrupt a worker thread; timeouts are kept by polling instead.
-        set(c, CURLOPT_NOSIGNAL, 1L) &&
-        set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)) &&
-        set(c, CURLOPT_WRITEFUNCTION, &onBody) && set(c, CURLOPT_WRITEDATA, &t) &&
-        set(c, CURLOPT_XFERINFOFUNCTION, &onProgress) && set(c, CURLOPT_XFERINFODATA, &t) &&
-        set(c, CURLOPT_NOPROGRESS, 0L);
-    if (!ok) h.reset();
-    return h;
-}
-
-FetchError errorOf(CURLcode rc, const Transfer& t) {
-    switch (rc) {
-        case CURLE_OK:
-            return FetchError::None;
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT:
-            return FetchError::Address;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-            return FetchError::Connect;
-        case CURLE_OPERATION_TIMEDOUT:
-            return FetchError::Timeout;
-        case CURLE_FILESIZE_EXCEEDED:
-            return FetchError::TooLarge;
-        case CURLE_ABORTED_BY_CALLBACK:
-            return FetchError::Cancelled;
-        case CURLE_WRITE_ERROR:
-            return t.overCap ? FetchError::TooLarge : FetchError::Other;
-        default:
-            return FetchError::Other;
-    }
-}
-
-std::string urlPart(CURLU* u, CURLUPart part) {
-    char* text = nullptr;
-    if (curl_url_get(u, part, &text, 0) != CURLUE_OK || text == nullptr) return {};
-    std::string s(text);
-    curl_free(text);
-    return s;
-}
 
 // Whether some interface other than loopback is up and running with an address.
 bool interfacesUp() {
@@ -137,72 +38,7 @@ bool interfacesUp() {
     return found;
 }
 
-struct UrlParts {
-    std::string scheme, host, port;
-};
-
-std::optional<UrlParts> partsOf(const std::string& url) {
-    if (!curlReady()) return std::nullopt;
-    CURLU* u = curl_url();
-    if (u == nullptr) return std::nullopt;
-    std::optional<UrlParts> parts;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        parts = UrlParts{urlPart(u, CURLUPART_SCHEME), urlPart(u, CURLUPART_HOST), {}};
-        char* port = nullptr;
-        // The default port too, so that "https://h" and "https://h:443" are one origin.
-        if (curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK && port) {
-            parts->port = port;
-            curl_free(port);
-        }
-        std::transform(parts->host.begin(), parts->host.end(), parts->host.begin(),
-                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    }
-    curl_url_cleanup(u);
-    return parts;
-}
-
-struct ResponseSink {
-    std::string body;
-    std::size_t cap = 0;
-    bool overCap = false;
-    std::map<std::string, std::string> headers;
-    const std::atomic<bool>* cancel = nullptr;
-};
-
-std::size_t onResponseBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<ResponseSink*>(user);
-    const std::size_t n = size * count;
-    if (t->body.size() + n > t->cap) {
-        t->overCap = true;
-        return 0;
-    }
-    t->body.append(data, n);
-    return n;
-}
-
-std::size_t onResponseHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<ResponseSink*>(user);
-    const std::size_t n = size * count;
-    std::string line(data, n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.rfind("HTTP/", 0) == 0) {
-        t->headers.clear();  // a new answer (after 100 Continue) starts afresh
-        return n;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return n;
-    std::string name = line.substr(0, colon);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    std::size_t start = line.find_first_not_of(" \t", colon + 1);
-    t->headers[name] = start == std::string::npos ? std::string() : line.substr(start);
-    return n;
-}
-
-int onResponseProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<ResponseSink*>(user);
-    return t->cancel != nullptr && t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
-}
+std::optional<UrlParts> partsOf(const std::string& url) { return httpLibrary().partsOf(url); }
 
 bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -249,27 +85,10 @@ bool isSecureTransport(const std::string& url) {
 }
 
 std::string resolveUrl(const std::string& base, const std::string& ref) {
-    if (!curlReady()) return {};
-    CURLU* u = curl_url();
-    if (u == nullptr) return {};
-    std::string out;
-    if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-        curl_url_set(u, CURLUPART_URL, ref.c_str(), 0) == CURLUE_OK)
-        out = urlPart(u, CURLUPART_URL);
-    curl_url_cleanup(u);
-    return out;
+    return httpLibrary().resolveUrl(base, ref);
 }
 
-std::string urlPath(const std::string& url) {
-    if (!curlReady()) return {};
-    CURLU* u = curl_url();
-    if (u == nullptr) return {};
-    std::string out;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK)
-        out = urlPart(u, CURLUPART_PATH);
-    curl_url_cleanup(u);
-    return out;
-}
+std::string urlPath(const std::string& url) { return httpLibrary().urlPath(url); }
 
 std::string HttpResponse::header(const std::string& lowerName) const {
     auto it = headers.find(lowerName);
@@ -277,13 +96,15 @@ std::string HttpResponse::header(const std::string& lowerName) const {
 }
 
 struct HttpSession::Handle {
-    EasyHandle easy{nullptr, &curl_easy_cleanup};
+    void* session = nullptr;
+    Handle() : session(httpLibrary().openSession()) {}
+    ~Handle() { httpLibrary().closeSession(session); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
 };
 
 HttpSession::HttpSession(FetchLimits limits, const std::atomic<bool>* cancel)
-    : limits_(limits), cancel_(cancel), handle_(std::make_unique<Handle>()) {
-    if (curlReady()) handle_->easy.reset(curl_easy_init());
-}
+    : limits_(limits), cancel_(cancel), handle_(std::make_unique<Handle>()) {}
 
 HttpSession::~HttpSession() = default;
 
@@ -334,118 +155,16 @@ HttpResponse HttpSession::perform(const HttpRequest& request) {
 
 HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::string& url,
                                       bool withAuth) {
-    HttpResponse r;
-    r.effectiveUrl = url;
-    CURL* c = handle_->easy.get();
-    if (c == nullptr) {
-        r.error = FetchError::Setup;
-        return r;
-    }
-    // Reset drops every option of the last request but keeps its connection for reuse.
-    curl_easy_reset(c);
-    ResponseSink sink;
-    sink.cap = limits_.maxBodyBytes;
-    sink.cancel = cancel_;
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(nullptr,
-                                                                           &curl_slist_free_all);
-    curl_slist* list = nullptr;
-    for (const auto& [name, value] : request.headers) {
-        std::string line = name;
-        line.append(": ").append(value);
-        curl_slist* grown = curl_slist_append(list, line.c_str());
-        if (grown == nullptr) {
-            curl_slist_free_all(list);
-            r.error = FetchError::Setup;
-            return r;
-        }
-        list = grown;
-    }
-    // No "Expect: 100-continue" round trip before a body.
-    if (curl_slist* grown = curl_slist_append(list, "Expect:")) list = grown;
-    headerList.reset(list);
-    bool ok = set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
-              set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, userAgent().c_str()) &&
-              set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
-              set(c, CURLOPT_FOLLOWLOCATION, 0L) && set(c, CURLOPT_SSL_VERIFYPEER, 1L) &&
-              set(c, CURLOPT_SSL_VERIFYHOST, 2L) && set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&
-              set(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs) &&
-              set(c, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs) && set(c, CURLOPT_NOSIGNAL, 1L) &&
-              set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes)) &&
-              set(c, CURLOPT_WRITEFUNCTION, &onResponseBody) && set(c, CURLOPT_WRITEDATA, &sink) &&
-              set(c, CURLOPT_HEADERFUNCTION, &onResponseHeader) &&
-              set(c, CURLOPT_HEADERDATA, &sink) &&
-              set(c, CURLOPT_XFERINFOFUNCTION, &onResponseProgress) &&
-              set(c, CURLOPT_XFERINFODATA, &sink) && set(c, CURLOPT_NOPROGRESS, 0L) &&
-              set(c, CURLOPT_HTTPHEADER, headerList.get());
-    if (ok && request.method == "GET" && request.body.empty()) {
-        ok = set(c, CURLOPT_HTTPGET, 1L);
-    } else if (ok) {
-        ok = set(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        if (ok && !request.body.empty())
-            ok =
-                set(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())) &&
-                set(c, CURLOPT_POSTFIELDS, request.body.data());
-    }
-    if (ok && withAuth)
-        ok = set(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)) &&
-             set(c, CURLOPT_USERNAME, request.user.c_str()) &&
-             set(c, CURLOPT_PASSWORD, request.password.c_str());
-    if (!ok) {
-        r.error = FetchError::Setup;
-        return r;
-    }
-    const CURLcode rc = curl_easy_perform(c);
-    Transfer probe;
-    probe.overCap = sink.overCap;
-    r.error = errorOf(rc, probe);
-    long status = 0;
-    if (curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) r.status = status;
-    r.headers = std::move(sink.headers);
-    if (r.error == FetchError::None) r.body = std::move(sink.body);
-    // The password must not outlive the request in the handle's options.
-    curl_easy_setopt(c, CURLOPT_PASSWORD, "");
-    return r;
+    return httpLibrary().performOnce(handle_->session, request, url, withAuth, limits_, cancel_,
+                                     userAgent());
 }
 
 FetchResult fetchUrl(const std::string& url, const FetchLimits& limits,
                      const std::atomic<bool>* cancel) {
-    FetchResult r;
-    Transfer t;
-    t.cap = limits.maxBodyBytes;
-    t.cancel = cancel;
-    EasyHandle h = makeHandle(url, limits, t);
-    if (!h) {
-        r.error = FetchError::Setup;
-        return r;
-    }
-    CURLcode rc = curl_easy_perform(h.get());
-    r.error = errorOf(rc, t);
-    long status = 0;
-    if (curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) r.status = status;
-    char* effective = nullptr;
-    if (curl_easy_getinfo(h.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
-        effective != nullptr)
-        r.effectiveUrl = effective;
-    if (r.error == FetchError::None) r.body = std::move(t.body);
-    return r;
+    return httpLibrary().fetch(url, limits, cancel, userAgent());
 }
 
-std::optional<std::string> originOf(const std::string& url) {
-    if (!curlReady()) return std::nullopt;
-    CURLU* u = curl_url();
-    if (u == nullptr) return std::nullopt;
-    std::optional<std::string> origin;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        const std::string scheme = urlPart(u, CURLUPART_SCHEME);
-        const std::string host = urlPart(u, CURLUPART_HOST);
-        const std::string port = urlPart(u, CURLUPART_PORT);
-        if ((scheme == "http" || scheme == "https") && !host.empty())
-            origin = scheme + "://" + host + (port.empty() ? "" : ":" + port) + "/";
-    }
-    curl_url_cleanup(u);
-    return origin;
-}
+std::optional<std::string> originOf(const std::string& url) { return httpLibrary().originOf(url); }
 
 bool isOnline(const std::string& serviceUrl, const FetchLimits& limits,
               const std::atomic<bool>* cancel, const SystemReachability& system) {
@@ -456,17 +175,7 @@ bool isOnline(const std::string& serviceUrl, const FetchLimits& limits,
     const std::optional<UrlParts> parts = partsOf(*probe);
     const bool loopback = parts && isLoopbackHost(parts->host);
     if (known ? !*known : !loopback && !interfacesUp()) return false;
-    Transfer t;
-    t.stopAtFirstByte = true;
-    t.cancel = cancel;
-    EasyHandle h = makeHandle(*probe, limits, t);
-    if (!h) return false;
-    CURLcode rc = curl_easy_perform(h.get());
-    if (rc == CURLE_ABORTED_BY_CALLBACK) return false;  // the program is stopping
-    long status = 0;
-    if (curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) status = 0;
-    // Any answer counts, whatever its status: the host was reached.
-    return rc == CURLE_OK || status > 0;
+    return httpLibrary().answers(*probe, limits, cancel, userAgent());
 }
 
 bool networkUp(const SystemReachability& system) {

@@ -98,9 +98,9 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     buildMenu();
     buildPages();
     buildBottomBar();
-    wirePages();
     wireOnline();
     wireSync();
+    wirePages();
     registerTooltips();
     buildTray();
     selectPage(kCalendarPage);
@@ -111,8 +111,10 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     anniversaryLater_.setSingleShot(true);
     connect(&anniversaryLater_, &QTimer::timeout, this, [this] { refreshAnniversaries(true); });
     refreshAnniversaries(true);
-    reminders_->scheduleNextReminder();
     scheduleChime();
+    // The pages that run timers of their own (reminders, notes to post) are made after the
+    // first paint, or after a moment when the panel starts hidden and nothing is painted.
+    QTimer::singleShot(kLatePagesMs, this, &MainWindow::afterFirstPaint);
     if (options_.startOnline) {
         online_->start();
         sync_->start();
@@ -163,46 +165,89 @@ QAction* MainWindow::menuAction(const QString& text) const {
 void MainWindow::buildPages() {
     pageStack_ = new QStackedWidget(this);
     ui::place(pageStack_, kMainLayout, "myList");
+    // Only the calendar is drawn at start; every other page stands empty until it is first
+    // opened or asked for (the reminders and notes right after the first paint).
     for (int i = 0; i < kPageCount; ++i) {
-        QWidget* page = nullptr;
-        switch (i) {
-            case kCalendarPage:
-                page = calendar_ = new calpage::CalendarPage(context_);
-                break;
-            case kDeskPage: {
-                static const quickdesk::SystemIconSource systemIcons;
-                const quickdesk::IconSource& icons =
-                    options_.deskIcons ? *options_.deskIcons : systemIcons;
-                desk_ = options_.deskFolders
-                            ? new quickdesk::DeskPage(context_, *options_.deskFolders, icons)
-                            : new quickdesk::DeskPage(context_);
-                // The tools' prompts are objects of the desk page itself, so nothing the page
-                // draws can hide them.
-                tools_ = new ToolsPanel(context_, desk_, desk_);
-                page = desk_;
-                break;
-            }
-            case kReminderPage:
-                page = reminders_ = new reminders::ReminderPage(context_);
-                break;
-            case kSettingsPage:
-                page = settings_ = new store::SettingsPage(context_);
-                break;
-            case kNotesPage:
-                page = notes_ = new notes::NotePage(context_);
-                break;
-            case kWebPage:
-                page = web_ = new online::WebGuidePage(
-                    QString::fromStdString(online::guideHome(options_.online.hosts)));
-                break;
-            default:
-                page = placeholderPage(i);
-                break;
-        }
+        QWidget* page =
+            i == kCalendarPage ? (calendar_ = new calpage::CalendarPage(context_)) : new QWidget;
         page->setFixedSize(ui::kPageSize);
         pages_[size_t(i)] = page;
         pageStack_->addWidget(page);
     }
+    built_[size_t(kCalendarPage)] = true;
+}
+
+QWidget* MainWindow::makePage(int page) {
+    switch (page) {
+        case kDeskPage: {
+            static const quickdesk::SystemIconSource systemIcons;
+            const quickdesk::IconSource& icons =
+                options_.deskIcons ? *options_.deskIcons : systemIcons;
+            desk_ = options_.deskFolders
+                        ? new quickdesk::DeskPage(context_, *options_.deskFolders, icons)
+                        : new quickdesk::DeskPage(context_);
+            // The tools' prompts are objects of the desk page itself, so nothing the page
+            // draws can hide them.
+            tools_ = new ToolsPanel(context_, desk_, desk_);
+            return desk_;
+        }
+        case kReminderPage:
+            reminders_ = new reminders::ReminderPage(context_);
+            connect(reminders_, &reminders::ReminderPage::anniversariesChanged, this,
+                    [this] { refreshAnniversaries(false); });
+            connect(reminders_, &reminders::ReminderPage::remindersChanged, sync_,
+                    &SyncController::localChange);
+            connect(reminders_, &reminders::ReminderPage::anniversariesChanged, sync_,
+                    &SyncController::localChange);
+            return reminders_;
+        case kSettingsPage:
+            settings_ = new store::SettingsPage(context_);
+            connect(settings_, &store::SettingsPage::todayColoursChanged, calendar_,
+                    &calpage::CalendarPage::applySettingsColours);
+            connect(settings_, &store::SettingsPage::noteAppearanceChanged, this,
+                    [this] { notePage()->refreshNoteWindow(); });
+            connect(settings_, &store::SettingsPage::finished, this,
+                    [this] { selectPage(kCalendarPage); });
+            settings_->setSyncCredentials(credentials_.get());
+            connect(settings_, &store::SettingsPage::syncRequested, sync_,
+                    &SyncController::syncNow);
+            connect(settings_, &store::SettingsPage::syncAccountChanged, sync_,
+                    &SyncController::accountChanged);
+            settings_->setSyncStatus(sync_->statusText());
+            connect(sync_, &SyncController::statusChanged, settings_,
+                    &store::SettingsPage::setSyncStatus);
+            return settings_;
+        case kNotesPage:
+            return notes_ = new notes::NotePage(context_);
+        case kWebPage:
+            web_ = new online::WebGuidePage(
+                QString::fromStdString(online::guideHome(options_.online.hosts)));
+            online_->setGuide(web_);
+            return web_;
+        default:
+            return placeholderPage(page);
+    }
+}
+
+QWidget* MainWindow::ensurePage(int page) {
+    if (page < 0 || page >= kPageCount) return nullptr;
+    const auto i = size_t(page);
+    if (built_[i]) return pages_[i];
+    built_[i] = true;
+    QWidget* made = makePage(page);
+    made->setFixedSize(ui::kPageSize);
+    QWidget* stand = pages_[i];
+    QWidget* current = pageStack_->currentWidget();
+    pageStack_->insertWidget(page, made);
+    pageStack_->removeWidget(stand);
+    pageStack_->setCurrentWidget(current == stand ? made : current);
+    delete stand;
+    pages_[i] = made;
+    registerTooltips();
+    keepBarLastInTabOrder();
+    // The page's own timers start with it: today's reminder is looked up at once.
+    if (page == kReminderPage) reminders_->scheduleNextReminder();
+    return made;
 }
 
 QWidget* MainWindow::placeholderPage(int page) {
@@ -220,30 +265,25 @@ QWidget* MainWindow::placeholderPage(int page) {
 void MainWindow::applyStoredSettings() {
     calendar_->applySettingsColours();
     // The lock that kept the settings from being read kept today's reminder from it too.
-    reminders_->scheduleNextReminder();
+    reminderPage()->scheduleNextReminder();
 }
 
 void MainWindow::wirePages() {
     connect(calendar_, &calpage::CalendarPage::dayClicked, this, &MainWindow::openAlmanac);
     connect(calendar_, &calpage::CalendarPage::dayChanged, this,
             [this] { refreshAnniversaries(true); });
-    connect(reminders_, &reminders::ReminderPage::anniversariesChanged, this,
-            [this] { refreshAnniversaries(false); });
-    // The page buttons switch the page; these handlers fill the page they show.
-    connect(button("desk_Button"), &QAbstractButton::clicked, desk_,
-            &quickdesk::DeskPage::showDesk);
-    connect(button("SetSysButton"), &QAbstractButton::clicked, settings_,
-            &store::SettingsPage::showPage);
-    connect(settings_, &store::SettingsPage::todayColoursChanged, calendar_,
-            &calpage::CalendarPage::applySettingsColours);
-    connect(settings_, &store::SettingsPage::noteAppearanceChanged, notes_,
-            &notes::NotePage::refreshNoteWindow);
-    connect(settings_, &store::SettingsPage::finished, this, [this] { selectPage(kCalendarPage); });
+    // The page buttons switch the page (making it on the first click); these handlers fill
+    // the page they show.
+    connect(button("desk_Button"), &QAbstractButton::clicked, this,
+            [this] { deskBox()->showDesk(); });
+    connect(button("SetSysButton"), &QAbstractButton::clicked, this,
+            [this] { settingsPage()->showPage(); });
     connect(this, &MainWindow::dataManagementRequested, this, &MainWindow::openDataManagement);
 }
 
 void MainWindow::wireOnline() {
-    online_ = new online::OnlineController(context_, calendar_->box(), web_, options_.online, this);
+    online_ =
+        new online::OnlineController(context_, calendar_->box(), nullptr, options_.online, this);
     connect(this, &MainWindow::helpRequested, online_,
             [this] { online_->openLink(online::LinkTarget::Help); });
     connect(online_, &online::OnlineController::holidaysChanged, this, [this] {
@@ -273,21 +313,12 @@ void MainWindow::wireOnline() {
 void MainWindow::wireSync() {
     credentials_ = std::make_unique<store::SyncCredentials>(store::systemKeyring());
     sync_ = new SyncController(context_.paths, online_->workers(), *credentials_, this);
-    settings_->setSyncCredentials(credentials_.get());
-    connect(settings_, &store::SettingsPage::syncRequested, sync_, &SyncController::syncNow);
-    connect(settings_, &store::SettingsPage::syncAccountChanged, sync_,
-            &SyncController::accountChanged);
-    settings_->setSyncStatus(sync_->statusText());
-    connect(sync_, &SyncController::statusChanged, settings_, &store::SettingsPage::setSyncStatus);
-    connect(reminders_, &reminders::ReminderPage::remindersChanged, sync_,
-            &SyncController::localChange);
-    connect(reminders_, &reminders::ReminderPage::anniversariesChanged, sync_,
-            &SyncController::localChange);
+    // The settings and reminder pages are wired to the sync when they are made.
     connect(sync_, &SyncController::dataChanged, this, &MainWindow::reloadSyncedData);
 }
 
 void MainWindow::reloadSyncedData() {
-    reminders_->scheduleNextReminder();
+    reminderPage()->scheduleNextReminder();
     refreshAnniversaries(false);
     if (auto* dm = qobject_cast<store::DataManagementWindow*>(
             context_.windows.first(QStringLiteral("dataBaseWindows"))))
@@ -353,12 +384,12 @@ void MainWindow::openDataManagement() {
         // A deleted desktop item: show the desk again with what is left.
         connect(dm, &store::DataManagementWindow::deskChanged, this, [this] {
             selectPage(kDeskPage);
-            desk_->showDesk();
+            deskBox()->showDesk();
         });
         // Deleted or imported reminders and anniversaries: the grid marks and the reminder
         // timer follow, and the sync sends the change.
         connect(dm, &store::DataManagementWindow::calendarDataChanged, this, [this] {
-            reminders_->scheduleNextReminder();
+            reminderPage()->scheduleNextReminder();
             refreshAnniversaries(false);
             if (sync_) sync_->localChange();
         });
@@ -368,11 +399,10 @@ void MainWindow::openDataManagement() {
     dm->activateWindow();
 }
 
-QWidget* MainWindow::pageContainer(int page) const {
-    return page >= 0 && page < kPageCount ? pages_[size_t(page)] : nullptr;
-}
+QWidget* MainWindow::pageContainer(int page) { return ensurePage(page); }
 
 void MainWindow::selectPage(int page) {
+    ensurePage(page);
     for (const PageButton& b : kPageButtons)
         if (auto it = buttons_.find(b.name); it != buttons_.end())
             it->second->setEnabled(b.page != page);
@@ -408,11 +438,19 @@ void MainWindow::buildBottomBar() {
     connect(make("myhomeButton", "page_home"), &QAbstractButton::clicked, this,
             &MainWindow::homeRequested);
     // Tab crosses the bar left to right, in the layout table's order, not in the order made.
-    QWidget* previous = nullptr;
-    for (const ui::Placement& p : kMainLayout) {
-        if (!made.contains(p.name)) continue;
-        if (previous) setTabOrder(previous, made.at(p.name));
-        previous = made.at(p.name);
+    for (const ui::Placement& p : kMainLayout)
+        if (made.contains(p.name)) barOrder_.push_back(made.at(p.name));
+    for (size_t i = 1; i < barOrder_.size(); ++i) setTabOrder(barOrder_[i - 1], barOrder_[i]);
+}
+
+void MainWindow::keepBarLastInTabOrder() {
+    // A page made later joined the focus chain at its end; the bar goes back behind it.
+    QWidget* last = this;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) last = w;
+    for (QWidget* b : barOrder_) {
+        if (b == last) continue;
+        setTabOrder(last, b);
+        last = b;
     }
 }
 
@@ -514,7 +552,10 @@ void MainWindow::paintEvent(QPaintEvent*) {
 }
 
 void MainWindow::afterFirstPaint() {
-    if (dying_) return;
+    if (dying_ || lateStarted_) return;
+    lateStarted_ = true;
+    ensurePage(kReminderPage);
+    ensurePage(kNotesPage);
     trayWatch_->start();
 }
 

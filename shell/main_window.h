@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "calendar/datetime.h"
 #include "calendar/holidays.h"
@@ -73,7 +74,8 @@ public:
     explicit MainWindow(appcontext::AppContext& context, ShellOptions options = {});
     ~MainWindow() override;
 
-    [[nodiscard]] QWidget* pageContainer(int page) const;
+    // The page in slot `page`, made now if it was not yet.
+    [[nodiscard]] QWidget* pageContainer(int page);
     void selectPage(int page);
     // The database was locked at start and is readable now: show the stored settings' colours
     // and look up today's reminder again.
@@ -95,12 +97,35 @@ public:
 
     DockController& dock() { return *dock_; }
     [[nodiscard]] calpage::CalendarPage* calendarPage() const { return calendar_; }
-    [[nodiscard]] ToolsPanel* tools() const { return tools_; }
-    [[nodiscard]] quickdesk::DeskPage* deskBox() const { return desk_; }
-    [[nodiscard]] reminders::ReminderPage* reminderPage() const { return reminders_; }
-    [[nodiscard]] store::SettingsPage* settingsPage() const { return settings_; }
-    [[nodiscard]] notes::NotePage* notePage() const { return notes_; }
-    [[nodiscard]] online::WebGuidePage* webPage() const { return web_; }
+    // Pages are made when first opened or asked for; these make them too.
+    [[nodiscard]] ToolsPanel* tools() {
+        ensurePage(kDeskPage);
+        return tools_;
+    }
+    [[nodiscard]] quickdesk::DeskPage* deskBox() {
+        ensurePage(kDeskPage);
+        return desk_;
+    }
+    [[nodiscard]] reminders::ReminderPage* reminderPage() {
+        ensurePage(kReminderPage);
+        return reminders_;
+    }
+    [[nodiscard]] store::SettingsPage* settingsPage() {
+        ensurePage(kSettingsPage);
+        return settings_;
+    }
+    [[nodiscard]] notes::NotePage* notePage() {
+        ensurePage(kNotesPage);
+        return notes_;
+    }
+    [[nodiscard]] online::WebGuidePage* webPage() {
+        ensurePage(kWebPage);
+        return web_;
+    }
+    // Whether the page in slot `page` has been made.
+    [[nodiscard]] bool pageMade(int page) const {
+        return page >= 0 && page < kPageCount && built_[size_t(page)];
+    }
     [[nodiscard]] online::OnlineController* online() const { return online_; }
     [[nodiscard]] SyncController* sync() const { return sync_; }
     [[nodiscard]] QMenu* mainMenu() const { return mainMenu_; }
@@ -165,8 +190,12 @@ private:
     [[nodiscard]] QPoint cursor() const override;
 
     void buildBottomBar();
+    void keepBarLastInTabOrder();
     void buildMenu();
     void buildPages();
+    // Makes the page for slot `page` and wires it; ensurePage puts it in its slot once.
+    QWidget* makePage(int page);
+    QWidget* ensurePage(int page);
     QWidget* placeholderPage(int page);
     void wirePages();
     void wireOnline();
@@ -179,7 +208,8 @@ private:
     void openLinkFromButton(std::string_view name, online::LinkTarget target);
     void buildTray();
     void makeTrayIcon();
-    // Starts what the first paint does not need: the tray watch.
+    // Starts what the first paint does not need: the pages with timers of their own (the
+    // reminders, the notes to post) and the tray watch.
     void afterFirstPaint();
     void registerTooltips();
 
@@ -188,6 +218,7 @@ private:
     std::unique_ptr<DockController> dock_;
     QStackedWidget* pageStack_ = nullptr;  // myList
     std::array<QWidget*, kPageCount> pages_{};
+    std::array<bool, kPageCount> built_{};
     calpage::CalendarPage* calendar_ = nullptr;
     cal::HolidayCalendar holidays_;  // shipped table with data/holidays.json over it
     quickdesk::DeskPage* desk_ = nullptr;
@@ -200,11 +231,15 @@ private:
     SyncController* sync_ = nullptr;
     ToolsPanel* tools_ = nullptr;
     std::map<std::string_view, ui::PictureButton*> buttons_;
-    QMenu* mainMenu_ = nullptr;  // cdan
+    std::vector<QWidget*> barOrder_;  // the bottom bar, left to right
+    QMenu* mainMenu_ = nullptr;       // cdan
     QAction* hideAction_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     platform::TrayWatch* trayWatch_ = nullptr;
     bool painted_ = false;
+    bool lateStarted_ = false;
+    // When afterFirstPaint runs at the latest, for a panel that starts hidden.
+    static constexpr int kLatePagesMs = 2000;
     ui::BalloonTip* balloon_ = nullptr;
     QLabel* caption_ = nullptr;
     std::array<QTimer, 4> dockTimers_;

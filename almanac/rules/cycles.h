@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "calendar/texts.h"
@@ -87,14 +88,37 @@ constexpr bool holdsValue(std::string_view entry, std::string_view value) {
 namespace detail {
 // Not constexpr on purpose: reaching it while a table is built at compile time stops the build.
 inline void tableRowHasWrongLength() {}
+inline void tableEntryTooLong() {}
 }  // namespace detail
+
+// A table entry held in place: a few characters, no pointer. A table of string_views would
+// need one load-time relocation per entry in a position-independent program, and the rule
+// tables hold some thousand and a half of them, most of the terminal tool's start.
+struct TableEntry {
+    static constexpr std::size_t kCapacity = 15;  // five CJK characters in UTF-8
+    std::array<char, kCapacity> bytes{};
+    std::uint8_t length = 0;
+
+    constexpr TableEntry() = default;
+    // Implicit both ways, so a table reads and compares as the texts it holds.
+    constexpr TableEntry(std::string_view text) {
+        if (text.size() > kCapacity) detail::tableEntryTooLong();
+        for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
+        length = static_cast<std::uint8_t>(text.size());
+    }
+    [[nodiscard]] constexpr std::string_view view() const { return {bytes.data(), length}; }
+    constexpr operator std::string_view() const { return view(); }
+    friend constexpr bool operator==(const TableEntry& a, std::string_view b) {
+        return a.view() == b;
+    }
+};
 
 // One row of a rule table written as the design prints it, entries separated by spaces
 // ("寅 辰 午 申 …"). Evaluated at compile time; a row with any other number of entries than N
 // does not compile, so a dropped or doubled entry cannot slip into a table.
 template <std::size_t N>
-consteval std::array<std::string_view, N> tableRow(std::string_view row) {
-    std::array<std::string_view, N> entries{};
+consteval std::array<TableEntry, N> tableRow(std::string_view row) {
+    std::array<TableEntry, N> entries{};
     std::size_t n = 0;
     std::size_t i = 0;
     while (i < row.size()) {

@@ -22,7 +22,7 @@ public:
     template <std::size_t N>
     struct Row {
         std::string_view prefix;
-        std::array<std::string_view, N> entries;  // one branch, or two joined by "、"
+        std::array<TableEntry, N> entries;  // one branch, or two joined by "、"
     };
 
 private:

@@ -250,7 +250,7 @@ std::string QimenChart::summaryText() const {
 }
 
 std::string_view QimenChart::juNumberText() const {
-    return ju_ >= 1 && ju_ <= 9 ? kNumerals[ju_ - 1] : std::string_view{};
+    return ju_ >= 1 && ju_ <= 9 ? kNumerals[ju_ - 1].view() : std::string_view{};
 }
 
 int QimenChart::compareWithHeads(cal::DateTime s, cal::DateTime e) {
@@ -284,15 +284,15 @@ std::string_view QimenChart::earthStem(int i) const {
 }
 
 std::string_view QimenChart::doorInOrder(int i) {
-    return i >= 1 && i <= 8 ? kDoorsInOrder[i - 1] : std::string_view{};
+    return i >= 1 && i <= 8 ? kDoorsInOrder[i - 1].view() : std::string_view{};
 }
 
 std::string_view QimenChart::homeDoor(int palace) {
-    return palace >= 1 && palace <= 9 ? kHomeDoors[palace - 1] : std::string_view{};
+    return palace >= 1 && palace <= 9 ? kHomeDoors[palace - 1].view() : std::string_view{};
 }
 
 std::string_view QimenChart::homeStar(int palace) {
-    return palace >= 1 && palace <= 9 ? kHomeStars[palace - 1] : std::string_view{};
+    return palace >= 1 && palace <= 9 ? kHomeStars[palace - 1].view() : std::string_view{};
 }
 
 std::string_view QimenChart::spirit(int i) const {

@@ -54,7 +54,7 @@ consteval Comparison dayBranchWithStemIn(std::initializer_list<int> months) {
 struct SpiritRule {
     std::string_view name;
     Comparison comparedWith;
-    std::array<std::string_view, 12> entries;  // lunar months 1-12
+    std::array<TableEntry, 12> entries;  // lunar months 1-12
 };
 
 // The day's values as the composer passes them (texts of the day pillar).

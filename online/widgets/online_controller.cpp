@@ -28,26 +28,28 @@ online::NetAccess networkOf(const online::OnlineServices& s, const std::atomic<b
 }
 
 // The system's word on reachability, kept where workers can read it: the information
-// object lives on this thread, so its answer is copied on every change.
-online::SystemReachability systemReachability(QObject* owner) {
+// object lives on this thread, so its answer is copied on every change. -1 unknown, 0 no
+// network, 1 a network.
+online::SystemReachability readerOf(std::shared_ptr<std::atomic<int>> state) {
+    return [state = std::move(state)]() -> std::optional<bool> {
+        const int s = state->load();
+        if (s < 0) return std::nullopt;
+        return s == 1;
+    };
+}
+
+void watchReachability(QObject* owner, const std::shared_ptr<std::atomic<int>>& state) {
     if (!QNetworkInformation::loadDefaultBackend() &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return {};
+        return;
     QNetworkInformation* info = QNetworkInformation::instance();
-    if (info == nullptr || !info->supports(QNetworkInformation::Feature::Reachability)) return {};
-    // -1 unknown, 0 no network, 1 a network
-    auto state = std::make_shared<std::atomic<int>>(-1);
+    if (info == nullptr || !info->supports(QNetworkInformation::Feature::Reachability)) return;
     auto copy = [state](QNetworkInformation::Reachability r) {
         using R = QNetworkInformation::Reachability;
         state->store(r == R::Unknown ? -1 : r == R::Disconnected ? 0 : 1);
     };
     copy(info->reachability());
     QObject::connect(info, &QNetworkInformation::reachabilityChanged, owner, copy);
-    return [state]() -> std::optional<bool> {
-        const int s = state->load();
-        if (s < 0) return std::nullopt;
-        return s == 1;
-    };
 }
 
 // The built-in guide page, read from the program's resources.
@@ -62,8 +64,12 @@ OnlineController::OnlineController(appcontext::AppContext& context, ui::Animatio
                                    WebGuidePage* guide, online::OnlineServices services,
                                    QObject* parent)
     : QObject(parent), context_(context), guide_(guide) {
-    if (!services.network && !services.systemReachability)
-        services.systemReachability = systemReachability(this);
+    // The backend (GLib, NetworkManager over D-Bus) loads before the first worker that may
+    // ask, not with the window; until then the network interfaces answer.
+    if (!services.network && !services.systemReachability) {
+        reachability_ = std::make_shared<std::atomic<int>>(-1);
+        services.systemReachability = readerOf(reachability_);
+    }
     if (!services.openSeenMessages) {
         const store::AppPaths paths = context_.paths;
         services.openSeenMessages = [paths] { return online::openSeenMessages(paths); };
@@ -83,11 +89,17 @@ OnlineController::OnlineController(appcontext::AppContext& context, ui::Animatio
     }
     weather_ = new WeatherView(context_, wnlBox);
     connect(weather_, &WeatherView::refreshRequested, this, [this] {
+        watchSystemNetwork();
         scheduler_->weatherLabelClicked(context_.services.clock->now(),
                                         context_.settings.weathercity);
     });
     connect(weather_, &WeatherView::nationalWeatherRequested, this,
             [this] { openLink(online::LinkTarget::NationalWeather); });
+    setGuide(guide);
+}
+
+void OnlineController::setGuide(WebGuidePage* guide) {
+    guide_ = guide;
     if (guide_) {
         connect(guide_, &WebGuidePage::navigateRequested, this, &OnlineController::loadGuide);
         connect(guide_, &WebGuidePage::linkActivated, this, &OnlineController::openServerLink);
@@ -102,7 +114,14 @@ OnlineController::~OnlineController() {
 
 void OnlineController::start() { scheduler_->start(); }
 
+void OnlineController::watchSystemNetwork() {
+    if (!reachability_ || watching_) return;
+    watching_ = true;
+    watchReachability(this, reachability_);
+}
+
 void OnlineController::fire(online::OnlineTimer t) {
+    watchSystemNetwork();
     scheduler_->timerFired(t, context_.services.clock->now(), context_.settings.weathercity);
 }
 
@@ -154,6 +173,7 @@ void OnlineController::openUpdateWindow() {
         online::updateConfigured(services->hosts),
         [self, services](std::function<void(const online::WindowCheckStep&)> report) {
             if (!self) return;
+            self->watchSystemNetwork();
             self->workers_->startWorker(
                 [services, report = std::move(report)](online::WorkerContext& ctx) {
                     const online::NetAccess net = networkOf(*services, ctx.cancelFlag());
@@ -180,6 +200,7 @@ void OnlineController::webGuideClicked() {
         return;
     }
     // The connectivity test may take seconds: it runs on a worker, never on this thread.
+    watchSystemNetwork();
     auto services = services_;
     QPointer<WebGuidePage> guide = guide_;
     workers_->startWorker([services, guide](online::WorkerContext& ctx) {
@@ -201,6 +222,7 @@ void OnlineController::loadGuide(const QString& address) {
         });
         return;
     }
+    watchSystemNetwork();
     auto services = services_;
     workers_->startWorker(
         [services, guide, url = address.toStdString()](online::WorkerContext& ctx) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "online/links.h"
@@ -44,6 +45,8 @@ public:
     void openUpdateWindow();
     // myWebButton (the page is already switched): load the guide unless it is shown.
     void webGuideClicked();
+    // The guide page, made when it is first opened.
+    void setGuide(WebGuidePage* guide);
     // A fixed link target in the default browser; false when it has no page (its control
     // is hidden then) or the browser could not be started.
     bool openLink(online::LinkTarget target);
@@ -76,6 +79,8 @@ private:
 
     void loadGuide(const QString& address);
     online::NetAccess network(const std::atomic<bool>* cancel) const;
+    // Starts following the system's network state, once, before work that may go online.
+    void watchSystemNetwork();
 
     appcontext::AppContext& context_;
     std::shared_ptr<const online::OnlineServices> services_;
@@ -83,6 +88,10 @@ private:
     std::array<QTimer, 7> timers_;
     WeatherView* weather_ = nullptr;
     QPointer<WebGuidePage> guide_;
+    // What the system says about the network, for the workers; null when the services bring
+    // their own network (tests).
+    std::shared_ptr<std::atomic<int>> reachability_;
+    bool watching_ = false;
     // Declared last: the scheduler goes first, then the workers are stopped.
     std::unique_ptr<online::Workers> workers_;
     std::unique_ptr<online::OnlineScheduler> scheduler_;

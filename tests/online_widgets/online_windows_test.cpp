@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QNetworkInformation>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -161,6 +162,24 @@ TEST_F(OnlineWindowsTest, WithoutAnUpdateServerNothingIsCheckedAndTheWindowSaysS
     EXPECT_FALSE(u->uploadTime().isActive());
     EXPECT_TRUE(u->progress()->isHidden());
     EXPECT_EQ(c().workers().running(), 0);
+}
+
+TEST_F(OnlineWindowsTest, TheSystemNetworkStateIsFollowedFromTheFirstOnlineWorkNotFromTheStart) {
+    // The real network (loopback hosts), so the system's word on it is wanted.
+    shell::ShellOptions o = f.options();
+    o.online.hosts = fakes::Context::loopbackHosts(server.base());
+    o.online.limits = {.connectTimeoutMs = 2000, .totalTimeoutMs = 5000};
+    o.startOnline = true;
+    w = std::make_unique<shell::MainWindow>(f.ctx, o);
+    w->show();
+    QApplication::processEvents();
+    // Loading the backend (GLib, D-Bus) is no part of showing the panel.
+    EXPECT_EQ(QNetworkInformation::instance(), nullptr);
+    if (QNetworkInformation::availableBackends().isEmpty())
+        GTEST_SKIP() << "no network-information backend on this machine";
+    c().fire(OnlineTimer::tianQiUpdateTime);
+    EXPECT_NE(QNetworkInformation::instance(), nullptr);
+    ASSERT_TRUE(settle());
 }
 
 TEST_F(OnlineWindowsTest, OpenMeteoWeatherShowsOurOwnIconAndTheText) {

@@ -193,6 +193,45 @@ TEST_F(ShellWiringTest, TheNextReminderIsArmedWhenTheWindowIsCreated) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(ShellWiringTest, OnlyTheCalendarIsMadeAtStartTheTimedPagesFollowAndTheRestWaitToBeOpened) {
+    {
+        reminders::ReminderPage page(context_);
+        page.kindBox()->setCurrentIndex(2);
+        page.contentBox()->setPlainText(QStringLiteral("交房租"));
+        page.hourBox()->setCurrentIndex(10);
+        page.minuteBox()->setCurrentIndex(0);
+        page.save();
+        page.txTime().stop();
+    }
+    // Shown, the reminders and notes come right after the first paint; a panel that starts
+    // hidden gets them a moment later all the same.
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        shell::MainWindow w(context_, quietOptions());
+        for (int page = 0; page < shell::kPageCount; ++page)
+            EXPECT_EQ(w.pageMade(page), page == shell::kCalendarPage) << page;
+        if (shown) w.show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w.pageMade(shell::kReminderPage) && w.pageMade(shell::kNotesPage); },
+            5000));
+        // Today's reminder was armed by the page itself, not by a test asking for it.
+        auto* made = w.findChild<reminders::ReminderPage*>();
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->txTime().isActive());
+        for (int page : {shell::kDeskPage, shell::kWebPage, shell::kSettingsPage})
+            EXPECT_FALSE(w.pageMade(page)) << page;
+
+        // The page button makes the settings page, in its slot, wired like the others.
+        w.button("SetSysButton")->click();
+        ASSERT_TRUE(w.pageMade(shell::kSettingsPage));
+        EXPECT_EQ(w.currentPage(), shell::kSettingsPage);
+        EXPECT_EQ(w.pageContainer(shell::kSettingsPage), w.settingsPage());
+        emit w.settingsPage()->finished();
+        EXPECT_EQ(w.currentPage(), shell::kCalendarPage);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(ShellWiringTest, ASyncThatBroughtChangesReloadsTheReminderTimerAndTheDataWindow) {
     {
         shell::MainWindow w(context_, quietOptions());

@@ -74,6 +74,9 @@ TEST_F(MainWindowTest, OpensAsTheDesignedPanel) {
     // A control registered twice keeps the later tooltip; the page controls got theirs.
     EXPECT_EQ(w->button("closeWnlwinButton")->toolTip(), "隐藏到时间区,鼠标进入即显示");
     EXPECT_EQ(w->button("backyearButton")->toolTip(), "上一年");
+    // A page made when first opened gets its controls' tooltips then.
+    EXPECT_EQ(w->findChild<QWidget*>("notepadButton"), nullptr);
+    ASSERT_NE(w->deskBox(), nullptr);
     EXPECT_EQ(w->button("notepadButton")->toolTip(), "打开系统记事本");
 }
 
