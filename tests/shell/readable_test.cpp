@@ -52,6 +52,7 @@ TEST(Readable, WindowsShowEveryTextWholeAndApart) {
     f.ctx.today = {2025, 6, 1};
     store::DataManagementWindow data(f.ctx);
     const QString file = f.dir.path() + QStringLiteral("/导出的日历.ics");
+    // NOLINTNEXTLINE(performance-no-automatic-move): captured, not local
     data.setFilePicker([&](bool) { return file; });
     data.show();
     data.exportButton()->click();  // "已导出 0 个提醒、0 个纪念日"
@@ -79,6 +80,7 @@ TEST(Readable, AStatusTooLongForItsRowIsElidedWithTheWholeTextAsItsTip) {
     fakes::Context f;
     store::DataManagementWindow data(f.ctx);
     const QString file = f.dir.path() + QStringLiteral("/out.ics");
+    // NOLINTNEXTLINE(performance-no-automatic-move): captured, not local
     data.setFilePicker([&](bool) { return file; });
     QFont large = data.statusLabel()->font();
     large.setPixelSize(48);
