@@ -68,6 +68,9 @@ public:
     [[nodiscard]] std::optional<SettingsRecord> readSettingsRow(bool startupShortcutExists);
     int saveDeskIcons(std::span<const uint8_t> bytes);
     int saveWeatherCity(std::string_view city);
+    // A preference kept by name beside the settings row; NoRow when it was never written.
+    int writeOption(std::string_view name, std::string_view value);
+    [[nodiscard]] Lookup<std::string> readOption(std::string_view name) const;
     int insertReminder(const ReminderRecord& r);
     int updateReminder(const ReminderRecord& r);
     [[nodiscard]] Lookup<ReminderRecord> getReminderById(int32_t id) const;

@@ -194,6 +194,14 @@ QPoint AnimationBox::position(int id) const {
     return o ? o->pos : QPoint(-1, -1);
 }
 
+std::vector<QRect> AnimationBox::textRectsIn(const QRect& area) const {
+    std::vector<QRect> out;
+    for (const auto& [id, o] : objects_)
+        if (o.look.picture.isNull() && !o.look.text.isEmpty() && o.bounds.intersects(area))
+            out.push_back(o.bounds);
+    return out;
+}
+
 QRect AnimationBox::objectRect(int id) const {
     const Object* o = find(id);
     return o ? o->bounds : QRect();

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -59,6 +60,9 @@ public:
     [[nodiscard]] QColor backdrop(int id) const;
     [[nodiscard]] QPoint position(int id) const;
     [[nodiscard]] QRect objectRect(int id) const;
+    // The rectangles of the text objects that reach into `area`, for placing something clear
+    // of them.
+    [[nodiscard]] std::vector<QRect> textRectsIn(const QRect& area) const;
     // The delay of a pending removal, -1 when none is pending.
     [[nodiscard]] int pendingRemovalDelay(int id) const;
 

@@ -33,7 +33,8 @@ void BalloonTip::showAt(QPoint anchor, const QString& text, int ms) {
         fm.boundingRect(QRect(0, 0, kMaxTextWidth, 1000), Qt::TextWordWrap, text);
     const QSize body(textRect.width() + kIcon + 3 * kPad,
                      std::max(textRect.height(), kIcon) + 2 * kPad);
-    resize(body.width(), body.height() + kArrow);
+    // One pixel more each way: the outline is drawn on the last row and column, inside them.
+    resize(body.width() + 1, body.height() + kArrow + 1);
 
     // The balloon hangs below points near the top of the screen and stands above the others.
     const QScreen* screen = QGuiApplication::screenAt(anchor);
@@ -49,11 +50,21 @@ void BalloonTip::showAt(QPoint anchor, const QString& text, int ms) {
     hideTimer_.start(ms);
 }
 
+QRect BalloonTip::bodyRect() const {
+    return pointsUp_ ? QRect(0, kArrow, width() - 1, height() - kArrow - 1)
+                     : QRect(0, 0, width() - 1, height() - kArrow - 1);
+}
+
+QRect BalloonTip::textRect() const {
+    const QRect body = bodyRect();
+    return {body.left() + kIcon + 2 * kPad - 1, body.top() + kPad, body.width() - kIcon - 3 * kPad,
+            body.height() - 2 * kPad};
+}
+
 void BalloonTip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect body = pointsUp_ ? QRect(0, kArrow, width() - 1, height() - kArrow - 1)
-                                 : QRect(0, 0, width() - 1, height() - kArrow - 1);
+    const QRect body = bodyRect();
     const int ax = std::clamp(mapFromGlobal(anchor_).x(), 12, width() - 12);
     QPainterPath path;
     path.addRoundedRect(body, 8, 8);
@@ -80,9 +91,7 @@ void BalloonTip::paintEvent(QPaintEvent*) {
     p.drawText(icon, Qt::AlignCenter, QStringLiteral("i"));
     p.setFont(font());
     p.setPen(QColor(0x20, 0x20, 0x20));
-    const QRect textRect(icon.right() + kPad, body.top() + kPad, body.width() - kIcon - 3 * kPad,
-                         body.height() - 2 * kPad);
-    p.drawText(textRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text_);
+    p.drawText(textRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text_);
 }
 
 void BalloonTip::mousePressEvent(QMouseEvent*) { hide(); }

@@ -18,12 +18,16 @@ public:
     [[nodiscard]] QString message() const { return text_; }
     [[nodiscard]] QPoint anchor() const { return anchor_; }
     [[nodiscard]] int timesShown() const { return shown_; }
+    // Where the words are drawn, in the balloon's own coordinates.
+    [[nodiscard]] QRect textRect() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 
 private:
+    [[nodiscard]] QRect bodyRect() const;
+
     QString text_;
     QPoint anchor_;
     bool pointsUp_ = true;

@@ -1,5 +1,9 @@
 #include "online/widgets/weather_view.h"
 
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+
 #include "appcontext/app_context.h"
 #include "online/widgets/online_pictures.h"
 #include "ui/animation_box.h"
@@ -112,9 +116,10 @@ QString WeatherView::shownText() const {
 void WeatherView::showAge(cal::DateTime now) {
     if (!weatherAt_ || text_ < 0 || !box_->exists(text_)) return;
     const std::string age = weatherAgeText(*weatherAt_, now);
-    box_->setText(text_, age.empty()
+    const QString text = age.empty()
                              ? weatherText_
-                             : weatherText_ + QStringLiteral("\r\n") + QString::fromStdString(age));
+                             : weatherText_ + QStringLiteral("\r\n") + QString::fromStdString(age);
+    box_->setText(text_, fitWeatherLines(text, box_->font(text_), kWeatherTextRoom));
 }
 
 void WeatherView::showResult(const online::WeatherResult& r) {
@@ -145,19 +150,44 @@ void WeatherView::showResult(const online::WeatherResult& r) {
     const QString text = QString::fromStdString(r.text);
     weatherText_ = text;
     weatherAt_ = r.at;
+    // The whole text stays readable in the weather label's tip when a line had to be cut.
+    const QString fitted = fitWeatherLines(text, ui::textTemplate().font, kWeatherTextRoom);
+    tqLable_->setToolTip(fitted != text ? ui::AnimationBox::displayText(text) : QString());
     if (text_ >= 0 && box_->exists(text_)) {
-        box_->setText(text_, text);
+        box_->setText(text_, fitted);
     } else {
         ui::AnimObject o = ui::textTemplate();
-        o.text = text;
+        o.text = fitted;
         o.colour = ui::fromWinColour(context_.settings.weathercolour);
         text_ = box_->create(o, kTextAt);
     }
 }
 
+std::optional<QPoint> startTipPlace(const ui::AnimationBox& box) {
+    QRect tip(kStartTipAt, kStartTipSize);
+    for (std::vector<QRect> under = box.textRectsIn(tip); !under.empty();
+         under = box.textRectsIn(tip)) {
+        int lowest = tip.top();
+        for (const QRect& r : under) lowest = std::max(lowest, r.bottom());
+        tip.moveTop(lowest + 2);
+        if (tip.bottom() > kStartTipFloor) return std::nullopt;
+    }
+    return tip.topLeft();
+}
+
+QString fitWeatherLines(const QString& text, const QFont& font, int room) {
+    const QFontMetrics fm(font);
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, room);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 void WeatherView::showStartTip() {
-    startTip_ = box_->create(
-        pictureObject(onlinePicture(QStringLiteral("start_tip"), QSize(280, 46))), kStartTipAt);
+    // No room today (many festival lines): the lines are worth more than the hint.
+    const std::optional<QPoint> at = startTipPlace(*box_);
+    if (!at) return;
+    startTip_ =
+        box_->create(pictureObject(onlinePicture(QStringLiteral("start_tip"), kStartTipSize)), *at);
     box_->removeAfter(startTip_, kStartTipMs);
 }
 

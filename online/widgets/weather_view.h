@@ -4,8 +4,10 @@
 // online::refreshWeather on a worker; this only shows what it found.
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QTimer>
 #include <array>
 #include <deque>
@@ -32,6 +34,11 @@ inline constexpr QPoint kUnreachableAt{150, 56};
 inline constexpr QPoint kIconAt{150, 0};
 inline constexpr QPoint kTextAt{200, 140};
 inline constexpr QPoint kStartTipAt{20, 215};
+inline constexpr QSize kStartTipSize{280, 22};
+// The tip ends above the navigation row.
+inline constexpr int kStartTipFloor = 269;
+// The widest a weather line may be: from kTextAt to the panel's right edge, less a margin.
+inline constexpr int kWeatherTextRoom = 320 - 200 - 4;
 inline constexpr int kNoNetworkMs = 5000;
 inline constexpr int kFailureMs = 3000;
 inline constexpr int kStartTipMs = 10000;
@@ -47,6 +54,15 @@ inline constexpr std::array<LoadingFrame, 4> kLoadingFrames{{{"weather_dot2", 20
                                                              {"weather_loading", 1000}}};
 
 enum class WeatherNote { None, NoNetwork, Failed, Unreachable };
+
+// Where the start tip stands in `box`: at kStartTipAt when no text lies under it, else just
+// below the lowest text it would cover (the festival lines grow downwards); none when that
+// would reach the navigation row, so the tip never hides a line of the panel.
+std::optional<QPoint> startTipPlace(const ui::AnimationBox& box);
+
+// Each line of the weather text as it fits `room` pixels in `font`: a line too long (a long
+// city name) is cut with an ellipsis; line breaks are kept.
+QString fitWeatherLines(const QString& text, const QFont& font, int room);
 
 class WeatherView : public QObject {
     Q_OBJECT

@@ -85,7 +85,13 @@ void DeskPage::build() {
     iconView_->setGeometry(2, 8, kListWidth, 385);
     iconView_->setViewMode(QListView::IconMode);
     iconView_->setIconSize({kIconSize, kIconSize});
-    iconView_->setGridSize({62, 76});
+    // Five columns fill the list's width. A name's room is the column less the item's text
+    // margins (about 8 pixels): at 11 pixels five Chinese characters fit, where at the
+    // default size "带参数测试" broke before its last character.
+    iconView_->setGridSize({kListWidth / 5, 76});
+    QFont names = iconView_->font();
+    names.setPixelSize(11);
+    iconView_->setFont(names);
     iconView_->setMovement(QListView::Static);
     iconView_->setResizeMode(QListView::Adjust);
     iconView_->setWordWrap(true);

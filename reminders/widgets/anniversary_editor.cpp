@@ -18,6 +18,7 @@
 #include "reminders/anniversary_alerts.h"
 #include "reminders/anniversary_form.h"
 #include "store/data_store.h"
+#include "ui/window_look.h"
 
 namespace reminders {
 
@@ -51,8 +52,14 @@ AnniversaryEditor::AnniversaryEditor(appcontext::AppContext& context, QWidget* p
     delete_ = new QPushButton(QStringLiteral("删除所选"), this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("jinianriList"));
+    // A line with its next date is wider than the window: it wraps instead of running off.
+    list_->setWordWrap(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     status_ = new QLabel(this);
-    status_->setStyleSheet(QStringLiteral("color:#d00000;"));
+    status_->setObjectName(QStringLiteral("jnstatusText"));
+    status_->setWordWrap(true);
+    // The status colour of the other windows, readable on their dark body.
+    status_->setStyleSheet(QStringLiteral("QLabel{color:#ffd060;}"));
 
     // A Gregorian date has day 31 and no leap month.
     connect(gregorian_, &QRadioButton::toggled, this, [this](bool on) {
@@ -79,7 +86,8 @@ AnniversaryEditor::AnniversaryEditor(appcontext::AppContext& context, QWidget* p
     all->addLayout(buttons);
     all->addWidget(status_);
     all->addWidget(list_);
-    resize(360, 380);
+    ui::WindowLook::apply(this);
+    resize(380, 420);
     reload();
 
     // A row changed underneath the list (a terminal sync) shows within a second.

@@ -1,6 +1,7 @@
 // The data management window: one list per tab with delete and clear.
 #include "store/widgets/data_management_window.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -23,20 +24,27 @@
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
 #include "ui/window_keys.h"
+#include "ui/window_look.h"
 
 namespace store {
 
 namespace {
 
-constexpr std::array<ui::Placement, 7> kDataLayout{{
+// The status line has a row of its own across the window, taken from the list's height: at
+// 144 pixels beside the buttons an import's counts or a refusal were cut off. The export's
+// RSCALE switch stands right of the buttons.
+constexpr std::array<ui::Placement, 8> kDataLayout{{
     {"closedatawinButton", 515, 5, 35, 25},
-    {"dList", 4, 40, 552, 328},
+    {"dList", 4, 40, 552, 302},
     {"delete_data_Button", 185, 370, 88, 25},
     {"clear_data_Button", 297, 370, 88, 25},
-    {"tsbqtext", 404, 376, 144, 14},
+    {"tsbqtext", 8, 346, 544, 20},
     {"export_ics_Button", 4, 370, 88, 25},
     {"import_ics_Button", 94, 370, 88, 25},
+    {"export_rscale_Box", 392, 370, 160, 25},
 }};
+// The bottom bar behind the status line and the buttons.
+constexpr int kFooterHeight = 400 - 342;
 constexpr int kListWidth = 552;
 constexpr int kChangeCheckMs = 1000;
 
@@ -131,6 +139,17 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     import_ = wide("import_ics_Button", QStringLiteral("导入日历"));
     export_->setToolTip(QStringLiteral("把提醒和纪念日导出为 iCalendar (.ics) 文件"));
     import_->setToolTip(QStringLiteral("把 iCalendar (.ics) 文件中的事件导入为提醒"));
+    rscaleBox_ = new QCheckBox(QStringLiteral("农历写 RSCALE 规则"), this);
+    ui::place(rscaleBox_, kDataLayout, "export_rscale_Box");
+    rscaleBox_->setStyleSheet(QStringLiteral("QCheckBox{color:white;}"));
+    rscaleBox_->setToolTip(
+        QStringLiteral("导出时农历纪念日另写 RSCALE=CHINESE "
+                       "规则。\n大多数其他日历程序读不懂这种写法，默认不写。"));
+    rscaleBox_->setChecked(manager_.exportForm() == ics::LunarForm::Rscale);
+    connect(rscaleBox_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!manager_.setExportForm(on ? ics::LunarForm::Rscale : ics::LunarForm::Dated))
+            showStatus(QStringLiteral("没能记住这个选择"));
+    });
     connect(export_, &QAbstractButton::clicked, this, &DataManagementWindow::exportCalendar);
     connect(import_, &QAbstractButton::clicked, this, &DataManagementWindow::importCalendar);
     pickFile_ = [this](bool save) {
@@ -170,7 +189,19 @@ void DataManagementWindow::changeEvent(QEvent* e) {
 void DataManagementWindow::exportCalendar() {
     const QString path = pickFile_(true);
     if (path.isEmpty()) return;
-    statusLabel_->setText(QString::fromUtf8(manager_.exportCalendar(path.toStdString()).status));
+    const ics::LunarForm form =
+        rscaleBox_->isChecked() ? ics::LunarForm::Rscale : ics::LunarForm::Dated;
+    showStatus(QString::fromUtf8(manager_.exportCalendar(path.toStdString(), form).status));
+}
+
+void DataManagementWindow::showStatus(const QString& text, const QString& details) {
+    status_ = text;
+    // Whole when it fits, which the row is sized for; elided with the whole text as the tip
+    // when an unusually long reason does not.
+    const QString shown = statusLabel_->fontMetrics().elidedText(
+        text, Qt::ElideRight, statusLabel_->contentsRect().width());
+    statusLabel_->setText(shown);
+    statusLabel_->setToolTip(!details.isEmpty() ? details : shown != text ? text : QString());
 }
 
 void DataManagementWindow::importCalendar() {
@@ -178,8 +209,7 @@ void DataManagementWindow::importCalendar() {
     if (path.isEmpty()) return;
     const CalendarFileResult r = manager_.importCalendar(path.toStdString());
     importDetails_ = QString::fromUtf8(r.details);
-    statusLabel_->setText(QString::fromUtf8(r.status));
-    statusLabel_->setToolTip(importDetails_);
+    showStatus(QString::fromUtf8(r.status), importDetails_);
     if (!importDetails_.isEmpty()) {
         // The whole report, every skipped event named, in a box that does not hold the
         // window: the status line only has room for its first line.
@@ -203,7 +233,7 @@ void DataManagementWindow::importCalendar() {
 
 void DataManagementWindow::reload() { fill(currentTab()); }
 
-QString DataManagementWindow::statusText() const { return statusLabel_->text(); }
+QString DataManagementWindow::statusText() const { return status_; }
 
 DataTab DataManagementWindow::currentTab() const { return DataTab(tabWidget_->currentIndex()); }
 
@@ -262,7 +292,7 @@ void DataManagementWindow::updateButtons() {
 }
 
 void DataManagementWindow::showResult(const ActionResult& r, DataTab tab) {
-    if (!r.status.empty()) statusLabel_->setText(QString::fromStdString(r.status));
+    if (!r.status.empty()) showStatus(QString::fromStdString(r.status));
     if (r.changed || r.stale) fill(tab);
     if (r.deskChanged) emit deskChanged();
     if (r.changed && tab == DataTab::Reminders) emit calendarDataChanged();
@@ -272,7 +302,7 @@ void DataManagementWindow::deleteSelected() {
     const DataTab tab = currentTab();
     // Nothing selected: nothing is asked and nothing removed.
     if (!entry(tab).list->selectionModel()->hasSelection()) {
-        statusLabel_->setText(QString::fromUtf8(kNothingSelectedText));
+        showStatus(QString::fromUtf8(kNothingSelectedText));
         return;
     }
     const Question q = deleteQuestion(tab);
@@ -302,16 +332,7 @@ void DataManagementWindow::clearAll() {
 
 void DataManagementWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawPixmap(rect(), ui::picture(QStringLiteral("window_frame"), size()));
-    p.setPen(QColor(0xf6, 0xf3, 0xea));
-    QFont f = font();
-    f.setPixelSize(14);
-    f.setBold(true);
-    p.setFont(f);
-    // The frame picture is drawn stretched, its 18-pixel icon at x 8 of 320 with it: the title
-    // starts right of the icon as the main window's caption does.
-    const int iconRight = (8 + 18) * width() / 320;
-    p.drawText(QRect(iconRight + 6, 8, 300, 22), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    ui::paintWindowFrame(p, size(), windowTitle(), kFooterHeight);
 }
 
 // The window has no frame: it is dragged by its own surface.

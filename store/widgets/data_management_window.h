@@ -13,6 +13,7 @@
 #include "ui/window_drag.h"
 
 class QAbstractItemView;
+class QCheckBox;
 class QListWidget;
 class QTabWidget;
 class QTreeWidget;
@@ -60,8 +61,12 @@ public:
     [[nodiscard]] ui::PictureButton* closeButton() const { return close_; }
     [[nodiscard]] ui::PictureButton* exportButton() const { return export_; }
     [[nodiscard]] ui::PictureButton* importButton() const { return import_; }
+    // Whether the export writes lunar anniversaries with the RSCALE rule too.
+    [[nodiscard]] QCheckBox* rscaleBox() const { return rscaleBox_; }
+    [[nodiscard]] ui::TransparentLabel* statusLabel() const { return statusLabel_; }
     // The last import's report, skipped events line by line.
     [[nodiscard]] const QString& importDetails() const { return importDetails_; }
+    // The last status in full (the label may show it elided).
     [[nodiscard]] QString statusText() const;
     // Fills the shown list again from the database (a sync changed it).
     void reload();
@@ -100,6 +105,8 @@ private:
     ActionResult deleteNoteRow();
     void updateButtons();
     void showResult(const ActionResult& r, DataTab tab);
+    // The status line; `details`, when given, is its tip instead of the text itself.
+    void showStatus(const QString& text, const QString& details = {});
 
     appcontext::AppContext& context_;
     DataManager manager_;
@@ -111,6 +118,8 @@ private:
     ui::PictureButton* clear_ = nullptr;
     ui::PictureButton* close_ = nullptr;
     ui::TransparentLabel* statusLabel_ = nullptr;  // tsbqtext
+    QString status_;
+    QCheckBox* rscaleBox_ = nullptr;
     std::array<TabEntry, 3> tabEntries_{};
     Asker ask_;
     FilePicker pickFile_;

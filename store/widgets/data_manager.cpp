@@ -205,6 +205,27 @@ cal::CalendarDay todayOf(const appcontext::AppContext& context) {
 
 }  // namespace
 
+namespace {
+// Stored as words, so a later change of the enum cannot turn one choice into another.
+constexpr std::string_view kExportFormOption = "export.lunarForm";
+constexpr std::string_view kDatedWord = "dated";
+constexpr std::string_view kRscaleWord = "rscale";
+}  // namespace
+
+ics::LunarForm DataManager::exportForm() const {
+    store::DataStore db(context_.paths);
+    if (!db.openDatabase()) return ics::LunarForm::Dated;
+    const store::Lookup<std::string> stored = db.readOption(kExportFormOption);
+    return stored && *stored == kRscaleWord ? ics::LunarForm::Rscale : ics::LunarForm::Dated;
+}
+
+bool DataManager::setExportForm(ics::LunarForm form) const {
+    store::DataStore db(context_.paths);
+    return db.openDatabase() &&
+           db.writeOption(kExportFormOption,
+                          form == ics::LunarForm::Rscale ? kRscaleWord : kDatedWord) == 1;
+}
+
 CalendarFileResult DataManager::exportCalendar(const std::string& path, ics::LunarForm form) const {
     CalendarFileResult out;
     store::DataStore db(context_.paths);

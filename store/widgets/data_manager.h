@@ -72,6 +72,10 @@ public:
     // rule as well.
     [[nodiscard]] CalendarFileResult exportCalendar(
         const std::string& path, ics::LunarForm form = ics::LunarForm::Dated) const;
+    // The form the export check box last chose, remembered across runs; Dated until one is
+    // chosen or when it cannot be read. Saving answers false when the choice was not kept.
+    [[nodiscard]] ics::LunarForm exportForm() const;
+    bool setExportForm(ics::LunarForm form) const;
     // The events of an .ics file as reminders and anniversaries, all of them or none.
     [[nodiscard]] CalendarFileResult importCalendar(const std::string& path) const;
 

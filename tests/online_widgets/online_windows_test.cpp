@@ -258,7 +258,10 @@ TEST_F(OnlineWindowsTest, ServedGbkWeatherShowsTheDayOrNightPartWithItsIcon) {
         c().fire(OnlineTimer::StartTiShiTime);
         const int tip = weather().startTipObject();
         ASSERT_GE(tip, 0);
-        EXPECT_EQ(wnlBox()->position(tip), QPoint(20, 215));
+        // At its place or below the texts that reach it (here the weather lines), on none.
+        EXPECT_EQ(wnlBox()->position(tip).x(), 20);
+        EXPECT_GE(wnlBox()->position(tip).y(), 215);
+        EXPECT_TRUE(wnlBox()->textRectsIn(wnlBox()->objectRect(tip)).empty());
         EXPECT_EQ(wnlBox()->pendingRemovalDelay(tip), 10000);
         c().fire(OnlineTimer::StartTiShiTime);
         EXPECT_EQ(weather().startTipObject(), tip);

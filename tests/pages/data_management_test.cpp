@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
@@ -378,6 +379,39 @@ TEST_F(DataManagementTest, CalendarFileExportThenImportTakesEverythingBack) {
     EXPECT_EQ(w.statusText(), "导入 0 个、更新 0 个、未变 4 个，跳过 0 个事件");
     EXPECT_EQ(count("tixingtable"), 3);
     EXPECT_EQ(count("jinianritable"), 1);
+}
+
+// The RSCALE switch: off by default, writes the rule only when on, and is remembered by the
+// next window.
+TEST_F(DataManagementTest, TheRscaleSwitchChoosesTheLunarFormAndIsRemembered) {
+    ASSERT_EQ(open().insertAnniversary({0, 1, "奶奶生日", 1, 8, 15, 0, 3}), 1);
+    context_.today = {2025, 6, 1};
+    const QString file = dir_.path() + "/out.ics";
+    auto exported = [&](DataManagementWindow& w) {
+        // NOLINTNEXTLINE(performance-no-automatic-move): captured, not local
+        w.setFilePicker([&](bool) { return file; });
+        w.exportButton()->click();
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return in.readAll();
+    };
+    {
+        DataManagementWindow w(context_);
+        EXPECT_FALSE(w.rscaleBox()->isChecked());
+        EXPECT_TRUE(w.rscaleBox()->toolTip().contains("RSCALE=CHINESE"));
+        EXPECT_FALSE(exported(w).contains("RSCALE"));
+        w.rscaleBox()->click();
+        EXPECT_TRUE(
+            exported(w).contains("RRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=8;BYMONTHDAY=15"));
+    }
+    {
+        DataManagementWindow w(context_);
+        EXPECT_TRUE(w.rscaleBox()->isChecked());
+        w.rscaleBox()->click();
+    }
+    DataManagementWindow w(context_);
+    EXPECT_FALSE(w.rscaleBox()->isChecked());
+    EXPECT_FALSE(exported(w).contains("RSCALE"));
 }
 
 TEST_F(DataManagementTest, ABrokenCalendarFileImportsNothing) {

@@ -210,8 +210,8 @@ TEST(StackingOnX11, AlmanacOpensAboveTheDockedTopEdgePanel) {
 // A tray that starts after the program still gets the panel's icon, and a double click on it
 // in a top bar at the top right, above the panel, brings the hidden panel back to stay.
 TEST(TrayOnX11, ALateTrayGetsTheIconAndItsDoubleClickBringsThePanelBack) {
-    if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
-        GTEST_SKIP() << "trayer is not installed";
+    // scripts/deps.sh installs the tray: without it this is a broken set-up, not a skip.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty());
     fakes::Context f;  // tray mode
     MainWindow w(f.ctx, f.options());
     w.show();
@@ -242,6 +242,50 @@ TEST(TrayOnX11, ALateTrayGetsTheIconAndItsDoubleClickBringsThePanelBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 3000));
     QTest::qWait(500);  // the corner auto-hide would have taken it away by now
     EXPECT_TRUE(w.isVisible());
+}
+
+// The icon in a tray program of its own, double-clicked with the real pointer through the X
+// server (xdotool), as a user does it: the hidden panel comes back and stays.
+TEST(TrayOnX11, ARealDoubleClickOnTheTrayIconBringsThePanelBack) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty());
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty());
+    QProcess trayer;
+    trayer.start(QStringLiteral("trayer"),
+                 {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                  QStringLiteral("left"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                  QStringLiteral("--height"), QStringLiteral("24")});
+    ASSERT_TRUE(trayer.waitForStarted(5000));
+    const auto stop = qScopeGuard([&] {
+        trayer.terminate();
+        trayer.waitForFinished(5000);
+    });
+    fakes::Context f;  // tray mode
+    MainWindow w(f.ctx, f.options());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.tray() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.tray()->geometry().width() > 0; }, 5000));
+    QTest::qWait(300);  // the tray has laid the icon out
+    const QPoint icon = w.tray()->geometry().center();
+    EXPECT_GT(icon.y(), 700);  // in the bar at the bottom
+
+    w.button("closeWnlwinButton")->click();
+    ASSERT_FALSE(w.isVisible());
+    f.screen.mouse = icon;
+    auto xdotool = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), args);
+        return p.waitForFinished(5000) && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(xdotool(
+        {QStringLiteral("mousemove"), QString::number(icon.x()), QString::number(icon.y())}));
+    QTest::qWait(200);
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 3000));
+    QTest::qWait(500);
+    EXPECT_TRUE(w.isVisible());
+    saveScreen("tray-double-click.png");
 }
 
 // The title the window manager shows: the program's own, without Qt's " — name" suffix.

@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 #include "ui/animation_box.h"
 #include "ui/colours.h"
@@ -21,6 +23,8 @@
 #include "ui/layered_window.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
+#include "ui/pictures.h"
+#include "ui/window_look.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -199,6 +203,47 @@ TEST(FileDialogWords, AFolderIsCalledAFolderInChinese) {
     // Other texts still pass through to Qt's own translation.
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "No such word"),
               "No such word");
+}
+
+// A window built from layouts, given the program's look: no system frame, its controls below
+// the title bar, its own close button at the top right, Escape closes it, and only the title
+// bar drags it.
+TEST(WindowLook, FramesALaidOutWindowAndClosesAndDragsLikeTheOthers) {
+    ui::initResources();
+    QWidget window(nullptr, Qt::Tool);
+    window.setWindowTitle(QStringLiteral("纪念日"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("标题:"));
+    layout->addWidget(label);
+    ui::WindowLook* look = ui::WindowLook::apply(&window);
+    window.resize(300, 200);
+    window.move(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_GE(label->geometry().top(), ui::kTitleBarHeight);
+    ASSERT_NE(look->closeButton(), nullptr);
+    EXPECT_EQ(look->closeButton()->geometry().topRight(), QPoint(300 - 1 - 10, 5));
+
+    // A press on the body moves nothing; one on the title bar drags the window along.
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(150, 150));
+    QMouseEvent bodyMove(QEvent::MouseMove, QPointF(170, 170),
+                         window.mapToGlobal(QPointF(170, 170)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &bodyMove);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(170, 170));
+    EXPECT_EQ(window.pos(), QPoint(100, 100));
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(150, 15));
+    QMouseEvent titleMove(QEvent::MouseMove, QPointF(180, 25), window.mapToGlobal(QPointF(180, 25)),
+                          Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &titleMove);
+    EXPECT_EQ(window.pos(), QPoint(130, 110));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(180, 25));
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    look->closeButton()->click();
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(WindowRegistry, DestroysByTagInTheGivenOrderAndForgetsClosedWindows) {
