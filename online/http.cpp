@@ -27,17 +27,21 @@ bool curlReady() {
     return ready;
 }
 
-struct Transfer {
+// What one transfer gathers: the body under a cap, the headers when a caller reads them, and
+// the cancel flag the progress callback polls.
+struct Sink {
     std::string body;
     std::size_t cap = 0;
-    bool stopAtFirstByte = false;
+    bool stopAtFirstByte = false;  // isOnline: any answer will do, the body is not read
     bool overCap = false;
+    bool keepHeaders = false;
+    std::map<std::string, std::string> headers;  // of the last answer, names lower-case
     const std::atomic<bool>* cancel = nullptr;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    std::size_t n = size * count;
+    auto* t = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
     if (t->stopAtFirstByte) return 0;  // ends the transfer: the answer is all isOnline wants
     if (t->body.size() + n > t->cap) {
         t->overCap = true;
@@ -47,8 +51,27 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
+    std::string line(data, n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->headers.clear();  // a new answer (after 100 Continue) starts afresh
+        return n;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    std::string name = line.substr(0, colon);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::size_t start = line.find_first_not_of(" \t", colon + 1);
+    t->headers[name] = start == std::string::npos ? std::string() : line.substr(start);
+    return n;
+}
+
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
+    auto* t = static_cast<Sink*>(user);
     return t->cancel != nullptr && t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
@@ -61,30 +84,44 @@ bool set(CURL* c, CURLoption option, T value) {
     return curl_easy_setopt(c, option, value) == CURLE_OK;
 }
 
-EasyHandle makeHandle(const std::string& url, const FetchLimits& limits, Transfer& t) {
-    EasyHandle h(curlReady() ? curl_easy_init() : nullptr, &curl_easy_cleanup);
-    if (!h) return h;
-    CURL* c = h.get();
+// fetchUrl lets libcurl follow redirects (http and https only, up to the limit); a session
+// follows them itself, so it can keep a password to its origin.
+enum class Redirects { Follow, Refuse };
+
+// The options every transfer of ours has: http and https only, no proxy (an empty proxy
+// turns off the environment's settings too), certificates checked, the limits' timeouts and
+// cap, and `sink` for what comes back.
+bool setTransfer(CURL* c, const std::string& url, const FetchLimits& limits, Sink& sink,
+                 Redirects redirects) {
     const bool ok =
         set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
         set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") && set(c, CURLOPT_URL, url.c_str()) &&
-        set(c, CURLOPT_USERAGENT, userAgent().c_str()) &&
-        // An empty proxy turns off the proxy settings of the environment too.
-        set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
-        set(c, CURLOPT_FOLLOWLOCATION, 1L) && set(c, CURLOPT_MAXREDIRS, limits.maxRedirects) &&
+        set(c, CURLOPT_USERAGENT, userAgent().c_str()) && set(c, CURLOPT_PROXY, "") &&
+        set(c, CURLOPT_NOPROXY, "*") && set(c, CURLOPT_SSL_VERIFYPEER, 1L) &&
+        set(c, CURLOPT_SSL_VERIFYHOST, 2L) && set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&
         set(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs) &&
         set(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs) &&
         // Signals cannot interrupt a worker thread; timeouts are kept by polling instead.
         set(c, CURLOPT_NOSIGNAL, 1L) &&
         set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)) &&
-        set(c, CURLOPT_WRITEFUNCTION, &onBody) && set(c, CURLOPT_WRITEDATA, &t) &&
-        set(c, CURLOPT_XFERINFOFUNCTION, &onProgress) && set(c, CURLOPT_XFERINFODATA, &t) &&
+        set(c, CURLOPT_WRITEFUNCTION, &onBody) && set(c, CURLOPT_WRITEDATA, &sink) &&
+        set(c, CURLOPT_XFERINFOFUNCTION, &onProgress) && set(c, CURLOPT_XFERINFODATA, &sink) &&
         set(c, CURLOPT_NOPROGRESS, 0L);
-    if (!ok) h.reset();
+    if (!ok) return false;
+    if (sink.keepHeaders &&
+        !(set(c, CURLOPT_HEADERFUNCTION, &onHeader) && set(c, CURLOPT_HEADERDATA, &sink)))
+        return false;
+    if (redirects == Redirects::Refuse) return set(c, CURLOPT_FOLLOWLOCATION, 0L);
+    return set(c, CURLOPT_FOLLOWLOCATION, 1L) && set(c, CURLOPT_MAXREDIRS, limits.maxRedirects);
+}
+
+EasyHandle makeHandle(const std::string& url, const FetchLimits& limits, Sink& sink) {
+    EasyHandle h(curlReady() ? curl_easy_init() : nullptr, &curl_easy_cleanup);
+    if (h && !setTransfer(h.get(), url, limits, sink, Redirects::Follow)) h.reset();
     return h;
 }
 
-FetchError errorOf(CURLcode rc, const Transfer& t) {
+FetchError errorOf(CURLcode rc, const Sink& t) {
     switch (rc) {
         case CURLE_OK:
             return FetchError::None;
@@ -159,49 +196,6 @@ std::optional<UrlParts> partsOf(const std::string& url) {
     }
     curl_url_cleanup(u);
     return parts;
-}
-
-struct ResponseSink {
-    std::string body;
-    std::size_t cap = 0;
-    bool overCap = false;
-    std::map<std::string, std::string> headers;
-    const std::atomic<bool>* cancel = nullptr;
-};
-
-std::size_t onResponseBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<ResponseSink*>(user);
-    const std::size_t n = size * count;
-    if (t->body.size() + n > t->cap) {
-        t->overCap = true;
-        return 0;
-    }
-    t->body.append(data, n);
-    return n;
-}
-
-std::size_t onResponseHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<ResponseSink*>(user);
-    const std::size_t n = size * count;
-    std::string line(data, n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.rfind("HTTP/", 0) == 0) {
-        t->headers.clear();  // a new answer (after 100 Continue) starts afresh
-        return n;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return n;
-    std::string name = line.substr(0, colon);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    std::size_t start = line.find_first_not_of(" \t", colon + 1);
-    t->headers[name] = start == std::string::npos ? std::string() : line.substr(start);
-    return n;
-}
-
-int onResponseProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<ResponseSink*>(user);
-    return t->cancel != nullptr && t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 bool isRedirect(long status) {
@@ -343,8 +337,9 @@ HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::str
     }
     // Reset drops every option of the last request but keeps its connection for reuse.
     curl_easy_reset(c);
-    ResponseSink sink;
+    Sink sink;
     sink.cap = limits_.maxBodyBytes;
+    sink.keepHeaders = true;
     sink.cancel = cancel_;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(nullptr,
                                                                            &curl_slist_free_all);
@@ -363,20 +358,7 @@ HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::str
     // No "Expect: 100-continue" round trip before a body.
     if (curl_slist* grown = curl_slist_append(list, "Expect:")) list = grown;
     headerList.reset(list);
-    bool ok = set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
-              set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, userAgent().c_str()) &&
-              set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
-              set(c, CURLOPT_FOLLOWLOCATION, 0L) && set(c, CURLOPT_SSL_VERIFYPEER, 1L) &&
-              set(c, CURLOPT_SSL_VERIFYHOST, 2L) && set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&
-              set(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs) &&
-              set(c, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs) && set(c, CURLOPT_NOSIGNAL, 1L) &&
-              set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes)) &&
-              set(c, CURLOPT_WRITEFUNCTION, &onResponseBody) && set(c, CURLOPT_WRITEDATA, &sink) &&
-              set(c, CURLOPT_HEADERFUNCTION, &onResponseHeader) &&
-              set(c, CURLOPT_HEADERDATA, &sink) &&
-              set(c, CURLOPT_XFERINFOFUNCTION, &onResponseProgress) &&
-              set(c, CURLOPT_XFERINFODATA, &sink) && set(c, CURLOPT_NOPROGRESS, 0L) &&
+    bool ok = setTransfer(c, url, limits_, sink, Redirects::Refuse) &&
               set(c, CURLOPT_HTTPHEADER, headerList.get());
     if (ok && request.method == "GET" && request.body.empty()) {
         ok = set(c, CURLOPT_HTTPGET, 1L);
@@ -396,9 +378,7 @@ HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::str
         return r;
     }
     const CURLcode rc = curl_easy_perform(c);
-    Transfer probe;
-    probe.overCap = sink.overCap;
-    r.error = errorOf(rc, probe);
+    r.error = errorOf(rc, sink);
     long status = 0;
     if (curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) r.status = status;
     r.headers = std::move(sink.headers);
@@ -411,7 +391,7 @@ HttpResponse HttpSession::performOnce(const HttpRequest& request, const std::str
 FetchResult fetchUrl(const std::string& url, const FetchLimits& limits,
                      const std::atomic<bool>* cancel) {
     FetchResult r;
-    Transfer t;
+    Sink t;
     t.cap = limits.maxBodyBytes;
     t.cancel = cancel;
     EasyHandle h = makeHandle(url, limits, t);
@@ -456,7 +436,7 @@ bool isOnline(const std::string& serviceUrl, const FetchLimits& limits,
     const std::optional<UrlParts> parts = partsOf(*probe);
     const bool loopback = parts && isLoopbackHost(parts->host);
     if (known ? !*known : !loopback && !interfacesUp()) return false;
-    Transfer t;
+    Sink t;
     t.stopAtFirstByte = true;
     t.cancel = cancel;
     EasyHandle h = makeHandle(*probe, limits, t);
