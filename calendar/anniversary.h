@@ -5,16 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "calendar/calendar_day.h"
+
 namespace cal {
-
-struct CalendarDay {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-
-    friend constexpr bool operator==(const CalendarDay&, const CalendarDay&) = default;
-    friend constexpr auto operator<=>(const CalendarDay&, const CalendarDay&) = default;
-};
 
 struct AnnualDate {
     bool lunar = true;

@@ -2,18 +2,13 @@
 // keeps for the other windows. Plain data, so the context needs no page code to hold it.
 #pragma once
 
+#include "calendar/calendar_day.h"
 #include "calendar/datetime.h"
 
 namespace cal {
 
 // All zeros before the first clock reading.
-struct TodayDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-
-    friend constexpr bool operator==(const TodayDate&, const TodayDate&) = default;
-};
+using TodayDate = CalendarDay;
 
 // Precondition: isValid(now).
 inline TodayDate todayDateOf(DateTime now) {

@@ -175,11 +175,9 @@ int runMonth(const Args& a) {
     Date first;
     if (ym.size() != 7 || !parseDate(ym + "-01", first))
         return fail(kExitUsage, "month: not a month (YYYY-MM): " + ym);
-    calpage::TodayDate today;
+    cal::CalendarDay today;
     if (const std::string* given = a.value("--today")) {
-        Date d;
-        if (!parseDate(*given, d)) return fail(kExitUsage, "month: --today expects YYYY-MM-DD");
-        today = {d.year, d.month, d.day};
+        if (!parseDate(*given, today)) return fail(kExitUsage, "month: --today expects YYYY-MM-DD");
     } else {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
@@ -214,8 +212,7 @@ int runMonth(const Args& a) {
                         ? "true"
                         : "false")
                 << ",\"today\":"
-                << (!blank && today == calpage::TodayDate{c.year, c.month, c.day} ? "true"
-                                                                                  : "false")
+                << (!blank && today == cal::CalendarDay{c.year, c.month, c.day} ? "true" : "false")
                 << ",\"rest\":\"" << cal::restKindWord(c.rest) << '"'
                 << ",\"tooltip\":" << jsonString(c.tooltip) << "}\n";
         }
@@ -235,7 +232,7 @@ int runMonth(const Args& a) {
             const calpage::DayCell& c = grid.cells[row * 7 + col];
             std::string mark;
             if (c.kind != calpage::CellKind::Blank) {
-                const bool isToday = today == calpage::TodayDate{c.year, c.month, c.day};
+                const bool isToday = today == cal::CalendarDay{c.year, c.month, c.day};
                 mark = (isToday ? "[" : " ") + std::to_string(c.day) + (isToday ? "]" : "");
                 if (c.hasLunar && calpage::findLunarFestival(
                                       calpage::festivalKey(c.lunar.month, c.lunar.day)) > 0)

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "calendar/calendar_day.h"
+
 namespace cli {
 
 // Exit statuses shared by every subcommand.
@@ -22,9 +24,7 @@ inline constexpr int kExitHolidays =
 // that cannot be reached or refuses the login.
 inline constexpr int kExitSyncFailed = 4;  // the sync failed otherwise, or could not start
 
-struct Date {
-    int year = 0, month = 0, day = 0;
-};
+using Date = cal::CalendarDay;
 struct Moment {
     Date date;
     int hour = 0, minute = 0, second = 0;

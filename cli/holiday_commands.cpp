@@ -107,8 +107,7 @@ int runAnniversary(const Args& a) {
         given && (!parseInt(*given, count) || count < 1 || count > 10000))
         return fail(kExitUsage, "anniversary: --count expects a number of 1-10000");
 
-    const std::vector<cal::Occurrence> days =
-        cal::nextOccurrences(date, {from.year, from.month, from.day}, count);
+    const std::vector<cal::Occurrence> days = cal::nextOccurrences(date, from, count);
     // Where the dates of this kind run out: the lunar table's end, or the last Gregorian year.
     const std::string what = std::string(date.lunar ? "lunar " : "Gregorian ") +
                              (date.leap ? "leap " : "") + std::to_string(date.month) + "-" +

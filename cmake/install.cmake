@@ -15,8 +15,8 @@ endforeach()
 # The man page goes in compressed, as Debian's man-db expects.
 set(QORVEL_MAN_GZ ${CMAKE_BINARY_DIR}/qorvel-cal.1.gz)
 add_custom_command(OUTPUT ${QORVEL_MAN_GZ}
-  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/cli/qorvel-cal.1 > ${QORVEL_MAN_GZ}
-  DEPENDS ${PROJECT_SOURCE_DIR}/cli/qorvel-cal.1 VERBATIM)
+  COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/generated/qorvel-cal.1 > ${QORVEL_MAN_GZ}
+  DEPENDS ${PROJECT_BINARY_DIR}/generated/qorvel-cal.1 VERBATIM)
 add_custom_target(qorvel_man ALL DEPENDS ${QORVEL_MAN_GZ})
 install(FILES ${QORVEL_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES cli/qorvel-cal.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
@@ -32,7 +32,7 @@ if(NOT QORVEL_CORE_ONLY AND TARGET qorvel-wnl)
   install(TARGETS qorvel-net LIBRARY DESTINATION lib/qorvel-wnl)
   set(QORVEL_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
   install(FILES ${QORVEL_DESKTOP_DIR}/org.qorvel.wnl.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${QORVEL_DESKTOP_DIR}/org.qorvel.wnl.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${PROJECT_BINARY_DIR}/generated/org.qorvel.wnl.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${QORVEL_DESKTOP_DIR}/icons/qorvel-wnl.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   foreach(size 16 22 24 32 48 64 128 256 512)

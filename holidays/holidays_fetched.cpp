@@ -18,10 +18,6 @@ using json = nlohmann::json;
 
 constexpr std::string_view kLabel = "the published holidays";
 
-bool isYearKey(std::string_view k) {
-    return k.size() == 4 && k.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // The published form, two levels deep and no deeper: anything else is refused where it
 // appears, so a nesting bomb costs nothing. The days are gathered as they come; the
 // holidays.json reader judges them afterwards.

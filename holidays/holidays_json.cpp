@@ -172,9 +172,7 @@ private:
 
     bool yearKey(const std::string& k) {
         yearText_ = k;
-        if (k.size() != 4 ||
-            !std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return fail("\"" + k + "\" is not a year");
+        if (!isYearKey(k)) return fail("\"" + k + "\" is not a year");
         year_ = std::stoi(k);
         at_ = At::YearValue;
         return true;

@@ -22,6 +22,11 @@ struct ParsedYears {
     std::string error;  // set when `years` is not
 };
 
+// Whether an object key names a year as the format writes it: four digits.
+constexpr bool isYearKey(std::string_view key) {
+    return key.size() == 4 && key.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Reads the text of a holidays.json. `label` names the file in the messages.
 ParsedYears parseHolidaysJson(std::string_view text, std::string_view label = "holidays.json");
 

@@ -98,7 +98,8 @@ std::optional<std::string> updateAnniversaryResource(
 [[nodiscard]] bool lunarHorizonMoved(std::string_view serverText, const store::AnniversaryRecord& a,
                                      cal::CalendarDay today, LunarForm form = LunarForm::Dated);
 
-enum class ResourceKind { Reminder, Anniversary, Other };
+// A server resource is of the kinds our rows are; Other is one we do not own.
+using ResourceKind = store::ItemKind;
 
 // What one server resource holds. Other is anything we do not own: a repeating event of
 // another program, a task, an unreadable file; `why` says which.

@@ -14,7 +14,10 @@
 namespace ics {
 namespace {
 
-enum class RowKind : int { Reminder = 1, Anniversary = 2 };
+// imported_uid.kind as stored: 1 a reminder, 2 an anniversary.
+constexpr int64_t storedKind(store::ItemKind kind) {
+    return kind == store::ItemKind::Reminder ? 1 : 2;
+}
 
 constexpr std::string_view kCreateTable =
     "CREATE TABLE IF NOT EXISTS imported_uid (uid TEXT NOT NULL, kind INTEGER NOT NULL, "
@@ -23,8 +26,11 @@ constexpr std::string_view kCreateTable =
 // The UIDs seen before, read once: one query for the whole import instead of one per event.
 using UidMap = std::unordered_map<std::string, int32_t>;
 
-std::string mapKey(std::string_view uid, RowKind kind) {
-    return std::to_string(static_cast<int>(kind)) + ":" + std::string(uid);
+std::string mapKey(std::string_view uid, int64_t storedKind) {
+    return std::to_string(storedKind) + ":" + std::string(uid);
+}
+std::string mapKey(std::string_view uid, store::ItemKind kind) {
+    return mapKey(uid, storedKind(kind));
 }
 
 std::optional<UidMap> loadUids(sqlite3* db) {
@@ -33,7 +39,7 @@ std::optional<UidMap> loadUids(sqlite3* db) {
     for (;;) {
         switch (st.step()) {
             case store::Statement::Step::Row:
-                out[mapKey(st.textAt(0), static_cast<RowKind>(st.int64At(1)))] = st.int32At(2);
+                out[mapKey(st.textAt(0), st.int64At(1))] = st.int32At(2);
                 continue;
             case store::Statement::Step::Done:
                 return out;
@@ -45,7 +51,7 @@ std::optional<UidMap> loadUids(sqlite3* db) {
 
 struct Remembered {
     std::string uid;
-    RowKind kind;
+    store::ItemKind kind;
     int32_t id;
 };
 
@@ -60,9 +66,7 @@ bool rememberAll(sqlite3* db, const std::vector<Remembered>& rows) {
         for (std::size_t i = 0; i < n; ++i) {
             const Remembered& r = rows[from + i];
             const int at = static_cast<int>(3 * i);
-            st.bind(at + 1, r.uid)
-                .bind(at + 2, static_cast<int64_t>(r.kind))
-                .bind(at + 3, int64_t{r.id});
+            st.bind(at + 1, r.uid).bind(at + 2, storedKind(r.kind)).bind(at + 3, int64_t{r.id});
         }
         if (!st.run()) return false;
     }
@@ -117,7 +121,7 @@ std::optional<store::ReminderRecord> existingReminder(store::DataStore& db, cons
     if (uid.empty()) return std::nullopt;
     // A row id freed by a delete may have been given to another item since: the row must
     // still share its text or its moment with the event.
-    if (const auto it = known.find(mapKey(uid, RowKind::Reminder)); it != known.end()) {
+    if (const auto it = known.find(mapKey(uid, store::ItemKind::Reminder)); it != known.end()) {
         const int32_t id = it->second;
         const store::Lookup<store::ReminderRecord> row = db.getReminderById(id);
         if (row.failed()) failed = true;
@@ -142,7 +146,7 @@ std::optional<store::AnniversaryRecord> existingAnniversary(
     store::DataStore& db, const UidMap& known, std::string_view uid,
     const store::AnniversaryRecord& in, const Candidates& candidates, bool& failed) {
     if (uid.empty()) return std::nullopt;
-    if (const auto it = known.find(mapKey(uid, RowKind::Anniversary)); it != known.end()) {
+    if (const auto it = known.find(mapKey(uid, store::ItemKind::Anniversary)); it != known.end()) {
         const int32_t id = it->second;
         const store::Lookup<store::AnniversaryRecord> row = db.getAnniversaryById(id);
         if (row.failed()) failed = true;
@@ -194,9 +198,10 @@ std::optional<ImportCounts> applyImport(const ImportPlan& plan, const store::App
                 r.id = static_cast<int32_t>(sqlite3_last_insert_rowid(db.connection()));
             }
             reminderRows.taken.insert(r.id);
-            if (!uid.empty() && (!old || (*known)[mapKey(uid, RowKind::Reminder)] != r.id)) {
-                (*known)[mapKey(uid, RowKind::Reminder)] = r.id;
-                fresh.push_back({uid, RowKind::Reminder, r.id});
+            if (!uid.empty() &&
+                (!old || (*known)[mapKey(uid, store::ItemKind::Reminder)] != r.id)) {
+                (*known)[mapKey(uid, store::ItemKind::Reminder)] = r.id;
+                fresh.push_back({uid, store::ItemKind::Reminder, r.id});
             }
         }
         for (std::size_t i = 0; i < plan.anniversaries.size(); ++i) {
@@ -218,9 +223,10 @@ std::optional<ImportCounts> applyImport(const ImportPlan& plan, const store::App
                 a.id = static_cast<int32_t>(sqlite3_last_insert_rowid(db.connection()));
             }
             anniversaryRows.taken.insert(a.id);
-            if (!uid.empty() && (!old || (*known)[mapKey(uid, RowKind::Anniversary)] != a.id)) {
-                (*known)[mapKey(uid, RowKind::Anniversary)] = a.id;
-                fresh.push_back({uid, RowKind::Anniversary, a.id});
+            if (!uid.empty() &&
+                (!old || (*known)[mapKey(uid, store::ItemKind::Anniversary)] != a.id)) {
+                (*known)[mapKey(uid, store::ItemKind::Anniversary)] = a.id;
+                fresh.push_back({uid, store::ItemKind::Anniversary, a.id});
             }
         }
         return rememberAll(db.connection(), fresh);

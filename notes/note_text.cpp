@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/text_trim.h"
 #include "utf8/utf8.h"
 
 namespace notes {
@@ -51,13 +52,6 @@ char normalisedAscii(char32_t cp) {
     }
 }
 
-std::string_view trimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 bool hasNoteContent(std::string_view text) {
@@ -65,7 +59,7 @@ bool hasNoteContent(std::string_view text) {
 }
 
 std::string wrapNoteText(std::string_view text) {
-    const std::string_view trimmed = trimBlanks(text);
+    const std::string_view trimmed = platform::trim(text, " ");
     std::string result;
     result.reserve(trimmed.size() + trimmed.size() / 16);
     std::string line;

@@ -5,6 +5,7 @@
 
 #include "online/gbk.h"
 #include "platform/bounded_file.h"
+#include "platform/ini_text.h"
 
 namespace online {
 
@@ -26,14 +27,6 @@ OnlineHosts defaultHosts() {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    const std::string_view blanks = " \t\r\n";
-    std::size_t from = s.find_first_not_of(blanks);
-    if (from == std::string_view::npos) return {};
-    std::size_t to = s.find_last_not_of(blanks);
-    return s.substr(from, to - from + 1);
-}
-
 std::string* field(OnlineHosts& h, std::string_view key) {
     if (key == "weather_forecast") return &h.weatherForecast;
     if (key == "weather_geocoding") return &h.weatherGeocoding;
@@ -54,22 +47,8 @@ std::string withoutTrailingSlash(std::string s) {
 }  // namespace
 
 OnlineHosts applyHostsIni(OnlineHosts hosts, std::string_view iniText) {
-    bool inHosts = false;
-    while (!iniText.empty()) {
-        std::size_t end = iniText.find('\n');
-        std::string_view line =
-            trimmed(iniText.substr(0, end == std::string_view::npos ? iniText.size() : end));
-        iniText = end == std::string_view::npos ? std::string_view() : iniText.substr(end + 1);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inHosts = line == "[hosts]";
-            continue;
-        }
-        std::size_t eq = line.find('=');
-        if (!inHosts || eq == std::string_view::npos) continue;
-        if (std::string* f = field(hosts, trimmed(line.substr(0, eq))))
-            *f = std::string(trimmed(line.substr(eq + 1)));
-    }
+    for (const platform::IniValue& v : platform::iniSection(iniText, "hosts"))
+        if (std::string* f = field(hosts, v.key)) *f = std::string(v.value);
     hosts.weatherPage = withoutTrailingSlash(hosts.weatherPage);
     hosts.update = withoutTrailingSlash(hosts.update);
     return hosts;

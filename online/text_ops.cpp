@@ -1,6 +1,7 @@
 // Small text operations the online pages are read with.
 #include "online/text_ops.h"
 
+#include "platform/text_trim.h"
 #include "utf8/utf8.h"
 
 namespace online {
@@ -24,12 +25,7 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
     return out;
 }
 
-std::string trimSpaces(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
+std::string trimSpaces(std::string_view text) { return std::string(platform::trim(text, " ")); }
 
 std::vector<std::string> splitCrLf(std::string_view text) {
     std::vector<std::string> lines;

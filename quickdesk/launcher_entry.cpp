@@ -2,17 +2,11 @@
 // escape and quoting rules so that a target written back reads the same.
 #include "quickdesk/launcher_entry.h"
 
+#include "platform/ini_text.h"
+
 namespace quickdesk {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 // The escapes of string values: \s \n \t \r \\ (others stay as written, for Exec's own rules).
 std::string unescapeValue(std::string_view v) {
@@ -65,21 +59,9 @@ LauncherEntry parseLauncher(std::string_view text) {
     LauncherEntry e;
     // The names by preference: 0 Name[zh_CN], 1 Name[zh], 2 Name.
     std::string names[3];
-    bool inEntry = false;
-    while (!text.empty()) {
-        const size_t nl = text.find('\n');
-        std::string_view line = trim(text.substr(0, nl));
-        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inEntry = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inEntry) continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = trim(line.substr(0, eq));
-        const std::string value = unescapeValue(trim(line.substr(eq + 1)));
+    for (const platform::IniValue& v : platform::iniSection(text, "Desktop Entry")) {
+        const std::string_view key = v.key;
+        const std::string value = unescapeValue(v.value);
         if (key == "Type")
             e.type = value;
         else if (key == "Exec")

@@ -65,8 +65,14 @@ void prepareApplication() {
 
 Application::Application() {
     context_.services = {&clock_, &screen_, &launcher_, &power_};
+    useLauncher(launcher_);
     // The user's online.ini may move or turn off any online service.
     options_.online.hosts = online::loadHosts();
+}
+
+void Application::useLauncher(platform::Launcher& inner) {
+    reporting_ = std::make_unique<ReportingLauncher>(inner);
+    context_.services.launcher = reporting_.get();
 }
 
 Application::Application(const appcontext::Services& services, ShellOptions options)
@@ -74,7 +80,7 @@ Application::Application(const appcontext::Services& services, ShellOptions opti
     options_ = std::move(options);
     if (services.clock) context_.services.clock = services.clock;
     if (services.screen) context_.services.screen = services.screen;
-    if (services.launcher) context_.services.launcher = services.launcher;
+    if (services.launcher) useLauncher(*services.launcher);
     if (services.power) context_.services.power = services.power;
     fetchHolidays_ = false;
 }
@@ -127,6 +133,8 @@ StartResult Application::start() {
 
     if (fetchHolidays_) options_.online.holidaysDataDir = context_.paths.dataDir();
     window_ = new MainWindow(context_, options_);
+    QObject::connect(reporting_.get(), &ReportingLauncher::failed, window_,
+                     &MainWindow::showLauncherFailure);
     QObject::connect(window_, &QObject::destroyed, [this] {
         window_ = nullptr;
         QCoreApplication::quit();

@@ -13,6 +13,7 @@
 #include "platform/desktop/screen.h"
 #include "platform/desktop/show_request.h"
 #include "platform/instance_lock.h"
+#include "shell/reporting_launcher.h"
 #include "shell/shell_options.h"
 
 namespace shell {
@@ -55,10 +56,16 @@ public:
     [[nodiscard]] bool settingsPending() const { return context_.settingsPending; }
 
 private:
+    // Pages reach `inner` through the reporting launcher.
+    void useLauncher(platform::Launcher& inner);
+
     platform::SystemClock clock_;
     platform::QtScreen screen_;
     platform::DesktopLauncher launcher_;
     platform::SystemPower power_;
+    // Every page opens links and tools through the context's launcher: this one tells the
+    // main window what nothing could open.
+    std::unique_ptr<ReportingLauncher> reporting_;
     appcontext::AppContext context_;
     ShellOptions options_;
     platform::InstanceLock lock_;

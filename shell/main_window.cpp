@@ -25,6 +25,7 @@
 #include "platform/desktop/tray_watch.h"
 #include "quickdesk/widgets/desk_page.h"
 #include "reminders/anniversary_alerts.h"
+#include "reminders/anniversary_day.h"
 #include "reminders/reminder_scheduler.h"
 #include "reminders/widgets/reminder_page.h"
 #include "reminders/widgets/reminder_popup.h"
@@ -86,15 +87,6 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     balloon_ = new ui::BalloonTip(this);
     // The windows opened from the panel stand above it; modal questions above all of ours.
     new WindowStacking(this);
-    // Every page opens links and tools through the context: a failure shows here.
-    if (context_.services.launcher) {
-        systemLauncher_ = context_.services.launcher;
-        auto* reporting = new ReportingLauncher(*systemLauncher_);
-        reporting->setParent(this);
-        context_.services.launcher = reporting;
-        connect(reporting, &ReportingLauncher::failed, this,
-                [this](const QString& text) { balloon_->showAt(cursor(), text); });
-    }
     buildMenu();
     buildPages();
     buildBottomBar();
@@ -136,7 +128,6 @@ MainWindow::~MainWindow() {
     for (std::string_view tag : kExitOrder) order << QString::fromUtf8(tag);
     context_.windows.destroyInOrder(order);
     delete about_.data();
-    if (systemLauncher_) context_.services.launcher = systemLauncher_;
 }
 
 void MainWindow::buildMenu() {
@@ -325,6 +316,8 @@ void MainWindow::reloadSyncedData() {
         dm->reload();
 }
 
+void MainWindow::showLauncherFailure(const QString& text) { balloon_->showAt(cursor(), text); }
+
 void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget target) {
     ui::PictureButton* b = button(name);
     b->setEnabled(false);
@@ -333,41 +326,17 @@ void MainWindow::openLinkFromButton(std::string_view name, online::LinkTarget ta
 }
 
 void MainWindow::refreshAnniversaries(bool alert) {
-    std::vector<store::AnniversaryRecord> list;
-    store::DataStore db(context_.paths);
-    if (db.openDatabase() && db.createTables()) {
-        if (auto rows = db.listAnniversaries()) list = std::move(*rows);
-    }
-    calendar_->setMarks({&holidays_, reminders::gridAnniversaries(list)});
-
-    const cal::CalendarDay today{context_.today.year, context_.today.month, context_.today.day};
+    const reminders::AnniversaryDay day(context_.paths);
+    calendar_->setMarks({&holidays_, day.marks()});
     if (!alert) return;
-    // What the user acknowledged today stays quiet until tomorrow, also after a restart.
-    const std::vector<reminders::AnniversaryAlert> alerts = reminders::unacknowledged(
-        reminders::anniversaryAlerts(list, today), today, [&](const std::string& key) {
-            const std::optional<int> n =
-                db.isOpen() ? db.countSeenMessage(key) : std::optional<int>();
-            return n && *n > 0;
-        });
-    if (alerts.empty()) return;
-    // One pop-up for all of the day's; a birthday among them shows the birthday picture.
-    store::ReminderRecord shown;
-    shown.txtype = 4;
-    std::vector<std::string> keys;
-    for (const reminders::AnniversaryAlert& a : alerts) {
-        if (a.record.jntype == 1) shown.txtype = 1;
-        if (!shown.txcontent.empty()) shown.txcontent += '\n';
-        shown.txcontent += store::toStoredText(a.text);
-        keys.push_back(reminders::acknowledgedKey(a, today));
-    }
-    auto* popup = new reminders::ReminderPopup(shown, screenSize());
+    std::optional<reminders::AnniversaryNotice> notice = day.notice(context_.today);
+    if (!notice) return;
+    auto* popup = new reminders::ReminderPopup(notice->shown, screenSize());
     popup->setObjectName(QStringLiteral("anniversaryWindows"));
     popup->setTitle(QString::fromUtf8(reminders::kAnniversaryPopupTitle));
-    connect(popup, &reminders::ReminderPopup::confirmed, this, [this, keys] {
-        store::DataStore seen(context_.paths);
-        if (!seen.openDatabase()) return;
-        for (const std::string& key : keys) seen.addSeenMessage(key);
-    });
+    connect(
+        popup, &reminders::ReminderPopup::confirmed, this,
+        [this, keys = std::move(notice->keys)] { reminders::acknowledge(context_.paths, keys); });
     // Put off: the same pop-up comes back after the chosen delay (unless acknowledged since).
     connect(popup, &reminders::ReminderPopup::deferred, this,
             [this](int choice) { anniversaryLater_.start(reminders::deferDelayMs(choice)); });

@@ -147,6 +147,8 @@ public:
     void onTrayDoubleClick() { dock_->onTrayDoubleClick(); }
     // Another start of the program asked for the panel.
     void onSecondStart() { dock_->onSecondStart(); }
+    // A link or tool that nothing could open (the application's ReportingLauncher says which).
+    void showLauncherFailure(const QString& text);
     void onMenuButton();
 
 signals:
@@ -248,7 +250,6 @@ private:
     QPointer<AboutWindow> about_;
     bool topmost_ = false;
     bool bypassManager_ = false;
-    platform::Launcher* systemLauncher_ = nullptr;  // the context's own, wrapped while we live
     bool dying_ = false;
     bool exiting_ = false;
     ui::WindowDrag drag_;

@@ -8,6 +8,10 @@
 
 namespace store {
 
+// What a stored item or a calendar resource is; each table that keeps a kind keeps its own
+// stored codes (see where it is read and written).
+enum class ItemKind { Reminder, Anniversary, Other };
+
 struct ReminderRecord {
     int32_t id = 0;
     int16_t txtype = 0;     // 1 生日, 2 事务, 3 商务, 4 节日

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "store/data_store.h"
-#include "store/row_reader.h"
 #include "store/statement.h"
 
 namespace store {
@@ -15,16 +14,6 @@ std::optional<int32_t> idOf(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return id;
-}
-
-NoteRecord readNote(const Statement& st) {
-    NoteRecord n;
-    n.id = st.int32At(0);
-    n.bqtext = st.textAt(1);
-    n.bqtime = st.int64At(2);
-    n.bqstatus = st.int16At(3);
-    n.bqstatime = st.int64At(4);
-    return n;
 }
 
 // Runs check-then-write in one transaction: `current` reads the row (a Lookup), `same`
@@ -54,14 +43,6 @@ DataStore::Guarded guardedDelete(DataStore& db, Read current, Same same, std::st
     return guardedWrite(db, current, same, sql, [id](Statement& st) { st.bind(1, int64_t{id}); });
 }
 
-Lookup<NoteRecord> noteById(sqlite3* db, int32_t id) {
-    Statement st(db,
-                 "Select [id],[bqtext],[bqtime],[bqstatus],[bqstatime] From "
-                 "[bianqiantable] Where [id]=?");
-    st.bind(1, int64_t{id});
-    return readSingleRow<NoteRecord>(st, readNote);
-}
-
 }  // namespace
 
 DataStore::Guarded DataStore::deleteReminderAsShown(const ReminderListRow& shown) {
@@ -77,7 +58,7 @@ DataStore::Guarded DataStore::deleteNoteAsShown(const NoteListRow& shown) {
     const std::optional<int32_t> id = idOf(shown.id);
     if (!id) return Guarded::Stale;
     return guardedDelete(
-        *this, [&] { return noteById(db_.get(), *id); },
+        *this, [&] { return getNoteById(*id); },
         [&](const NoteRecord& n) { return noteListRow(n) == shown; },
         "Delete From [bianqiantable] Where [id]=?", *id);
 }
@@ -96,8 +77,6 @@ DataStore::Guarded DataStore::setReminderStatusAsShown(const ReminderRecord& sho
         "Update [tixingtable] Set [txstatus]=? Where [id]=?",
         [&](Statement& st) { st.bind(1, int64_t{status}).bind(2, int64_t{shown.id}); });
 }
-
-Lookup<NoteRecord> DataStore::getNoteById(int32_t id) const { return noteById(db_.get(), id); }
 
 DataStore::Guarded DataStore::markNotePostedAsShown(const NoteRecord& shown, int64_t bqstatime) {
     return guardedWrite(

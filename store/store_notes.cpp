@@ -1,5 +1,5 @@
-// The sticky-note rows (bianqiantable): save, confirm, the newest waiting note, the count
-// of waiting notes and the list of the data management window.
+// The sticky-note rows (bianqiantable): save, confirm, one note by id, the newest waiting
+// note, the count of waiting notes and the list of the data management window.
 #include "store/data_store.h"
 #include "store/row_reader.h"
 #include "store/statement.h"
@@ -32,6 +32,12 @@ int DataStore::insertNote(const NoteRecord& note) {
 int DataStore::markNotePosted(const NoteRecord& note) {
     return writeOne("Update [bianqiantable] Set [bqstatus]=1,[bqstatime]=? Where [id]=?",
                     [&](Statement& st) { st.bind(1, note.bqstatime).bind(2, int64_t{note.id}); });
+}
+
+Lookup<NoteRecord> DataStore::getNoteById(int32_t id) const {
+    Statement st(db_.get(), std::string(kColumns).append(" Where [id]=?"));
+    st.bind(1, int64_t{id});
+    return readSingleRow<NoteRecord>(st, readNote);
 }
 
 Lookup<NoteRecord> DataStore::latestUnpostedNote() const {

@@ -110,8 +110,7 @@ void AnniversaryEditor::reload() {
                                      ? context_.today
                                      : cal::todayDateOf(context_.services.clock->now());
     for (const store::AnniversaryRecord& a : rows_)
-        list_->addItem(QString::fromUtf8(
-            anniversaryListLine(a, cal::CalendarDay{today.year, today.month, today.day})));
+        list_->addItem(QString::fromUtf8(anniversaryListLine(a, today)));
 }
 
 void AnniversaryEditor::save() {

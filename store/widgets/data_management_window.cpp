@@ -46,7 +46,6 @@ constexpr std::array<ui::Placement, 8> kDataLayout{{
 // The bottom bar behind the status line and the buttons.
 constexpr int kFooterHeight = 400 - 342;
 constexpr int kListWidth = 552;
-constexpr int kChangeCheckMs = 1000;
 
 QString listStyle(const char* kind) {
     return QStringLiteral("%1{background:%2;color:white;border:none;}")
@@ -170,9 +169,10 @@ DataManagementWindow::DataManagementWindow(appcontext::AppContext& context, QWid
     tabWidget_->setCurrentIndex(0);
     fill(DataTab::Desk);
 
-    // A row deleted or reused underneath the lists (a terminal sync) shows within a second.
+    // A row deleted or reused underneath the lists (a terminal sync) shows on the next look,
+    // at the pace of every other window that lists rows.
     watch_ = std::make_unique<ChangeWatch>(context_.paths);
-    watchTimer_.setInterval(kChangeCheckMs);
+    watchTimer_.setInterval(store::kChangeWatchMs);
     connect(&watchTimer_, &QTimer::timeout, this, &DataManagementWindow::reloadIfChanged);
     watchTimer_.start();
 }

@@ -199,9 +199,7 @@ ActionResult DataManager::clear(DataTab tab) {
 
 namespace {
 
-cal::CalendarDay todayOf(const appcontext::AppContext& context) {
-    return {context.today.year, context.today.month, context.today.day};
-}
+cal::CalendarDay todayOf(const appcontext::AppContext& context) { return context.today; }
 
 }  // namespace
 

@@ -22,8 +22,11 @@
 #include "platform/instance_lock.h"
 #include "platform/program_location.h"
 #include "shell/main_window.h"
+#include "shell/tools_panel.h"
 #include "store/data_store.h"
 #include "tests/shell/fakes.h"
+#include "ui/balloon_tip.h"
+#include "ui/picture_button.h"
 
 namespace {
 
@@ -105,6 +108,24 @@ TEST(ApplicationStart, ASecondStartBringsTheHiddenPanelBack) {
     folders.fill(second);
     EXPECT_EQ(second.start(), shell::StartResult::AlreadyRunning);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->isVisible(); }, 5000));
+}
+
+// The pages reach the system's launcher through the application's, which reports to the
+// window what nothing could open.
+TEST(ApplicationStart, ALinkNothingCanOpenIsToldByTheMainWindow) {
+    Folders folders;
+    fakes::Context f;
+    f.launcher.works = false;
+    shell::Application app(fakeServices(f), f.options());
+    folders.fill(app);
+    ASSERT_EQ(app.start(), shell::StartResult::Started);
+    ASSERT_NE(app.context().services.launcher, &f.launcher);
+    shell::MainWindow* w = app.mainWindow();
+    const int before = w->balloon()->timesShown();
+    w->tools()->button("notepadButton")->click();
+    EXPECT_EQ(f.launcher.tools, (QList<platform::Tool>{platform::Tool::TextEditor}));
+    EXPECT_EQ(w->balloon()->timesShown(), before + 1);
+    EXPECT_EQ(w->balloon()->message().toStdString(), "没有找到记事本（文本编辑器），请先安装一个");
 }
 
 TEST(ShowRequest, OnlyTheOneWordAsksAndAStaleSocketIsReplaced) {

@@ -488,7 +488,12 @@ TEST_F(MainWindowTest, ToolButtonsStartTheirTools) {
 // With nothing installed to open them, the tools and the links say what is missing instead
 // of doing nothing.
 TEST_F(MainWindowTest, ToolsAndLinksThatNothingCanOpenSaySo) {
+    // The launcher as the application builds it: failures go to the main window.
+    shell::ReportingLauncher reporting(f.launcher);
+    f.ctx.services.launcher = &reporting;
     build();
+    QObject::connect(&reporting, &shell::ReportingLauncher::failed, w.get(),
+                     &MainWindow::showLauncherFailure);
     f.launcher.works = false;
     struct Case {
         std::function<void()> act;
@@ -511,6 +516,7 @@ TEST_F(MainWindowTest, ToolsAndLinksThatNothingCanOpenSaySo) {
         EXPECT_EQ(w->balloon()->message().toStdString(), c.message);
     }
     EXPECT_EQ(shell::openFailureText(f.dir.path()), "没有找到可以打开文件夹的文件管理器");
+    w.reset();  // before the launcher it reaches
 }
 
 TEST(ToolCandidates, TheFirstInstalledProgramIsUsedAndNoneMeansNothing) {
