@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/window_look.h"
+
 namespace store {
 
 SyncAccountDialog::SyncAccountDialog(std::string iniPath, SyncCredentials& credentials,
@@ -38,7 +40,8 @@ SyncAccountDialog::SyncAccountDialog(std::string iniPath, SyncCredentials& crede
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("syncMessageLabel"));
     message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color:#c00000;"));
+    // Amber, as in the other dialogs: dark red cannot be read on the dark body.
+    message_->setStyleSheet(QStringLiteral("QLabel{color:#ffd060;}"));
 
     syncNow_ = new QPushButton(QStringLiteral("立即同步"), this);
     syncNow_->setObjectName(QStringLiteral("syncNowButton"));
@@ -59,6 +62,7 @@ SyncAccountDialog::SyncAccountDialog(std::string iniPath, SyncCredentials& crede
     all->addWidget(status_);
     all->addWidget(message_);
     all->addLayout(buttons);
+    ui::WindowLook::apply(this);
     load();
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -19,7 +20,9 @@
 #include "reminders/widgets/anniversary_editor.h"
 #include "shell/dock_controller.h"
 #include "store/widgets/data_management_window.h"
+#include "syncapp/widgets/sync_account_dialog.h"
 #include "tests/shell/fakes.h"
+#include "tests/syncapp/fake_keyring.h"
 #include "ui/animation_box.h"
 #include "ui/balloon_tip.h"
 #include "ui/layout_table.h"
@@ -72,6 +75,17 @@ TEST(Readable, WindowsShowEveryTextWholeAndApart) {
     EXPECT_EQ(faults(testsupport::clippedTexts(editor)), "");
     EXPECT_EQ(faults(testsupport::overlappingTexts(editor)), "");
     saveShot(editor, QStringLiteral("anniversary-editor"));
+
+    synctest::FakeKeyring keyring;
+    store::SyncCredentials credentials{keyring.hooks()};
+    store::SyncAccountDialog sync(f.dir.path().toStdString() + "/sync.ini", credentials);
+    sync.show();
+    sync.saveButton()->click();  // nothing filled in: the message line says what is missing
+    QApplication::processEvents();
+    ASSERT_FALSE(sync.messageText().isEmpty());
+    EXPECT_EQ(faults(testsupport::clippedTexts(sync)), "");
+    EXPECT_EQ(faults(testsupport::overlappingTexts(sync)), "");
+    saveShot(sync, QStringLiteral("sync-account"));
 }
 
 // A status too long for its row (large fonts) is cut with a mark and read whole in its tip,
@@ -101,7 +115,11 @@ TEST(Readable, TitleBarIconIsNotStretched) {
     fakes::Context f;
     store::DataManagementWindow data(f.ctx);
     reminders::AnniversaryEditor editor(f.ctx);
-    for (QWidget* w : {static_cast<QWidget*>(&data), static_cast<QWidget*>(&editor)}) {
+    synctest::FakeKeyring keyring;
+    store::SyncCredentials credentials{keyring.hooks()};
+    store::SyncAccountDialog sync(f.dir.path().toStdString() + "/sync.ini", credentials);
+    for (QWidget* w : {static_cast<QWidget*>(&data), static_cast<QWidget*>(&editor),
+                       static_cast<QWidget*>(&sync)}) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
