@@ -8,16 +8,13 @@
 #include <sstream>
 
 #include "caldav/sync.h"
+#include "platform/ini_text.h"
 
 namespace caldav {
 namespace {
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
+// sync.ini holds four short lines; anything near this size is not one.
+constexpr std::streamsize kMaxAccountFileBytes = 1 << 20;
 
 // A value that would break the one-line format is refused rather than written half.
 bool oneLine(const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; }
@@ -39,31 +36,21 @@ store::Lookup<Account> loadAccount(const std::string& iniPath) {
     if (!S_ISREG(st.st_mode)) return store::Miss::Failed;
     std::ifstream in(iniPath, std::ios::binary);
     if (!in) return store::Miss::Failed;
+    std::string text(static_cast<std::size_t>(kMaxAccountFileBytes) + 1, '\0');
+    in.read(text.data(), kMaxAccountFileBytes + 1);
+    if (in.bad() || in.gcount() > kMaxAccountFileBytes) return store::Miss::Failed;
+    text.resize(static_cast<std::size_t>(in.gcount()));
     Account a;
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        const std::string t = trimmed(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-        if (t.front() == '[') {
-            inSection = t == "[caldav]";
-            continue;
-        }
-        if (!inSection) continue;
-        const auto eq = t.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = trimmed(t.substr(0, eq));
-        const std::string value = trimmed(t.substr(eq + 1));
-        if (key == "url")
-            a.url = value;
-        else if (key == "user")
-            a.user = value;
-        else if (key == "calendar")
-            a.calendar = value;
-        else if (key == "lunar_rule")
-            a.lunarRscale = value == "rscale";
+    for (const platform::IniValue& v : platform::iniSection(text, "caldav")) {
+        if (v.key == "url")
+            a.url = v.value;
+        else if (v.key == "user")
+            a.user = v.value;
+        else if (v.key == "calendar")
+            a.calendar = v.value;
+        else if (v.key == "lunar_rule")
+            a.lunarRscale = v.value == "rscale";
     }
-    if (in.bad()) return store::Miss::Failed;
     if (a.url.empty() || a.user.empty()) return store::Miss::NoRow;
     return a;
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/text_trim.h"
+
 namespace caldav {
 namespace {
 
@@ -32,12 +34,7 @@ std::string textOf(const xmlNode* n) {
     return out;
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
+std::string trimmed(const std::string& s) { return std::string(platform::trim(s)); }
 
 const xmlNode* child(const xmlNode* n, const char* ns, const char* name) {
     for (const xmlNode* c = n->children; c != nullptr; c = c->next)

@@ -33,6 +33,18 @@ TEST(SyncAccountFile, NoneAndBrokenAreDifferentAnswers) {
          [](const std::string& ini) { ASSERT_EQ(::mkdir(ini.c_str(), 0700), 0); }, Expect::Broken},
         {"a FIFO by that name",
          [](const std::string& ini) { ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0); }, Expect::Broken},
+        {"other sections, comments and CR LF around it",
+         [](const std::string& ini) {
+             std::ofstream(ini) << "; mine\r\n[other]\r\nuser=bob\r\n[caldav]\r\n"
+                                   "# note\r\n url = https://dav.example.net/ \r\nuser=anna\r\n";
+         },
+         Expect::Account},
+        // Far past any real sync.ini: refused whole, never taken for an account or none.
+        {"a file of several megabytes",
+         [&](const std::string& ini) {
+             std::ofstream(ini) << good << std::string(std::size_t{4} << 20, '#') << "\n";
+         },
+         Expect::Broken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,6 +57,7 @@ TEST(SyncAccountFile, NoneAndBrokenAreDifferentAnswers) {
         EXPECT_EQ(a.failed(), c.expect == Expect::Broken);
         if (a) {
             EXPECT_EQ(a->user, "anna");
+            EXPECT_EQ(a->url, "https://dav.example.net/");
         }
     }
 }
