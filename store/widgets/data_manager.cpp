@@ -13,6 +13,7 @@
 
 #include "appcontext/app_context.h"
 #include "ics/event_mapping.h"
+#include "ics/event_reading.h"
 #include "ics/ics_writer.h"
 #include "platform/bounded_file.h"
 #include "store/data_store.h"
@@ -272,9 +273,16 @@ CalendarFileResult DataManager::exportCalendar(const std::string& path, ics::Lun
         out.status = "写入文件失败";
         return out;
     }
+    // An anniversary whose days cannot be worked out (a stored date no year has) is not in
+    // the file, and the count must not claim it.
+    std::size_t undated = 0;
+    for (const store::AnniversaryRecord& a : *anniversaries)
+        if (!ics::anniversaryDates(a, todayOf(context_), form)) ++undated;
     out.ok = true;
     out.status = "已导出 " + std::to_string(reminders.size()) + " 个提醒、" +
-                 std::to_string(anniversaries->size()) + " 个纪念日";
+                 std::to_string(anniversaries->size() - undated) + " 个纪念日";
+    if (undated > 0)
+        out.status += "，" + std::to_string(undated) + " 个纪念日的日期无法推算，未导出";
     return out;
 }
 

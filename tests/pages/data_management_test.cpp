@@ -383,6 +383,27 @@ TEST_F(DataManagementTest, CalendarFileExportThenImportTakesEverythingBack) {
 
 // The RSCALE switch: off by default, writes the rule only when on, and is remembered by the
 // next window.
+// A stored date that no year has (30 February, as a hand-edited database may hold) cannot go
+// into the file; the status counts only what went in and names what did not.
+TEST_F(DataManagementTest, TheExportCountsOnlyTheAnniversariesItWrote) {
+    {
+        store::DataStore db = open();
+        ASSERT_EQ(db.insertAnniversary({0, 2, "结婚纪念", 0, 10, 1, 0, 0}), 1);
+        ASSERT_EQ(db.insertAnniversary({0, 2, "二月三十", 0, 2, 30, 0, 0}), 1);
+    }
+    context_.today = {2025, 6, 1};
+    DataManagementWindow w(context_);
+    const QString file = dir_.path() + "/out.ics";
+    // NOLINTNEXTLINE(performance-no-automatic-move): captured, not local
+    w.setFilePicker([&](bool) { return file; });
+    w.exportButton()->click();
+    EXPECT_EQ(w.statusText().toStdString(),
+              "已导出 0 个提醒、1 个纪念日，1 个纪念日的日期无法推算，未导出");
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll().count("BEGIN:VEVENT"), 1);
+}
+
 TEST_F(DataManagementTest, TheRscaleSwitchChoosesTheLunarFormAndIsRemembered) {
     ASSERT_EQ(open().insertAnniversary({0, 1, "奶奶生日", 1, 8, 15, 0, 3}), 1);
     context_.today = {2025, 6, 1};
