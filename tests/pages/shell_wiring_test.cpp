@@ -48,6 +48,16 @@ protected:
         o.startOnline = false;
         return o;
     }
+    // A reminder at 10:00, saved through its page, whose timer the window must arm.
+    void saveRentReminderAtTen() {
+        reminders::ReminderPage page(context_);
+        page.kindBox()->setCurrentIndex(2);
+        page.contentBox()->setPlainText(QStringLiteral("交房租"));
+        page.hourBox()->setCurrentIndex(10);
+        page.minuteBox()->setCurrentIndex(0);
+        page.save();
+        page.txTime().stop();
+    }
     NoIcons icons_;
 };
 
@@ -176,15 +186,7 @@ TEST_F(ShellWiringTest, AnAcknowledgedAnniversaryDoesNotPopUpAgainThatDay) {
 }
 
 TEST_F(ShellWiringTest, TheNextReminderIsArmedWhenTheWindowIsCreated) {
-    {
-        reminders::ReminderPage page(context_);
-        page.kindBox()->setCurrentIndex(2);
-        page.contentBox()->setPlainText(QStringLiteral("交房租"));
-        page.hourBox()->setCurrentIndex(10);
-        page.minuteBox()->setCurrentIndex(0);
-        page.save();
-        page.txTime().stop();
-    }
+    saveRentReminderAtTen();
     {
         shell::MainWindow w(context_, quietOptions());
         ASSERT_TRUE(w.reminderPage()->txTime().isActive());
@@ -194,15 +196,7 @@ TEST_F(ShellWiringTest, TheNextReminderIsArmedWhenTheWindowIsCreated) {
 }
 
 TEST_F(ShellWiringTest, OnlyTheCalendarIsMadeAtStartTheTimedPagesFollowAndTheRestWaitToBeOpened) {
-    {
-        reminders::ReminderPage page(context_);
-        page.kindBox()->setCurrentIndex(2);
-        page.contentBox()->setPlainText(QStringLiteral("交房租"));
-        page.hourBox()->setCurrentIndex(10);
-        page.minuteBox()->setCurrentIndex(0);
-        page.save();
-        page.txTime().stop();
-    }
+    saveRentReminderAtTen();
     // Shown, the reminders and notes come right after the first paint; a panel that starts
     // hidden gets them a moment later all the same.
     for (const bool shown : {true, false}) {
