@@ -30,9 +30,12 @@ std::vector<AnniversaryAlert> anniversaryAlerts(const std::vector<store::Anniver
         if (left == 0) {
             alert.text = "今天是" + a.jntitle + "（" + anniversaryDateText(a) + "）";
         } else {
-            alert.text = "还有" + std::to_string(left) + "天：" + a.jntitle + "（" +
-                         anniversaryDateText(a) + "，" + std::to_string(d.month) + "月" +
-                         std::to_string(d.day) + "日）";
+            // The day it falls on, unless the stored date already says it (a Gregorian date
+            // outside 2-29 in a common year).
+            const std::string stored = anniversaryDateText(a);
+            const std::string day = std::to_string(d.month) + "月" + std::to_string(d.day) + "日";
+            alert.text = "还有" + std::to_string(left) + "天：" + a.jntitle + "（" + stored +
+                         (stored == day ? "" : "，" + day) + "）";
         }
         out.push_back(std::move(alert));
     }

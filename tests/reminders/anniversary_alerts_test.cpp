@@ -14,6 +14,8 @@ TEST(AnniversaryAlerts, OnTheDayAndTheDaysAhead) {
         {1, 1, "奶奶生日", 1, 8, 15, 0, 3},    // 2025-10-06
         {2, 2, "结婚纪念日", 0, 10, 5, 0, 0},  // Gregorian, on the day only
         {3, 3, "除夕", 1, 12, 30, 0, 1},       // 2025-01-28 (29-day 腊月)
+        {4, 2, "入职纪念", 0, 3, 1, 0, 2},     // Gregorian: its date is said once
+        {5, 1, "闰日生日", 0, 2, 29, 0, 1},    // kept on 2-28 in a common year: both said
     };
     struct Case {
         cal::CalendarDay today;
@@ -27,6 +29,7 @@ TEST(AnniversaryAlerts, OnTheDayAndTheDaysAhead) {
         {{2025, 10, 7}, {}},
         {{2025, 1, 27}, {"还有1天：除夕（农历腊月三十，1月28日）"}},
         {{2025, 1, 28}, {"今天是除夕（农历腊月三十）"}},
+        {{2025, 2, 27}, {"还有1天：闰日生日（2月29日，2月28日）", "还有2天：入职纪念（3月1日）"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> got;

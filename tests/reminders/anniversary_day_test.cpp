@@ -45,7 +45,7 @@ TEST_F(AnniversaryDayTest, OnePopupForTheDaysAlertsWithTheBirthdayPictureWhenOne
          {kBirthday, kWedding},
          {2025, 10, 5},
          reminders::kBirthdayPicture,
-         "今天是结婚纪念日（10月5日）\n还有1天：奶奶生日（10月6日，10月6日）"},
+         "今天是结婚纪念日（10月5日）\n还有1天：奶奶生日（10月6日）"},
         {"no birthday",
          {kWedding},
          {2025, 10, 5},
@@ -78,7 +78,7 @@ TEST_F(AnniversaryDayTest, AnAcknowledgedPopupStaysAwayUntilTheNextDay) {
     EXPECT_FALSE(AnniversaryDay(paths_).notice(oct3));
     const auto next = AnniversaryDay(paths_).notice(oct4);
     ASSERT_TRUE(next);
-    EXPECT_EQ(next->shown.txcontent, "还有2天：奶奶生日（10月6日，10月6日）");
+    EXPECT_EQ(next->shown.txcontent, "还有2天：奶奶生日（10月6日）");
 }
 
 TEST_F(AnniversaryDayTest, AnUnusableDatabaseShowsNoMarksAndNoPopup) {
