@@ -2,14 +2,13 @@
 // note takes its freed id, or edits it: confirming must not mark the other note, and the
 // window moves on to what is waiting now.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 
 #include "notes/note_board.h"
 #include "store/change_watch.h"
 #include "store/data_store.h"
+#include "tests/store/other_process.h"
 #include "tests/store/test_support.h"
 
 namespace {
@@ -30,15 +29,7 @@ struct NoteFile {
     }
 
     void inAnotherProcess(const std::function<bool(DataStore&)>& change) const {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            DataStore db(paths_);
-            ::_exit(db.openDatabase() && change(db) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        testsupport::changeInAnotherProcess(paths_, change);
     }
 
     [[nodiscard]] NoteRecord stored(int32_t id) const {

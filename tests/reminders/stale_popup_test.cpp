@@ -2,14 +2,13 @@
 // and gives its freed id to another item: confirming or putting off the shown reminder must
 // not touch the other row, and what is due now is armed instead.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 
 #include "reminders/reminder_scheduler.h"
 #include "store/change_watch.h"
 #include "store/data_store.h"
+#include "tests/store/other_process.h"
 #include "tests/store/test_support.h"
 
 namespace {
@@ -28,15 +27,7 @@ protected:
 
     // Runs `change` in another process with its own connection, as the sync tool would.
     void inAnotherProcess(const std::function<bool(DataStore&)>& change) const {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            DataStore db(paths_);
-            ::_exit(db.openDatabase() && change(db) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        testsupport::changeInAnotherProcess(paths_, change);
     }
 
     [[nodiscard]] ReminderRecord stored(int32_t id) const {

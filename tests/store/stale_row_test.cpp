@@ -1,13 +1,12 @@
 // A list shown in one process while another (a terminal sync) deletes the row and a new item
 // takes its freed id: a delete by what was shown must not hit the newcomer, and the watch
 // must tell the window to reload.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "store/change_watch.h"
+#include "tests/store/other_process.h"
 #include "tests/store/store_fixture.h"
 
 namespace {
@@ -19,15 +18,7 @@ class StaleRowTest : public StoreTest {
 protected:
     // Runs `change` in another process with its own connection, as the sync tool would.
     void inAnotherProcess(const std::function<bool(DataStore&)>& change) const {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            DataStore db(paths_);
-            ::_exit(db.openDatabase() && change(db) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        testsupport::changeInAnotherProcess(paths_, change);
     }
 };
 
