@@ -55,12 +55,6 @@ store::Lookup<Account> loadAccount(const std::string& iniPath) {
     return a;
 }
 
-std::optional<Account> readAccount(const std::string& iniPath) {
-    const store::Lookup<Account> a = loadAccount(iniPath);
-    if (!a) return std::nullopt;
-    return *a;
-}
-
 bool writeAccount(const std::string& iniPath, const Account& account) {
     if (!oneLine(account.url) || !oneLine(account.user) || !oneLine(account.calendar)) return false;
     const std::string dir = platform::parentDir(iniPath);

@@ -34,8 +34,6 @@ std::string accountFilePath(const platform::Environment& env);
 // The account, or why there is none: NoRow when the file or its url/user is missing, Failed
 // when the file is there but cannot be read (no permission, a directory, not a plain file).
 store::Lookup<Account> loadAccount(const std::string& iniPath);
-// The account, or nothing for either reason; for callers that treat both alike.
-std::optional<Account> readAccount(const std::string& iniPath);
 // Writes the file atomically (temporary file, then rename); false on failure.
 [[nodiscard]] bool writeAccount(const std::string& iniPath, const Account& account);
 

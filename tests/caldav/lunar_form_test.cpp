@@ -15,15 +15,16 @@ TEST(SyncLunarForm, AccountFileCarriesTheChoice) {
     testsupport::TempDir dir;
     const std::string ini = dir.path() + "/sync.ini";
     std::ofstream(ini) << "[caldav]\nurl=https://dav.example.net/\nuser=anna\nlunar_rule=rscale\n";
-    auto a = caldav::readAccount(ini);
-    ASSERT_TRUE(a);
-    EXPECT_TRUE(a->lunarRscale);
+    const store::Lookup<caldav::Account> loaded = caldav::loadAccount(ini);
+    ASSERT_TRUE(loaded);
+    caldav::Account a = *loaded;
+    EXPECT_TRUE(a.lunarRscale);
     // Written back, the choice stays; without the line it is off.
-    ASSERT_TRUE(caldav::writeAccount(ini, *a));
-    EXPECT_TRUE(caldav::readAccount(ini)->lunarRscale);
-    a->lunarRscale = false;
-    ASSERT_TRUE(caldav::writeAccount(ini, *a));
-    EXPECT_FALSE(caldav::readAccount(ini)->lunarRscale);
+    ASSERT_TRUE(caldav::writeAccount(ini, a));
+    EXPECT_TRUE(caldav::loadAccount(ini)->lunarRscale);
+    a.lunarRscale = false;
+    ASSERT_TRUE(caldav::writeAccount(ini, a));
+    EXPECT_FALSE(caldav::loadAccount(ini)->lunarRscale);
 }
 
 TEST(SyncLunarForm, DatedByDefaultRuleOnRequest) {

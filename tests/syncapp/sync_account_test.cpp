@@ -35,7 +35,9 @@ TEST_F(SyncAccount, SavingWritesTheIniAndPutsThePasswordOnlyInTheKeyring) {
     EXPECT_TRUE(r.saved);
     EXPECT_EQ(r.text, "同步账户已保存，密码已存入密钥环");
     const caldav::Account stored{anna.url, anna.user, anna.calendar};
-    EXPECT_EQ(caldav::readAccount(iniPath()), stored);
+    const store::Lookup<caldav::Account> read = caldav::loadAccount(iniPath());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, stored);
     EXPECT_FALSE(iniBytes().find("hunter2") != std::string::npos);
     EXPECT_EQ((keyring.entries[{anna.url, anna.user}]), "hunter2");
     EXPECT_EQ(credentials.find(stored).password, "hunter2");
