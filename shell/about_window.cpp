@@ -11,6 +11,7 @@
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/window_keys.h"
+#include "version.h"
 
 namespace shell {
 
@@ -70,6 +71,13 @@ void AboutWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x1b, 0x27, 0x35));
     p.drawPixmap(0, 0, ui::picture("about_banner", {380, 160}));
+    // The version line is drawn here, not in the picture, so it follows the build's version.
+    QFont f = font();
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.setPen(QColor(0xb8, 0xca, 0xde));
+    p.drawText(QPointF(140, 102),
+               QStringLiteral("版本 %1 · 桌面日历助手").arg(QStringLiteral(QORVEL_VERSION)));
     p.setPen(QColor(0x4e, 0x6b, 0x8a));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -55,6 +55,14 @@ void prepareApplication() {
         {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
          QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN"),
          QStringLiteral("serif")});
+    // Han characters take their Simplified Chinese forms on any desktop: left to fontconfig,
+    // an English or C locale draws them from a Japanese face (and loads a second face of the
+    // same family at start).
+    QFont text = QApplication::font();
+    text.setFamilies({text.family(), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Droid Sans Fallback")});
+    QApplication::setFont(text);
     QApplication::setApplicationName(QStringLiteral("qorvel-wnl"));
     // No display name: Qt would append it to every window title, and each title already
     // names the program.

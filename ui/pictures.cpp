@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <utility>
 
 #include "ui/layout_table.h"
 
@@ -31,7 +32,8 @@ QPixmap picture(const QString& name, QSize size) {
         QPainter p(&image);
         renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    QPixmap result = QPixmap::fromImage(image);
+    // Handed over, not copied: a second frame-sized buffer costs its page faults at start.
+    QPixmap result = QPixmap::fromImage(std::move(image));
     QPixmapCache::insert(key, result);
     return result;
 }

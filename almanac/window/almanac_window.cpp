@@ -2,10 +2,12 @@
 #include "almanac/window/almanac_window.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTextCharFormat>
 
@@ -106,6 +108,13 @@ AlmanacWindow::AlmanacWindow(appcontext::AppContext& context, QRect mainFrame, Q
     header.setBackground(ui::fromWinColour(ui::kPanelGrey));
     header.setForeground(QColor(0xf2, 0xc1, 0x4e));
     calendar_->setHeaderTextFormat(header);
+    // The seven rows share the box's height. Left at their own minimum, rows in a face with
+    // tall lines (the CJK faces are) overrun the box and the last week is cut off.
+    if (auto* view =
+            calendar_->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        view->ensurePolished();
+        view->verticalHeader()->setMinimumSectionSize(view->fontMetrics().height());
+    }
     limitCalendar();
 
     readings_ = new QPlainTextEdit(this);

@@ -3,13 +3,16 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <algorithm>
+#include <array>
 
 #include "appcontext/app_context.h"
 #include "calpage/widgets/calendar_page_layout.h"
@@ -38,6 +41,29 @@ QFont panelFont(std::string_view family, int size) {
     // The design's sizes are the old toolkit's point sizes at 96 dpi.
     if (size > 0) f.setPixelSize(size * 4 / 3);
     return f;
+}
+
+// The frame behind the today panel, with the weekday row over the grid. The row is drawn in
+// the panel's own font: text inside the picture would make the picture renderer look up and
+// load a font of its own before the first paint.
+QPixmap panelFrame() {
+    QPixmap frame = ui::picture("panel_frame", {kPanelPictureWidth, kPanelPictureHeight});
+    QPainter p(&frame);
+    QFont f = ui::textTemplate().font;
+    f.setPixelSize(9);
+    p.setFont(f);
+    QColor ink(0x9f, 0xb4, 0xcc);
+    ink.setAlphaF(0.85F);
+    p.setPen(ink);
+    const QFontMetrics fm(f);
+    constexpr std::array<const char16_t*, 7> kWeekdays = {u"日", u"一", u"二", u"三",
+                                                          u"四", u"五", u"六"};
+    for (size_t i = 0; i < kWeekdays.size(); ++i) {
+        const QString day = QString::fromUtf16(kWeekdays[i]);
+        const int centre = 20 + 40 * static_cast<int>(i);
+        p.drawText(QPoint(centre - fm.horizontalAdvance(day) / 2, 49), day);
+    }
+    return frame;
 }
 
 ui::PictureButton* navButton(QWidget* parent, std::string_view name, const QString& picture,
@@ -194,7 +220,7 @@ void CalendarPage::showPanelObject(const PanelObject& o) {
     if (o.picture) {
         if (id < 0) {
             ui::AnimObject pattern = ui::textTemplate();
-            pattern.picture = ui::picture("panel_frame", {kPanelPictureWidth, kPanelPictureHeight});
+            pattern.picture = panelFrame();
             id = box_->create(pattern, at);
         }
         return;

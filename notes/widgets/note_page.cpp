@@ -1,6 +1,7 @@
 // The note page: the text box and the save buttons that post a note or keep it for later.
 #include "notes/widgets/note_page.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 
 #include "appcontext/app_context.h"
@@ -43,6 +44,15 @@ NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
 
     ui::AnimObject decor;
     decor.picture = ui::picture(QStringLiteral("note_decor"), {260, 40});
+    {
+        // Drawn in the panel's own font: text inside the picture would load a face of its own.
+        QPainter p(&decor.picture);
+        QFont f = tqTi.font;
+        f.setPixelSize(18);
+        p.setFont(f);
+        p.setPen(QColor(0xf6, 0xf3, 0xea));
+        p.drawText(QPoint(60, 27), QStringLiteral("写下要记住的事"));
+    }
     create(decor, {30, 40});
 
     auto button = [&](const char* name, const QString& caption, const char* tip, QPoint at) {

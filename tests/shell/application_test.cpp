@@ -10,8 +10,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -341,6 +344,35 @@ TEST(ChineseThroughout, QtsOwnButtonsDialogsAndMonthNamesAreChinese) {
     ASSERT_NE(monthButton, nullptr);
     EXPECT_EQ(monthButton->text(), QStringLiteral("十二月"));
     EXPECT_EQ(month.locale().dayName(7, QLocale::ShortFormat), QStringLiteral("周日"));
+}
+
+// "骨" differs between the Simplified Chinese and Japanese forms of the same family.
+QImage drawn(const QFont& font, const QString& text) {
+    QFont f = font;
+    f.setPixelSize(48);
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+TEST(ChineseThroughout, HanCharactersTakeTheirSimplifiedChineseForms) {
+    const QString bone = QStringLiteral("骨");
+    const QImage sc = drawn(QFont(QStringLiteral("Noto Sans CJK SC")), bone);
+    const QImage jp = drawn(QFont(QStringLiteral("Noto Sans CJK JP")), bone);
+    ASSERT_NE(sc, jp);  // both faces are installed and tell the forms apart
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont boldSc(QStringLiteral("Noto Sans CJK SC"));
+    boldSc.setBold(true);
+    EXPECT_EQ(drawn(QApplication::font(), bone), sc);
+    EXPECT_EQ(drawn(bold, bone), drawn(boldSc, bone));
+    // A label draws with the application's font, so it takes the same form.
+    QLabel label;
+    EXPECT_EQ(drawn(label.font(), bone), sc);
 }
 
 }  // namespace

@@ -153,14 +153,22 @@ TEST(Readable, AlmanacMonthCalendarShowsItsLastRow) {
                    view->viewport()->height() &&
                view->rowHeight(last) >= view->fontMetrics().height();
     };
-    EXPECT_TRUE(lastRowShown());
+    auto rows = [&] {
+        return QStringLiteral("row at %1, %2 high, font %3 high, viewport %4 high")
+            .arg(view->rowViewportPosition(last))
+            .arg(view->rowHeight(last))
+            .arg(view->fontMetrics().height())
+            .arg(view->viewport()->height())
+            .toStdString();
+    };
+    EXPECT_TRUE(lastRowShown()) << rows();
     saveShot(w, QStringLiteral("almanac"));
     // The same with the year being edited, whose box makes the navigation bar taller.
     auto* year = w.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
     ASSERT_NE(year, nullptr);
     year->click();
     QApplication::processEvents();
-    EXPECT_TRUE(lastRowShown());
+    EXPECT_TRUE(lastRowShown()) << rows();
     saveShot(w, QStringLiteral("almanac-year"));
 }
 
