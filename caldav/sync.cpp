@@ -677,12 +677,6 @@ bool Pass::updateLocal(std::int32_t id, const ics::ResourceItem& item) {
     return db_.updateAnniversary(a) == 1;
 }
 
-ItemKind kindOf(ics::ResourceKind k) {
-    return k == ics::ResourceKind::Reminder      ? ItemKind::Reminder
-           : k == ics::ResourceKind::Anniversary ? ItemKind::Anniversary
-                                                 : ItemKind::Other;
-}
-
 std::string hashOf(const ics::ResourceItem& item) {
     return item.kind == ics::ResourceKind::Reminder ? contentHash(item.reminder)
                                                     : contentHash(item.anniversary);
@@ -691,7 +685,7 @@ std::string hashOf(const ics::ResourceItem& item) {
 // One changed resource from the server, merged into the local rows; inside a transaction.
 bool Pass::mergeOne(const Remote& remote) {
     const ics::ResourceItem item = ics::readResource(remote.data, today_, kItemLimits);
-    const ItemKind kind = kindOf(item.kind);
+    const ItemKind kind = item.kind;
     auto it = byHref_.find(remote.href);
     if (it != byHref_.end() && (it->second.kind != kind || it->second.kind == ItemKind::Other)) {
         // Ours turned into something else (or a foreign event changed): our local row, if

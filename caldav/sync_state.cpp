@@ -234,6 +234,7 @@ std::optional<std::vector<MapRow>> SyncStore::readMap() const {
 
 namespace {
 
+// The kind codes of caldav_items and caldav_changes, as the triggers above write them.
 std::int64_t kindNumber(ItemKind k) {
     return k == ItemKind::Reminder ? 0 : k == ItemKind::Anniversary ? 1 : 2;
 }

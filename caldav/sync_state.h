@@ -16,7 +16,8 @@
 
 namespace caldav {
 
-enum class ItemKind { Reminder, Anniversary, Other };
+// The program's one kind of item; the map stores it by its own codes (kindNumber).
+using ItemKind = store::ItemKind;
 
 // One server resource we know. Other: an event we leave alone (no local row).
 struct MapRow {

@@ -10,6 +10,7 @@
 #include "calpage/festivals.h"
 #include "calpage/month_grid.h"
 #include "cli/commands.h"
+#include "platform/text_trim.h"
 #include "utf8/utf8.h"
 
 namespace cli {
@@ -71,11 +72,7 @@ namespace {
 
 // A section's text without the breaks that part it from the previous one.
 std::string trimmedSection(const std::string& html) {
-    std::string s = sheetText(html, false);
-    const size_t first = s.find_first_not_of("\r\n");
-    if (first == std::string::npos) return {};
-    const size_t last = s.find_last_not_of("\r\n");
-    return s.substr(first, last - first + 1);
+    return std::string(platform::trim(sheetText(html, false), "\r\n"));
 }
 
 // Display columns of UTF-8 text: CJK characters take two.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 
 #include "online/http_library.h"
@@ -17,18 +18,21 @@ bool curlReady() {
     return ready;
 }
 
-struct Transfer {
+// What one transfer gathers: the body under a cap, the headers of the last answer (names in
+// lower case), and the cancel flag the progress callback polls.
+struct Sink {
     std::string body;
     std::size_t cap = 0;
-    bool stopAtFirstByte = false;
+    bool stopAtFirstByte = false;  // answers(): the answer is all it wants, not the body
     bool overCap = false;
+    std::map<std::string, std::string> headers;
     const std::atomic<bool>* cancel = nullptr;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    std::size_t n = size * count;
-    if (t->stopAtFirstByte) return 0;  // ends the transfer: the answer is all isOnline wants
+    auto* t = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
+    if (t->stopAtFirstByte) return 0;  // ends the transfer
     if (t->body.size() + n > t->cap) {
         t->overCap = true;
         return 0;
@@ -37,8 +41,27 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
+    std::string line(data, n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->headers.clear();  // a new answer (after 100 Continue or a redirect) starts afresh
+        return n;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    std::string name = line.substr(0, colon);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::size_t start = line.find_first_not_of(" \t", colon + 1);
+    t->headers[name] = start == std::string::npos ? std::string() : line.substr(start);
+    return n;
+}
+
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
+    auto* t = static_cast<Sink*>(user);
     return t->cancel != nullptr && t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
@@ -51,27 +74,37 @@ bool set(CURL* c, CURLoption option, T value) {
     return curl_easy_setopt(c, option, value) == CURLE_OK;
 }
 
-EasyHandle makeHandle(const std::string& url, const FetchLimits& limits, Transfer& t,
+// The options every transfer of ours has: http and https only, no proxy, certificates
+// checked, the limits' timeouts and cap, and `sink` for what comes back. The caller adds
+// its redirect policy and, for a session, the method, body, headers and password.
+bool setTransfer(CURL* c, const std::string& url, const FetchLimits& limits, Sink& sink,
+                 const std::string& agent) {
+    sink.cap = limits.maxBodyBytes;
+    return set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
+           set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") && set(c, CURLOPT_URL, url.c_str()) &&
+           set(c, CURLOPT_USERAGENT, agent.c_str()) &&
+           // An empty proxy turns off the proxy settings of the environment too.
+           set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
+           set(c, CURLOPT_SSL_VERIFYPEER, 1L) && set(c, CURLOPT_SSL_VERIFYHOST, 2L) &&
+           set(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs) &&
+           set(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs) &&
+           // Signals cannot interrupt a worker thread; timeouts are kept by polling instead.
+           set(c, CURLOPT_NOSIGNAL, 1L) &&
+           set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)) &&
+           set(c, CURLOPT_WRITEFUNCTION, &onBody) && set(c, CURLOPT_WRITEDATA, &sink) &&
+           set(c, CURLOPT_HEADERFUNCTION, &onHeader) && set(c, CURLOPT_HEADERDATA, &sink) &&
+           set(c, CURLOPT_XFERINFOFUNCTION, &onProgress) && set(c, CURLOPT_XFERINFODATA, &sink) &&
+           set(c, CURLOPT_NOPROGRESS, 0L);
+}
+
+// A handle for one GET that libcurl follows through redirects, to http(s) only.
+EasyHandle makeHandle(const std::string& url, const FetchLimits& limits, Sink& sink,
                       const std::string& agent) {
     EasyHandle h(curlReady() ? curl_easy_init() : nullptr, &curl_easy_cleanup);
-    if (!h) return h;
-    CURL* c = h.get();
-    const bool ok =
-        set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
-        set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") && set(c, CURLOPT_URL, url.c_str()) &&
-        set(c, CURLOPT_USERAGENT, agent.c_str()) &&
-        // An empty proxy turns off the proxy settings of the environment too.
-        set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
-        set(c, CURLOPT_FOLLOWLOCATION, 1L) && set(c, CURLOPT_MAXREDIRS, limits.maxRedirects) &&
-        set(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs) &&
-        set(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs) &&
-        // Signals cannot interrupt a worker thread; timeouts are kept by polling instead.
-        set(c, CURLOPT_NOSIGNAL, 1L) &&
-        set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)) &&
-        set(c, CURLOPT_WRITEFUNCTION, &onBody) && set(c, CURLOPT_WRITEDATA, &t) &&
-        set(c, CURLOPT_XFERINFOFUNCTION, &onProgress) && set(c, CURLOPT_XFERINFODATA, &t) &&
-        set(c, CURLOPT_NOPROGRESS, 0L);
-    if (!ok) h.reset();
+    if (h && !(setTransfer(h.get(), url, limits, sink, agent) &&
+               set(h.get(), CURLOPT_FOLLOWLOCATION, 1L) &&
+               set(h.get(), CURLOPT_MAXREDIRS, limits.maxRedirects)))
+        h.reset();
     return h;
 }
 
@@ -174,8 +207,7 @@ std::string curlUrlPath(const std::string& url) {
 FetchResult fetch(const std::string& url, const FetchLimits& limits,
                   const std::atomic<bool>* cancel, const std::string& agent) {
     FetchResult r;
-    Transfer t;
-    t.cap = limits.maxBodyBytes;
+    Sink t;
     t.cancel = cancel;
     EasyHandle h = makeHandle(url, limits, t, agent);
     if (!h) {
@@ -196,7 +228,7 @@ FetchResult fetch(const std::string& url, const FetchLimits& limits,
 
 bool answers(const std::string& url, const FetchLimits& limits, const std::atomic<bool>* cancel,
              const std::string& agent) {
-    Transfer t;
+    Sink t;
     t.stopAtFirstByte = true;
     t.cancel = cancel;
     EasyHandle h = makeHandle(url, limits, t, agent);
@@ -207,49 +239,6 @@ bool answers(const std::string& url, const FetchLimits& limits, const std::atomi
     if (curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) status = 0;
     // Any answer counts, whatever its status: the host was reached.
     return rc == CURLE_OK || status > 0;
-}
-
-struct ResponseSink {
-    std::string body;
-    std::size_t cap = 0;
-    bool overCap = false;
-    std::map<std::string, std::string> headers;
-    const std::atomic<bool>* cancel = nullptr;
-};
-
-std::size_t onResponseBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<ResponseSink*>(user);
-    const std::size_t n = size * count;
-    if (t->body.size() + n > t->cap) {
-        t->overCap = true;
-        return 0;
-    }
-    t->body.append(data, n);
-    return n;
-}
-
-std::size_t onResponseHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* t = static_cast<ResponseSink*>(user);
-    const std::size_t n = size * count;
-    std::string line(data, n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.rfind("HTTP/", 0) == 0) {
-        t->headers.clear();  // a new answer (after 100 Continue) starts afresh
-        return n;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return n;
-    std::string name = line.substr(0, colon);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    std::size_t start = line.find_first_not_of(" \t", colon + 1);
-    t->headers[name] = start == std::string::npos ? std::string() : line.substr(start);
-    return n;
-}
-
-int onResponseProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<ResponseSink*>(user);
-    return t->cancel != nullptr && t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 void* openSession() { return curlReady() ? curl_easy_init() : nullptr; }
@@ -270,8 +259,7 @@ HttpResponse performOnce(void* session, const HttpRequest& request, const std::s
     }
     // Reset drops every option of the last request but keeps its connection for reuse.
     curl_easy_reset(c);
-    ResponseSink sink;
-    sink.cap = limits.maxBodyBytes;
+    Sink sink;
     sink.cancel = cancel;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(nullptr,
                                                                            &curl_slist_free_all);
@@ -290,21 +278,9 @@ HttpResponse performOnce(void* session, const HttpRequest& request, const std::s
     // No "Expect: 100-continue" round trip before a body.
     if (curl_slist* grown = curl_slist_append(list, "Expect:")) list = grown;
     headerList.reset(list);
-    bool ok = set(c, CURLOPT_PROTOCOLS_STR, "http,https") &&
-              set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-              set(c, CURLOPT_URL, url.c_str()) && set(c, CURLOPT_USERAGENT, agent.c_str()) &&
-              set(c, CURLOPT_PROXY, "") && set(c, CURLOPT_NOPROXY, "*") &&
-              set(c, CURLOPT_FOLLOWLOCATION, 0L) && set(c, CURLOPT_SSL_VERIFYPEER, 1L) &&
-              set(c, CURLOPT_SSL_VERIFYHOST, 2L) && set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) &&
-              set(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs) &&
-              set(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs) && set(c, CURLOPT_NOSIGNAL, 1L) &&
-              set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)) &&
-              set(c, CURLOPT_WRITEFUNCTION, &onResponseBody) && set(c, CURLOPT_WRITEDATA, &sink) &&
-              set(c, CURLOPT_HEADERFUNCTION, &onResponseHeader) &&
-              set(c, CURLOPT_HEADERDATA, &sink) &&
-              set(c, CURLOPT_XFERINFOFUNCTION, &onResponseProgress) &&
-              set(c, CURLOPT_XFERINFODATA, &sink) && set(c, CURLOPT_NOPROGRESS, 0L) &&
-              set(c, CURLOPT_HTTPHEADER, headerList.get());
+    // A session follows redirects itself, so that a password stays with its origin.
+    bool ok = setTransfer(c, url, limits, sink, agent) && set(c, CURLOPT_FOLLOWLOCATION, 0L) &&
+              set(c, CURLOPT_UNRESTRICTED_AUTH, 0L) && set(c, CURLOPT_HTTPHEADER, headerList.get());
     if (ok && request.method == "GET" && request.body.empty()) {
         ok = set(c, CURLOPT_HTTPGET, 1L);
     } else if (ok) {
