@@ -322,8 +322,16 @@ void CalendarPage::createCells() {
         restMarks_[size_t(i - 1)] = mark(QStringLiteral("restMark%1"), r.width - 11, 0);
         // Top left: the bottom corners are taken by a lunar day of two characters. The quiet
         // mark of an uncertain 初一 shares that corner and gives way to the anniversary.
-        anniversaryMarks_[size_t(i - 1)] = mark(QStringLiteral("anniversaryMark%1"), 0, 0);
-        uncertainMarks_[size_t(i - 1)] = mark(QStringLiteral("uncertainMark%1"), 0, 0);
+        // These two never change: a month step only shows or hides them.
+        QLabel* anniversary = mark(QStringLiteral("anniversaryMark%1"), 0, 0);
+        anniversary->setText(QStringLiteral("♥"));
+        anniversary->setStyleSheet(QStringLiteral("color:#ff7fb0;background:transparent;"));
+        anniversaryMarks_[size_t(i - 1)] = anniversary;
+        // A quiet grey ring: the cell's tooltip says why.
+        QLabel* uncertain = mark(QStringLiteral("uncertainMark%1"), 0, 0);
+        uncertain->setText(QStringLiteral("◌"));
+        uncertain->setStyleSheet(QStringLiteral("color:#9a9a9a;background:transparent;"));
+        uncertainMarks_[size_t(i - 1)] = uncertain;
     }
 }
 
@@ -341,20 +349,17 @@ void CalendarPage::refreshGrid() {
             rest->hide();
         } else {
             const bool off = cell.rest == cal::RestKind::Off;
-            rest->setText(off ? QStringLiteral("休") : QStringLiteral("班"));
-            rest->setStyleSheet(off ? QStringLiteral("color:#ffffff;background:#d83b3b;")
-                                    : QStringLiteral("color:#ffffff;background:#4a6fb5;"));
+            const QString word = off ? QStringLiteral("休") : QStringLiteral("班");
+            // A style sheet costs a restyle of its label: set it only when the kind changes.
+            if (rest->text() != word) {
+                rest->setText(word);
+                rest->setStyleSheet(off ? QStringLiteral("color:#ffffff;background:#d83b3b;")
+                                        : QStringLiteral("color:#ffffff;background:#4a6fb5;"));
+            }
             rest->show();
         }
-        QLabel* anniversary = anniversaryMarks_[size_t(i)];
-        anniversary->setText(QStringLiteral("♥"));
-        anniversary->setStyleSheet(QStringLiteral("color:#ff7fb0;background:transparent;"));
-        anniversary->setVisible(cell.anniversary);
-        // A quiet grey ring: the cell's tooltip says why.
-        QLabel* uncertain = uncertainMarks_[size_t(i)];
-        uncertain->setText(QStringLiteral("◌"));
-        uncertain->setStyleSheet(QStringLiteral("color:#9a9a9a;background:transparent;"));
-        uncertain->setVisible(cell.uncertain && !cell.anniversary);
+        anniversaryMarks_[size_t(i)]->setVisible(cell.anniversary);
+        uncertainMarks_[size_t(i)]->setVisible(cell.uncertain && !cell.anniversary);
     }
     yearLabel_->setText(QString::fromUtf8(navigator_.yearLabel()));
     monthLabel_->setText(QString::fromUtf8(navigator_.monthLabel()));

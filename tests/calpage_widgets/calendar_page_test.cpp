@@ -88,6 +88,33 @@ TEST(MonthGridCells, TooltipOfAFestivalDayAndTheTodayMark) {
     EXPECT_TRUE(leap.cell(23)->toolTip().contains("(二○一二年闰四月初一日)"));
 }
 
+// A month step reuses each cell's mark: its colour must follow its word when a cell turns from
+// 休 to 班 or back, and a mark hidden in between keeps its look for when it shows again.
+TEST(MonthGridCells, RestMarksKeepTheirColourAcrossMonthSteps) {
+    Page p(2025, 10, 1);
+    int seenOff = 0, seenWorkday = 0;
+    for (const auto& [year, month] : {std::pair{2025, 10},
+                                      {2025, 9},
+                                      {2026, 2},
+                                      {2025, 12},
+                                      {2026, 1},
+                                      {2026, 10},
+                                      {2025, 10}}) {
+        p.show(year, month);
+        for (int i = 1; i <= 42; ++i) {
+            QLabel* mark = p.page->restMark(i);
+            if (mark->isHidden()) continue;
+            const bool off = mark->text() == QStringLiteral("休");
+            (off ? seenOff : seenWorkday)++;
+            EXPECT_TRUE(mark->styleSheet().contains(off ? "#d83b3b" : "#4a6fb5"))
+                << year << "-" << month << " cell " << i << " " << mark->text().toStdString() << " "
+                << mark->styleSheet().toStdString();
+        }
+    }
+    EXPECT_GT(seenOff, 0);
+    EXPECT_GT(seenWorkday, 0);
+}
+
 TEST(MonthGridCells, RestAndAnniversaryMarksInTheCorners) {
     Page p(2025, 10, 1);  // October 2025 starts on a Wednesday: the 1st is cell 4
     struct Case {
