@@ -38,6 +38,18 @@ struct Multistatus {
 // kMaxXmlBytes.
 std::optional<Multistatus> parseMultistatus(std::string_view xml);
 
+// The reader, which needs libxml2, as a table of functions. The terminal tool, the sync
+// helper and the tests link it directly (caldav_xml); the desktop program loads it from its
+// network module on first use, so libxml2 stays out of its start (netmodule/).
+struct DavXmlLibrary {
+    std::optional<Multistatus> (*parseMultistatus)(std::string_view xml);
+};
+// The table built on libxml2 (in caldav_xml).
+const DavXmlLibrary& libxmlDavXmlLibrary();
+// The table parseMultistatus goes through: libxmlDavXmlLibrary() itself where caldav_xml is
+// linked in, the loaded module's copy in the desktop program.
+const DavXmlLibrary& davXmlLibrary();
+
 // Text made safe inside an XML element: & < > " ' escaped. Control characters other than
 // tab and newline are dropped (XML 1.0 cannot carry them).
 std::string xmlEscape(std::string_view text);

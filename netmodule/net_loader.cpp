@@ -1,6 +1,8 @@
-// The desktop program's side of the network module: the first call that needs libcurl or
-// the keyring loads it, from threads too (a worker's first fetch). Without the module every
-// call fails the way a missing network or keyring does, and one line says why.
+// The desktop program's side of the network module: the first call that needs libcurl, the
+// keyring, the CalDAV reader or the network state loads it, from threads too (a worker's
+// first fetch). Without the module every call fails the way a missing network or keyring
+// does (an answer cannot be read; the system's network state is not known), and one line
+// says why.
 #include <dlfcn.h>
 
 #include <atomic>
@@ -56,6 +58,9 @@ platform::keyring::Result noDelete(const std::string&, const std::string&) {
     return platform::keyring::Result::Unavailable;
 }
 
+std::optional<caldav::Multistatus> noParse(std::string_view) { return std::nullopt; }
+bool noWatch(QObject*, const platform::ReachabilityChanged&) { return false; }
+
 constexpr online::HttpLibrary kNoHttp{
     .partsOf = &noParts,
     .originOf = &noOrigin,
@@ -72,7 +77,9 @@ constexpr platform::keyring::KeyringLibrary kNoKeyring{
     .writePassword = &noWrite,
     .deletePassword = &noDelete,
 };
-constexpr NetModule kMissing{&kNoHttp, &kNoKeyring};
+constexpr caldav::DavXmlLibrary kNoXml{.parseMultistatus = &noParse};
+constexpr platform::ReachabilityLibrary kNoReachability{.watch = &noWatch};
+constexpr NetModule kMissing{&kNoHttp, &kNoKeyring, &kNoXml, &kNoReachability};
 
 const NetModule* tryLoad(const std::string& path, std::string& why) {
     // RTLD_LOCAL: the module's copies of our libraries stay its own.
@@ -84,7 +91,8 @@ const NetModule* tryLoad(const std::string& path, std::string& why) {
     }
     auto entry = reinterpret_cast<EntryFunction>(::dlsym(handle, kEntrySymbol));
     const NetModule* m = entry ? entry(QORVEL_VERSION) : nullptr;
-    if (m == nullptr || m->http == nullptr || m->keyring == nullptr) {
+    if (m == nullptr || m->http == nullptr || m->keyring == nullptr || m->xml == nullptr ||
+        m->reachability == nullptr) {
         why += "\n  " + path + ": not a module of qorvel-wnl " QORVEL_VERSION;
         ::dlclose(handle);
         return nullptr;
@@ -137,4 +145,10 @@ const online::HttpLibrary& online::httpLibrary() { return *netmodule::module().h
 
 const platform::keyring::KeyringLibrary& platform::keyring::keyringLibrary() {
     return *netmodule::module().keyring;
+}
+
+const caldav::DavXmlLibrary& caldav::davXmlLibrary() { return *netmodule::module().xml; }
+
+const platform::ReachabilityLibrary& platform::reachabilityLibrary() {
+    return *netmodule::module().reachability;
 }

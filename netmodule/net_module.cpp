@@ -11,6 +11,8 @@ extern "C" __attribute__((visibility("default"))) const netmodule::NetModule* qo
     static const netmodule::NetModule kModule{
         .http = &online::curlHttpLibrary(),
         .keyring = &platform::keyring::qtKeychainLibrary(),
+        .xml = &caldav::libxmlDavXmlLibrary(),
+        .reachability = &platform::qtReachabilityLibrary(),
     };
     return &kModule;
 }

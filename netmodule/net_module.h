@@ -1,9 +1,12 @@
-// The network module: the HTTP primitives on libcurl and the keyring on QtKeychain in one
-// shared object that the desktop program loads on first use, so neither library (nor the
-// TLS, LDAP, Kerberos and D-Bus code behind them) is loaded before its window shows.
+// The network module: the HTTP primitives on libcurl, the keyring on QtKeychain, the CalDAV
+// reader on libxml2 and the system's network state on QtNetwork in one shared object that
+// the desktop program loads on first use, so none of those libraries (nor the TLS, LDAP,
+// Kerberos and D-Bus code behind them) is loaded before its window shows.
 #pragma once
 
+#include "caldav/dav_xml.h"
 #include "online/http_library.h"
+#include "platform/desktop/reachability.h"
 #include "platform/keyring/keyring_library.h"
 
 namespace netmodule {
@@ -11,6 +14,8 @@ namespace netmodule {
 struct NetModule {
     const online::HttpLibrary* http = nullptr;
     const platform::keyring::KeyringLibrary* keyring = nullptr;
+    const caldav::DavXmlLibrary* xml = nullptr;
+    const platform::ReachabilityLibrary* reachability = nullptr;
 };
 
 // The module's one exported symbol, C-named so dlsym finds it:

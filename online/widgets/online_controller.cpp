@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QMetaObject>
-#include <QNetworkInformation>
 #include <QTimer>
 
 #include "appcontext/app_context.h"
@@ -13,6 +12,7 @@
 #include "online/widgets/web_guide_page.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/launcher.h"
+#include "platform/desktop/reachability.h"
 #include "platform/desktop/screen.h"
 
 namespace online {
@@ -38,18 +38,12 @@ online::SystemReachability readerOf(std::shared_ptr<std::atomic<int>> state) {
     };
 }
 
+// In the desktop program this loads the network module, which holds QtNetwork; without the
+// module nothing is watched and the network interfaces answer, as without a backend.
 void watchReachability(QObject* owner, const std::shared_ptr<std::atomic<int>>& state) {
-    if (!QNetworkInformation::loadDefaultBackend() &&
-        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return;
-    QNetworkInformation* info = QNetworkInformation::instance();
-    if (info == nullptr || !info->supports(QNetworkInformation::Feature::Reachability)) return;
-    auto copy = [state](QNetworkInformation::Reachability r) {
-        using R = QNetworkInformation::Reachability;
-        state->store(r == R::Unknown ? -1 : r == R::Disconnected ? 0 : 1);
-    };
-    copy(info->reachability());
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, owner, copy);
+    platform::reachabilityLibrary().watch(owner, [state](std::optional<bool> up) {
+        state->store(!up ? -1 : *up ? 1 : 0);
+    });
 }
 
 // The built-in guide page, read from the program's resources.

@@ -1,14 +1,16 @@
-// The desktop program's network module: libcurl and QtKeychain are not in the program's
-// needed libraries, nothing of them is mapped before the first network or keyring call, and
-// the calls made through the loaded module give the answers the linked-in code gives.
+// The desktop program's network module: libcurl, QtKeychain, libxml2 and QtNetwork are not in
+// the program's needed libraries, nothing of them is mapped before the first call that needs
+// it, and the calls made through the loaded module give the answers the linked-in code gives.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QObject>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "caldav/dav_xml.h"
 #include "netmodule/net_module.h"
 #include "online/http.h"
 #include "platform/keyring/keyring.h"
@@ -39,11 +41,12 @@ TEST(NetworkModule, TheDesktopProgramDoesNotNeedTheNetworkLibraries) {
     const std::string needed = neededLibraries(QORVEL_PROGRAM);
     ASSERT_NE(needed.find("libQt6Widgets"), std::string::npos) << needed;
     EXPECT_EQ(needed.find("libcurl"), std::string::npos) << needed;
-    EXPECT_EQ(needed.find("keychain"), std::string::npos) << needed;
     // The module carries them instead.
     const std::string module = neededLibraries(QORVEL_NET_MODULE);
-    EXPECT_NE(module.find("libcurl"), std::string::npos) << module;
-    EXPECT_NE(module.find("keychain"), std::string::npos) << module;
+    for (const char* library : {"libcurl", "keychain", "libxml2", "libQt6Network"}) {
+        EXPECT_EQ(needed.find(library), std::string::npos) << library << " in\n" << needed;
+        EXPECT_NE(module.find(library), std::string::npos) << library << " not in\n" << module;
+    }
 }
 
 TEST(NetworkModule, LoadsOnTheFirstNetworkCallAndAnswersAsTheLinkedCodeDoes) {
@@ -104,6 +107,39 @@ TEST(NetworkModule, TheKeyringIsReachedThroughTheModule) {
     EXPECT_EQ(r.result, platform::keyring::Result::Unavailable);
     EXPECT_TRUE(netmodule::moduleLoaded());
     EXPECT_NE(mappedFiles().find("keychain"), std::string::npos);
+}
+
+TEST(NetworkModule, TheCalDavReaderIsReachedThroughTheModule) {
+    EXPECT_FALSE(netmodule::moduleLoaded());
+    EXPECT_EQ(mappedFiles().find("libxml2"), std::string::npos);
+    const auto ms = caldav::parseMultistatus(
+        R"(<?xml version="1.0"?><multistatus xmlns="DAV:"><response><href>/cal/a.ics</href>)"
+        R"(<propstat><prop><getetag>"e1"</getetag></prop><status>HTTP/1.1 200 OK</status>)"
+        R"(</propstat></response><sync-token>t2</sync-token></multistatus>)");
+    EXPECT_TRUE(netmodule::moduleLoaded());
+    EXPECT_NE(mappedFiles().find("libxml2"), std::string::npos);
+    ASSERT_TRUE(ms.has_value());
+    ASSERT_EQ(ms->responses.size(), 1u);
+    EXPECT_EQ(ms->responses[0].href, "/cal/a.ics");
+    EXPECT_EQ(ms->responses[0].etag, "\"e1\"");
+    EXPECT_EQ(ms->syncToken, "t2");
+    // The module's reader refuses what the linked one refuses.
+    EXPECT_FALSE(caldav::parseMultistatus(
+        "<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY x \"y\">]><multistatus xmlns=\"DAV:\"/>"));
+    EXPECT_FALSE(caldav::parseMultistatus("<multistatus xmlns=\"DAV:\">"));
+}
+
+TEST(NetworkModule, TheNetworkStateIsWatchedThroughTheModule) {
+    EXPECT_FALSE(netmodule::moduleLoaded());
+    EXPECT_EQ(mappedFiles().find("libQt6Network"), std::string::npos);
+    QObject owner;
+    int answers = 0;
+    const bool watching =
+        platform::reachabilityLibrary().watch(&owner, [&](std::optional<bool>) { ++answers; });
+    EXPECT_TRUE(netmodule::moduleLoaded());
+    EXPECT_NE(mappedFiles().find("libQt6Network"), std::string::npos);
+    // A backend answers at once; a machine without one gets no calls at all.
+    EXPECT_EQ(answers, watching ? 1 : 0);
 }
 
 }  // namespace

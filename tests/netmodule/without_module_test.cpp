@@ -1,8 +1,10 @@
 // A program whose network module is missing (this test runs from a folder without it): every
-// network call fails as it does offline and the keyring reads as missing, with one warning,
-// instead of the program failing to start or crashing on first use.
+// network call fails as it does offline, the keyring reads as missing, no CalDAV answer is
+// read and the system's network state is not watched, with one warning, instead of the
+// program failing to start or crashing on first use.
 #include <gtest/gtest.h>
 
+#include "caldav/dav_xml.h"
 #include "netmodule/net_module.h"
 #include "online/http.h"
 #include "platform/keyring/keyring.h"
@@ -20,6 +22,8 @@ TEST(WithoutTheNetworkModule, NetworkCallsFailAndTheKeyringIsMissing) {
               platform::keyring::Result::Unavailable);
     EXPECT_EQ(platform::keyring::writePassword("https://dav.example.net/", "anna", "pw"),
               platform::keyring::Result::Unavailable);
+    EXPECT_FALSE(caldav::parseMultistatus("<multistatus xmlns=\"DAV:\"/>"));
+    EXPECT_FALSE(platform::reachabilityLibrary().watch(nullptr, [](std::optional<bool>) {}));
     EXPECT_FALSE(netmodule::moduleLoaded());
 }
 

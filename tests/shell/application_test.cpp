@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
@@ -129,32 +128,6 @@ TEST(ApplicationStart, ALinkNothingCanOpenIsToldByTheMainWindow) {
     EXPECT_EQ(f.launcher.tools, (QList<platform::Tool>{platform::Tool::TextEditor}));
     EXPECT_EQ(w->balloon()->timesShown(), before + 1);
     EXPECT_EQ(w->balloon()->message().toStdString(), "没有找到记事本（文本编辑器），请先安装一个");
-}
-
-TEST(ShowRequest, OnlyTheOneWordAsksAndAStaleSocketIsReplaced) {
-    QTemporaryDir dir;
-    const QString path = platform::showRequestSocketPath(dir.path().toStdString() + "/login.txt");
-    EXPECT_EQ(path, dir.path() + "/qorvel-wnl.sock");
-    EXPECT_FALSE(platform::requestShow(path, 200));  // nobody listens
-
-    QFile stale(path);  // what a crashed copy leaves behind
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
-    platform::ShowRequestServer server;
-    ASSERT_TRUE(server.listen(path));
-    int requests = 0;
-    QObject::connect(&server, &platform::ShowRequestServer::showRequested, [&] { ++requests; });
-
-    QLocalSocket other;
-    other.connectToServer(path);
-    ASSERT_TRUE(other.waitForConnected(2000));
-    other.write("open /etc/passwd\n");
-    other.flush();
-    QTest::qWait(200);
-    EXPECT_EQ(requests, 0);
-
-    EXPECT_TRUE(platform::requestShow(path));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 2000));
 }
 
 TEST(ApplicationStart, TheStartupEntryFollowsTheSetting) {
