@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -58,8 +59,10 @@ void prepareApplication() {
     // Han characters take their Simplified Chinese forms on any desktop: left to fontconfig,
     // an English or C locale draws them from a Japanese face (and loads a second face of the
     // same family at start).
+    // The desktop's font comes first, by the family it resolves to: a generic name such as
+    // "Sans Serif" is not a family, and in a list it would be passed over for Latin text too.
     QFont text = QApplication::font();
-    text.setFamilies({text.family(), QStringLiteral("Noto Sans CJK SC"),
+    text.setFamilies({QFontInfo(text).family(), QStringLiteral("Noto Sans CJK SC"),
                       QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
                       QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Droid Sans Fallback")});
     QApplication::setFont(text);

@@ -346,6 +346,10 @@ TEST(ChineseThroughout, HanCharactersTakeTheirSimplifiedChineseForms) {
     // A label draws with the application's font, so it takes the same form.
     QLabel label;
     EXPECT_EQ(drawn(label.font(), bone), sc);
+    // Latin text and digits keep the desktop's own font, the first of the list.
+    const QString digits = QStringLiteral("2026 Ab");
+    EXPECT_EQ(drawn(QApplication::font(), digits),
+              drawn(QFont(QApplication::font().families().front()), digits));
 }
 
 }  // namespace
