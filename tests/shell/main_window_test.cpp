@@ -17,12 +17,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "almanac/window/almanac_window.h"
 #include "quickdesk/widgets/desk_page.h"
@@ -34,6 +29,7 @@
 #include "shell/tools_panel.h"
 #include "store/widgets/settings_form.h"
 #include "tests/shell/fakes.h"
+#include "tests/support/watchdog.h"
 #include "ui/animation_box.h"
 #include "ui/balloon_tip.h"
 #include "ui/layout_table.h"
@@ -97,29 +93,17 @@ TEST_F(MainWindowTest, ShowsAtOnceWhateverHolidaysJsonIs) {
         SCOPED_TRACE(c.what);
         ::unlink(file.c_str());
         c.make();
-        std::mutex m;
-        std::condition_variable cv;
-        bool shown = false;
-        std::thread watchdog([&] {
-            std::unique_lock lock(m);
-            if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return shown; })) {
-                std::fprintf(stderr, "the main window did not show with %s as holidays.json\n",
-                             c.what);
-                std::_Exit(1);
-            }
-        });
         rusage before{};
         ::getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
-        build();
+        {
+            const testsupport::Watchdog watchdog(
+                std::chrono::seconds(20),
+                std::string("the main window did not show with ") + c.what + " as holidays.json");
+            build();
+        }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        {
-            std::lock_guard lock(m);
-            shown = true;
-        }
-        cv.notify_all();
-        watchdog.join();
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);
         EXPECT_TRUE(w->isVisible());

@@ -18,12 +18,12 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/watchdog.h"
 
 namespace {
 
@@ -192,16 +192,8 @@ TEST(ShowRequest, PeersThatSendGarbageOrTooMuchAreCutOff) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         c.requests = 0;
-        std::mutex m;
-        std::condition_variable cv;
-        bool done = false;
-        std::thread watchdog([&] {
-            std::unique_lock lock(m);
-            if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
-                std::fprintf(stderr, "the show-request server hung on %s\n", k.what);
-                std::_Exit(1);
-            }
-        });
+        const testsupport::Watchdog watchdog(
+            std::chrono::seconds(20), std::string("the show-request server hung on ") + k.what);
         rusage before{};
         ::getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
@@ -238,12 +230,6 @@ TEST(ShowRequest, PeersThatSendGarbageOrTooMuchAreCutOff) {
 
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        {
-            std::lock_guard lock(m);
-            done = true;
-        }
-        cv.notify_all();
-        watchdog.join();
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);
         EXPECT_LT(seconds, 8.0);
