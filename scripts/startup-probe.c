@@ -1,8 +1,11 @@
 /* Starts a program and reports how long its first window took to be mapped and how much memory
- * it holds: startup-probe SETTLE_MS PROGRAM [ARGS...] prints "map_ms rss_map_kb rss_kb hwm_kb",
- * the memory read once at the map and again SETTLE_MS later. Run on a display with no window
+ * it holds: startup-probe SETTLE_MS PROGRAM [ARGS...] prints
+ * "map_ms rss_map_kb rss_kb hwm_kb cpu_map_ms", the memory read once at the map and again
+ * SETTLE_MS later, and the CPU time all the program's threads had used by the map (which moves
+ * less than the map time when other work shares the machine). Run on a display with no window
  * manager, so a top-level window's map reaches the root window's substructure events. */
 #define _POSIX_C_SOURCE 200809L
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,6 +33,28 @@ static long status_kb(pid_t pid, const char* field) {
         if (strncmp(line, field, n) == 0 && line[n] == ':') kb = strtol(line + n + 1, NULL, 10);
     fclose(f);
     return kb;
+}
+
+/* The CPU time of every thread of `pid`, from the scheduler's own count in nanoseconds. */
+static double cpu_ms(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* tasks = opendir(path);
+    if (!tasks) return -1;
+    double ms = 0;
+    struct dirent* t;
+    while ((t = readdir(tasks))) {
+        if (t->d_name[0] == '.') continue;
+        char stat[128];
+        snprintf(stat, sizeof stat, "/proc/%d/task/%.20s/schedstat", (int)pid, t->d_name);
+        FILE* f = fopen(stat, "r");
+        if (!f) continue;
+        unsigned long long ns = 0;
+        if (fscanf(f, "%llu", &ns) == 1) ms += (double)ns / 1e6;
+        fclose(f);
+    }
+    closedir(tasks);
+    return ms;
 }
 
 int main(int argc, char** argv) {
@@ -62,6 +87,7 @@ int main(int argc, char** argv) {
         free(e);
     }
     const long rssAtMap = status_kb(pid, "VmRSS");
+    const double cpuAtMap = cpu_ms(pid);
     const struct timespec wait = {settle / 1000, (long)(settle % 1000) * 1000000L};
     nanosleep(&wait, NULL);
     const long rss = status_kb(pid, "VmRSS");
@@ -71,6 +97,6 @@ int main(int argc, char** argv) {
     waitpid(pid, &st, 0);
     xcb_disconnect(c);
     if (mapped < 0) return 1;
-    printf("%.1f %ld %ld %ld\n", mapped, rssAtMap, rss, hwm);
+    printf("%.1f %ld %ld %ld %.1f\n", mapped, rssAtMap, rss, hwm, cpuAtMap);
     return 0;
 }
