@@ -139,7 +139,14 @@ TEST(Readable, TitleBarIconIsNotStretched) {
 }
 
 // The month calendar of the almanac window shows all six week rows in full.
-TEST(Readable, AlmanacMonthCalendarShowsItsLastRow) {
+// Shows the almanac window on `font` as the desktop's font and checks its month's last row,
+// also with the year being edited, whose box makes the navigation bar taller.
+void expectLastRowShown(const QFont& font, const QString& shot) {
+    struct Restore {
+        QFont font = QApplication::font();
+        ~Restore() { QApplication::setFont(font); }
+    } restore;
+    QApplication::setFont(font);
     fakes::Context f;
     almanac::AlmanacWindow w(f.ctx, QRect(960, 0, 320, 600), QSize(1280, 800));
     w.show();
@@ -162,14 +169,25 @@ TEST(Readable, AlmanacMonthCalendarShowsItsLastRow) {
             .toStdString();
     };
     EXPECT_TRUE(lastRowShown()) << rows();
-    saveShot(w, QStringLiteral("almanac"));
-    // The same with the year being edited, whose box makes the navigation bar taller.
+    saveShot(w, shot);
     auto* year = w.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
     ASSERT_NE(year, nullptr);
     year->click();
     QApplication::processEvents();
     EXPECT_TRUE(lastRowShown()) << rows();
-    saveShot(w, QStringLiteral("almanac-year"));
+    saveShot(w, shot + QStringLiteral("-year"));
+}
+
+TEST(Readable, AlmanacMonthCalendarShowsItsLastRow) {
+    {
+        SCOPED_TRACE("the desktop's font");
+        expectLastRowShown(QApplication::font(), QStringLiteral("almanac"));
+    }
+    // A Chinese desktop's font is a CJK face, whose taller lines cut the last week off.
+    SCOPED_TRACE("a CJK face as the desktop's font");
+    QFont chinese = QApplication::font();
+    chinese.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    expectLastRowShown(chinese, QStringLiteral("almanac-cjk"));
 }
 
 // A long city name stays inside the panel: its line is cut with a mark, and the whole weather
