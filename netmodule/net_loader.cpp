@@ -10,6 +10,7 @@
 #include <string>
 
 #include "netmodule/net_module.h"
+#include "platform/environment.h"
 #include "platform/program_location.h"
 #include "version.h"
 
@@ -18,11 +19,6 @@ namespace netmodule {
 namespace {
 
 std::atomic<bool> loaded{false};
-
-std::string folderOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
 
 std::optional<online::UrlParts> noParts(const std::string&) { return std::nullopt; }
 std::optional<std::string> noOrigin(const std::string&) { return std::nullopt; }
@@ -127,12 +123,12 @@ const NetModule& module() {
 }  // namespace
 
 std::string besideProgram(const std::string& programFile) {
-    const std::string folder = folderOf(programFile);
+    const std::string folder = platform::folderPrefix(programFile);
     return folder.empty() ? std::string() : folder + kModuleFile;
 }
 
 std::string installedBeside(const std::string& programFile) {
-    const std::string folder = folderOf(programFile);
+    const std::string folder = platform::folderPrefix(programFile);
     return folder.empty() ? std::string() : folder + kInstalledFolder + kModuleFile;
 }
 

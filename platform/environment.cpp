@@ -28,6 +28,11 @@ std::string parentDir(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string folderPrefix(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 bool isDirectory(const std::string& dir) {
     std::error_code ec;
     return !dir.empty() && std::filesystem::is_directory(dir, ec);

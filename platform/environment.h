@@ -17,6 +17,8 @@ struct Environment {
 
 // The folder a file-system path names, without a trailing "/" ("/" for the root, "" for none).
 std::string parentDir(const std::string& path);
+// The part of `path` up to and with its last "/" ("" for none): the folder, ready for a name.
+std::string folderPrefix(const std::string& path);
 // Whether `dir` exists as a directory.
 bool isDirectory(const std::string& dir);
 // Creates `dir` and missing parents; true when it is a directory afterwards.

@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 #include <utility>
 
+#include "ui/animation_box.h"
 #include "ui/layout_table.h"
 
 static void initQorvelResources() { Q_INIT_RESOURCE(qorvel); }
@@ -36,6 +37,34 @@ QPixmap picture(const QString& name, QSize size) {
     QPixmap result = QPixmap::fromImage(std::move(image));
     QPixmapCache::insert(key, result);
     return result;
+}
+
+QFont wordsFont(int pixelSize) {
+    QFont f = textTemplate().font;
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+namespace {
+
+template <typename Draw>
+void paintWords(QPixmap& picture, int pixelSize, const QColor& colour, Draw draw) {
+    QPainter p(&picture);
+    p.setFont(wordsFont(pixelSize));
+    p.setPen(colour);
+    draw(p);
+}
+
+}  // namespace
+
+void drawWords(QPixmap& picture, const QString& words, int pixelSize, const QColor& colour,
+               QPoint baseline) {
+    paintWords(picture, pixelSize, colour, [&](QPainter& p) { p.drawText(baseline, words); });
+}
+
+void drawWords(QPixmap& picture, const QString& words, int pixelSize, const QColor& colour,
+               const QRect& box, int flags) {
+    paintWords(picture, pixelSize, colour, [&](QPainter& p) { p.drawText(box, flags, words); });
 }
 
 QPixmap pageBackground() { return picture(QStringLiteral("page_background"), kPageSize); }

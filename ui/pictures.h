@@ -2,7 +2,11 @@
 // windows use; button state pictures are derived from one drawing so they always match.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -18,6 +22,16 @@ void initResources();
 QPixmap picture(const QString& name, QSize size);
 // The background every page of the main window shares, at the page size.
 QPixmap pageBackground();
+
+// Words on a picture are drawn by the program, in the panel's own font at `pixelSize`, never
+// kept as text in the SVG: that text would make the renderer look up and load a face of its
+// own before the first paint. Drawn from the baseline's left end at `baseline`, or aligned in
+// `box` by `flags`.
+QFont wordsFont(int pixelSize);
+void drawWords(QPixmap& picture, const QString& words, int pixelSize, const QColor& colour,
+               QPoint baseline);
+void drawWords(QPixmap& picture, const QString& words, int pixelSize, const QColor& colour,
+               const QRect& box, int flags);
 
 // Normal as drawn, hot lighter, pressed darker, disabled greyed.
 StatePictures statePictures(const QString& name, QSize size);

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <algorithm>
@@ -43,25 +42,19 @@ QFont panelFont(std::string_view family, int size) {
     return f;
 }
 
-// The frame behind the today panel, with the weekday row over the grid. The row is drawn in
-// the panel's own font: text inside the picture would make the picture renderer look up and
-// load a font of its own before the first paint.
+// The frame behind the today panel, with the weekday row over the grid.
 QPixmap panelFrame() {
     QPixmap frame = ui::picture("panel_frame", {kPanelPictureWidth, kPanelPictureHeight});
-    QPainter p(&frame);
-    QFont f = ui::textTemplate().font;
-    f.setPixelSize(9);
-    p.setFont(f);
+    constexpr int kPixels = 9;
     QColor ink(0x9f, 0xb4, 0xcc);
     ink.setAlphaF(0.85F);
-    p.setPen(ink);
-    const QFontMetrics fm(f);
+    const QFontMetrics fm(ui::wordsFont(kPixels));
     constexpr std::array<const char16_t*, 7> kWeekdays = {u"日", u"一", u"二", u"三",
                                                           u"四", u"五", u"六"};
     for (size_t i = 0; i < kWeekdays.size(); ++i) {
         const QString day = QString::fromUtf16(kWeekdays[i]);
         const int centre = 20 + 40 * static_cast<int>(i);
-        p.drawText(QPoint(centre - fm.horizontalAdvance(day) / 2, 49), day);
+        ui::drawWords(frame, day, kPixels, ink, QPoint(centre - fm.horizontalAdvance(day) / 2, 49));
     }
     return frame;
 }

@@ -1,7 +1,6 @@
 // The note page: the text box and the save buttons that post a note or keep it for later.
 #include "notes/widgets/note_page.h"
 
-#include <QPainter>
 #include <QPlainTextEdit>
 
 #include "appcontext/app_context.h"
@@ -44,15 +43,8 @@ NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
 
     ui::AnimObject decor;
     decor.picture = ui::picture(QStringLiteral("note_decor"), {260, 40});
-    {
-        // Drawn in the panel's own font: text inside the picture would load a face of its own.
-        QPainter p(&decor.picture);
-        QFont f = tqTi.font;
-        f.setPixelSize(18);
-        p.setFont(f);
-        p.setPen(QColor(0xf6, 0xf3, 0xea));
-        p.drawText(QPoint(60, 27), QStringLiteral("写下要记住的事"));
-    }
+    ui::drawWords(decor.picture, QStringLiteral("写下要记住的事"), 18, QColor(0xf6, 0xf3, 0xea),
+                  QPoint(60, 27));
     create(decor, {30, 40});
 
     auto button = [&](const char* name, const QString& caption, const char* tip, QPoint at) {

@@ -1,7 +1,6 @@
 #include "online/widgets/weather_view.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QStringList>
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include "online/widgets/online_pictures.h"
 #include "ui/animation_box.h"
 #include "ui/colours.h"
+#include "ui/pictures.h"
 #include "ui/transparent_label.h"
 
 namespace online {
@@ -187,17 +187,9 @@ void WeatherView::showStartTip() {
     // No room today (many festival lines): the lines are worth more than the hint.
     const std::optional<QPoint> at = startTipPlace(*box_);
     if (!at) return;
-    // The words are drawn in the panel's own font: text inside the picture would make the
-    // picture renderer look up and load a font of its own.
     QPixmap tip = onlinePicture(QStringLiteral("start_tip"), kStartTipSize);
-    QPainter p(&tip);
-    QFont f = ui::textTemplate().font;
-    f.setPixelSize(11);
-    p.setFont(f);
-    p.setPen(QColor(0x7a, 0x4a, 0x00));
-    p.drawText(QRect(QPoint(0, 0), kStartTipSize), Qt::AlignCenter,
-               QStringLiteral("点击月历中的日期，查看完整的黄历与奇门遁甲排盘"));
-    p.end();
+    ui::drawWords(tip, QStringLiteral("点击月历中的日期，查看完整的黄历与奇门遁甲排盘"), 11,
+                  QColor(0x7a, 0x4a, 0x00), QRect(QPoint(0, 0), kStartTipSize), Qt::AlignCenter);
     startTip_ = box_->create(pictureObject(tip), *at);
     box_->removeAfter(startTip_, kStartTipMs);
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/environment.h"
+
 namespace platform {
 
 namespace {
@@ -61,10 +63,7 @@ struct ShowRequestServer::Peer {
 };
 
 QString showRequestSocketPath(const std::string& lockPath) {
-    const auto slash = lockPath.find_last_of('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : lockPath.substr(0, slash + 1);
-    return QString::fromStdString(dir + "qorvel-wnl.sock");
+    return QString::fromStdString(folderPrefix(lockPath) + "qorvel-wnl.sock");
 }
 
 ShowRequestServer::ShowRequestServer(QObject* parent) : QObject(parent) {}
@@ -74,12 +73,9 @@ ShowRequestServer::~ShowRequestServer() { close(); }
 bool ShowRequestServer::listen(const QString& path) {
     close();
     const std::string target = path.toStdString();
-    const auto slash = target.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     // Made under a name of this process, then renamed over the path in one step: a socket
     // left by a copy that crashed is taken over, and no one ever finds the path missing.
-    const std::string temporary = folder + ".wnl-" + std::to_string(::getpid());
+    const std::string temporary = folderPrefix(target) + ".wnl-" + std::to_string(::getpid());
     const std::optional<sockaddr_un> address = addressOf(temporary);
     if (!address || !addressOf(target)) return false;
 
