@@ -6,7 +6,7 @@ QORVEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n clang-format clang-tidy
   desktop-file-utils appstream dpkg-dev file
-  xvfb openbox xdotool x11-utils trayer libxcb1-dev
+  xvfb openbox xdotool x11-utils trayer libxcb1-dev libfontconfig-dev
   libical-dev python3-icalendar
   clang libclang-rt-14-dev
   libxml2-dev radicale xandikos

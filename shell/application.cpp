@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "calpage/widgets/calendar_page_layout.h"
 #include "platform/autostart.h"
+#include "shell/dock_controller.h"
 #include "shell/main_window.h"
 #include "store/data_store.h"
+#include "ui/layout_table.h"
 #include "ui/pictures.h"
 
 namespace shell {
@@ -47,6 +50,14 @@ bool useChinese() {
     }
     QCoreApplication::installTranslator(t);
     return true;
+}
+
+std::vector<ui::PictureKey> firstWindowPictures() {
+    return {{QStringLiteral("tray"), {64, 64}},
+            {QStringLiteral("page_background"), ui::kPageSize},
+            {QStringLiteral("panel_frame"),
+             {calpage::kPanelPictureWidth, calpage::kPanelPictureHeight}},
+            {QStringLiteral("window_frame"), {kWindowWidth, kWindowHeight}}};
 }
 
 void prepareApplication() {

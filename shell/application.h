@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appcontext/app_context.h"
 #include "platform/desktop/clock.h"
@@ -15,6 +16,7 @@
 #include "platform/instance_lock.h"
 #include "shell/reporting_launcher.h"
 #include "shell/shell_options.h"
+#include "ui/pictures.h"
 
 namespace shell {
 
@@ -24,6 +26,9 @@ class MainWindow;
 // "宋体", and the platform plugin on Wayland.
 void prepareEnvironment();
 void prepareApplication();
+// The large pictures the main window draws before its first paint, in the order it takes them:
+// rendered ahead (ui::PicturesAhead) while the application sets itself up.
+std::vector<ui::PictureKey> firstWindowPictures();
 // The Chinese locale for every widget and Qt's Chinese translations; false when the
 // translations are not installed (the widgets' own texts are Chinese either way).
 bool useChinese();

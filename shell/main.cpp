@@ -1,9 +1,13 @@
 // qorvel-wnl: the desktop calendar assistant.
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "shell/application.h"
+#include "ui/pictures.h"
 #include "version.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +27,13 @@ int main(int argc, char** argv) {
         }
     }
     shell::prepareEnvironment();
+    // fontconfig reads its configuration and caches (some 7 ms) while Qt connects to the
+    // display; the first text the window measures would otherwise wait for it.
+    std::thread fonts([] { FcInit(); });
     QApplication app(argc, argv);
+    fonts.join();
+    // On a second processor while the application sets itself up and builds its window.
+    const ui::PicturesAhead pictures(shell::firstWindowPictures());
     shell::prepareApplication();
     shell::Application program;
     switch (program.start()) {

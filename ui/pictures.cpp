@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "ui/animation_box.h"
@@ -20,12 +24,9 @@ void initResources() {
     (void)done;
 }
 
-QPixmap picture(const QString& name, QSize size) {
-    const QString key =
-        QStringLiteral("qorvel:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached)) return cached;
-    initResources();
+namespace {
+
+QImage render(const QString& name, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/pictures/%1.svg").arg(name));
@@ -33,8 +34,105 @@ QPixmap picture(const QString& name, QSize size) {
         QPainter p(&image);
         renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
     }
+    return image;
+}
+
+}  // namespace
+
+// Rendered in order on a thread of its own, each handed over once. Painting on a QImage is
+// safe off the GUI thread; the QPixmaps are made on it.
+class PicturesAhead::Worker {
+public:
+    explicit Worker(std::vector<PictureKey> keys) {
+        for (PictureKey& k : keys) entries_.push_back({std::move(k), {}, false, false});
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        thread_.join();
+    }
+
+    std::optional<QImage> take(const QString& name, QSize size) {
+        std::unique_lock lock(mutex_);
+        for (Entry& e : entries_) {
+            if (e.taken || e.key.size != size || e.key.name != name) continue;
+            done_.wait(lock, [&] { return e.done; });
+            e.taken = true;
+            return std::move(e.image);
+        }
+        return std::nullopt;
+    }
+
+    std::vector<PictureKey> left() const {
+        std::lock_guard lock(mutex_);
+        std::vector<PictureKey> out;
+        for (const Entry& e : entries_)
+            if (!e.taken) out.push_back(e.key);
+        return out;
+    }
+
+private:
+    struct Entry {
+        PictureKey key;
+        QImage image;
+        bool done;
+        bool taken;
+    };
+
+    void run() {
+        // The list is fixed while the thread runs; only the results change, under the lock.
+        for (Entry& e : entries_) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stop_) return;
+            }
+            QImage image = render(e.key.name, e.key.size);
+            {
+                std::lock_guard lock(mutex_);
+                e.image = std::move(image);
+                e.done = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<Entry> entries_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+namespace {
+// The one picture() asks first; set and read on the GUI thread only.
+PicturesAhead::Worker* current = nullptr;
+}  // namespace
+
+PicturesAhead::PicturesAhead(std::vector<PictureKey> keys) : previous_(current) {
+    initResources();
+    worker_ = std::make_unique<Worker>(std::move(keys));
+    current = worker_.get();
+}
+
+PicturesAhead::~PicturesAhead() { current = previous_; }
+
+std::vector<PictureKey> PicturesAhead::left() const { return worker_->left(); }
+
+QPixmap picture(const QString& name, QSize size) {
+    const QString key =
+        QStringLiteral("qorvel:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) return cached;
+    initResources();
+    std::optional<QImage> image;
+    if (current) image = current->take(name, size);
+    if (!image) image = render(name, size);
     // Handed over, not copied: a second frame-sized buffer costs its page faults at start.
-    QPixmap result = QPixmap::fromImage(std::move(image));
+    QPixmap result = QPixmap::fromImage(std::move(*image));
     QPixmapCache::insert(key, result);
     return result;
 }

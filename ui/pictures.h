@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "ui/picture_button.h"
 
@@ -20,6 +22,33 @@ void initResources();
 
 // ":/pictures/<name>.svg" rendered at `size` (cached).
 QPixmap picture(const QString& name, QSize size);
+
+// A picture by name and size, as picture() takes it.
+struct PictureKey {
+    QString name;
+    QSize size;
+    friend bool operator==(const PictureKey&, const PictureKey&) = default;
+};
+// Renders these pictures on a thread of its own, in the order given, while the program builds
+// its first window; picture() takes each from there, waiting for it if it is not done yet. The
+// large frame pictures are a tenth of the time to the first window. Made after the
+// QApplication, and gone before it: going, it stops after the picture in hand and waits for it.
+class PicturesAhead {
+public:
+    explicit PicturesAhead(std::vector<PictureKey> keys);
+    ~PicturesAhead();
+    PicturesAhead(const PicturesAhead&) = delete;
+    PicturesAhead& operator=(const PicturesAhead&) = delete;
+    // The pictures no window has taken yet.
+    [[nodiscard]] std::vector<PictureKey> left() const;
+
+    class Worker;
+
+private:
+    Worker* previous_;
+    std::unique_ptr<Worker> worker_;
+};
+
 // The background every page of the main window shares, at the page size.
 QPixmap pageBackground();
 

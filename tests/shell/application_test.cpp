@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "tests/shell/fakes.h"
 #include "ui/balloon_tip.h"
 #include "ui/picture_button.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -128,6 +130,26 @@ TEST(ApplicationStart, ALinkNothingCanOpenIsToldByTheMainWindow) {
     EXPECT_EQ(f.launcher.tools, (QList<platform::Tool>{platform::Tool::TextEditor}));
     EXPECT_EQ(w->balloon()->timesShown(), before + 1);
     EXPECT_EQ(w->balloon()->message().toStdString(), "没有找到记事本（文本编辑器），请先安装一个");
+}
+
+// The pictures rendered ahead at start are the ones the main window takes before its first
+// paint: one left over was rendered for nothing, and a changed size in a layout would leave the
+// window rendering the picture again on the spot.
+TEST(ApplicationStart, ThePicturesRenderedAheadAreTakenByTheFirstPaint) {
+    Folders folders;
+    fakes::Context f;
+    QPixmapCache::clear();
+    const ui::PicturesAhead ahead(shell::firstWindowPictures());
+    shell::Application app(fakeServices(f), f.options());
+    folders.fill(app);
+    ASSERT_EQ(app.start(), shell::StartResult::Started);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    app.mainWindow()->repaint();
+    std::vector<std::string> left;
+    for (const ui::PictureKey& k : ahead.left())
+        left.push_back(k.name.toStdString() + " " + std::to_string(k.size.width()) + "x" +
+                       std::to_string(k.size.height()));
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 TEST(ApplicationStart, TheStartupEntryFollowsTheSetting) {

@@ -9,13 +9,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include "tests/support/watchdog.h"
 #include "ui/animation_box.h"
 #include "ui/colours.h"
 #include "ui/contrast.h"
@@ -244,6 +247,57 @@ TEST(WindowLook, FramesALaidOutWindowAndClosesAndDragsLikeTheOthers) {
     window.show();
     look->closeButton()->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+
+namespace ui {
+void PrintTo(const PictureKey& k, std::ostream* os) {
+    *os << k.name.toStdString() << " " << k.size.width() << "x" << k.size.height();
+}
+}  // namespace ui
+
+namespace {
+
+// The pictures a window takes from the worker are the ones it would have rendered itself,
+// whichever order it takes them in; a picture nobody listed is rendered on the spot.
+TEST(RenderAhead, HandsEachWindowThePictureItAsksFor) {
+    auto reference = [](const QString& name, QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSvgRenderer renderer(QStringLiteral(":/pictures/%1.svg").arg(name));
+        QPainter p(&image);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        return image;
+    };
+    QPixmapCache::clear();
+    const testsupport::Watchdog watchdog(std::chrono::seconds(30), "pictures rendered ahead");
+    const ui::PicturesAhead ahead({{"page_background", {320, 530}},
+                                   {"close", {35, 25}},
+                                   {"page_background", {160, 265}},
+                                   {"window_frame", {320, 600}}});
+    const std::vector<ui::PictureKey> taken = {{"window_frame", {320, 600}},
+                                               {"page_background", {160, 265}},
+                                               {"tray", {64, 64}},
+                                               {"page_background", {320, 530}}};
+    for (const ui::PictureKey& k : taken) {
+        const QImage got = ui::picture(k.name, k.size).toImage();
+        EXPECT_TRUE(got.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                    reference(k.name, k.size))
+            << k.name.toStdString() << " at " << k.size.width() << "x" << k.size.height();
+    }
+    EXPECT_EQ(ahead.left(), (std::vector<ui::PictureKey>{{"close", {35, 25}}}));
+}
+
+// A program that ends before its window (a second copy) drops the rest of the list; a picture
+// asked for after that is rendered on the spot, not looked up in the worker that is gone.
+TEST(RenderAhead, AfterItIsGonePicturesAreRenderedOnTheSpot) {
+    QPixmapCache::clear();
+    const testsupport::Watchdog watchdog(std::chrono::seconds(30), "pictures rendered ahead");
+    std::vector<ui::PictureKey> many;
+    for (int n = 0; n < 200; ++n) many.push_back({"window_frame", {320 + n, 600}});
+    { const ui::PicturesAhead ahead(many); }
+    EXPECT_EQ(ui::picture("window_frame", {320, 600}).size(), QSize(320, 600));
 }
 
 TEST(WindowRegistry, DestroysByTagInTheGivenOrderAndForgetsClosedWindows) {
