@@ -71,7 +71,14 @@ void AboutWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x1b, 0x27, 0x35));
     p.drawPixmap(0, 0, ui::picture("about_banner", {380, 160}));
-    // The version line is drawn here, not in the picture, so it follows the build's version.
+    // The name and the version line are drawn here, not in the picture: the program's own
+    // fonts, and the build's version.
+    QFont name(QStringLiteral("宋体"));
+    name.setPixelSize(28);
+    name.setBold(true);
+    p.setFont(name);
+    p.setPen(QColor(0xf6, 0xf3, 0xea));
+    p.drawText(QPointF(140, 72), QStringLiteral("Qorvel万年历"));
     QFont f = font();
     f.setPixelSize(13);
     p.setFont(f);

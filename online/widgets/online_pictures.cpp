@@ -1,10 +1,31 @@
 #include "online/widgets/online_pictures.h"
 
+#include <QColor>
+#include <QPixmapCache>
+#include <QRect>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "ui/pictures.h"
 
 static void initResource() { Q_INIT_RESOURCE(online_pictures); }
 
 namespace online {
+
+namespace {
+
+// The notes whose words are drawn by the program on their picture, in the panel's font.
+struct Badge {
+    std::string_view picture;
+    std::string_view words;
+    int pixelSize;
+};
+constexpr std::array<Badge, 3> kBadges{{{"weather_loading", "天气加载中", 13},
+                                        {"weather_failed", "天气加载失败", 14},
+                                        {"no_network", "亲没有联网啊", 14}}};
+
+}  // namespace
 
 void initOnlinePictures() {
     static const bool done = (initResource(), true);
@@ -13,7 +34,19 @@ void initOnlinePictures() {
 
 QPixmap onlinePicture(const QString& name, QSize size) {
     initOnlinePictures();
-    return ui::picture(name, size);
+    const auto badge = std::find_if(kBadges.begin(), kBadges.end(), [&](const Badge& b) {
+        return name == QLatin1String(b.picture.data(), qsizetype(b.picture.size()));
+    });
+    if (badge == kBadges.end()) return ui::picture(name, size);
+    const QString key =
+        QStringLiteral("qorvel:words:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
+    QPixmap out;
+    if (QPixmapCache::find(key, &out)) return out;
+    out = ui::picture(name, size);
+    ui::drawWords(out, QString::fromUtf8(badge->words.data(), qsizetype(badge->words.size())),
+                  badge->pixelSize, Qt::white, QRect(QPoint(0, 0), size), Qt::AlignCenter);
+    QPixmapCache::insert(key, out);
+    return out;
 }
 
 }  // namespace online

@@ -3,6 +3,7 @@
 // server the test starts itself.
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include "online/gbk.h"
 #include "online/widgets/notice_window.h"
 #include "online/widgets/online_controller.h"
+#include "online/widgets/online_pictures.h"
 #include "online/widgets/update_window.h"
 #include "online/widgets/weather_view.h"
 #include "online/widgets/web_guide_page.h"
@@ -30,6 +32,7 @@
 #include "ui/animation_box.h"
 #include "ui/contrast.h"
 #include "ui/picture_button.h"
+#include "ui/pictures.h"
 #include "ui/transparent_label.h"
 
 namespace {
@@ -699,6 +702,46 @@ TEST_F(OnlineWindowsTest, AWorkerStillRunningWhenTheWindowGoesDoesNotCrashIt) {
     // Whatever the cancelled requests still hand back finds no window to reach.
     QApplication::processEvents();
     EXPECT_TRUE(f.ctx.windows.windows("uploadWindows").isEmpty());
+}
+
+// Words on the program's pictures are drawn by the program, in its own fonts: SVG text would
+// make the renderer look up and load a face of its own, and show boxes where none has the
+// characters.
+TEST(PictureWords, NoPictureHoldsText) {
+    int pictures = 0;
+    QDirIterator it(QStringLiteral(QORVEL_RESOURCES_DIR), {QStringLiteral("*.svg")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        EXPECT_FALSE(f.readAll().contains("<text")) << f.fileName().toStdString();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 20);
+}
+
+// The weather notes carry their words, drawn in white inside the note's frame.
+TEST(PictureWords, TheWeatherNotesCarryTheirWords) {
+    struct Case {
+        const char* name;
+        QSize size;
+    };
+    for (const Case& c : {Case{"weather_loading", {100, 24}}, Case{"weather_failed", {110, 28}},
+                          Case{"no_network", {110, 28}}}) {
+        SCOPED_TRACE(c.name);
+        const QImage note = online::onlinePicture(QString::fromLatin1(c.name), c.size).toImage();
+        const QImage frame = ui::picture(QString::fromLatin1(c.name), c.size).toImage();
+        ASSERT_EQ(note.size(), frame.size());
+        QRect words;
+        for (int y = 0; y < note.height(); ++y)
+            for (int x = 0; x < note.width(); ++x)
+                if (note.pixel(x, y) != frame.pixel(x, y) && qGray(note.pixel(x, y)) > 200)
+                    words |= QRect(x, y, 1, 1);
+        // A line of five or six characters, not a stray pixel.
+        EXPECT_GT(words.width(), c.size.width() / 2);
+        EXPECT_TRUE(QRect(QPoint(2, 2), c.size - QSize(4, 4)).contains(words))
+            << words.x() << "," << words.y() << " " << words.width() << "x" << words.height();
+    }
 }
 
 }  // namespace
