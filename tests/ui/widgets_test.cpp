@@ -295,6 +295,7 @@ TEST(RenderAhead, AfterItIsGonePicturesAreRenderedOnTheSpot) {
     QPixmapCache::clear();
     const testsupport::Watchdog watchdog(std::chrono::seconds(30), "pictures rendered ahead");
     std::vector<ui::PictureKey> many;
+    many.reserve(200);
     for (int n = 0; n < 200; ++n) many.push_back({"window_frame", {320 + n, 600}});
     { const ui::PicturesAhead ahead(many); }
     EXPECT_EQ(ui::picture("window_frame", {320, 600}).size(), QSize(320, 600));
