@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <algorithm>
@@ -32,6 +33,14 @@ const QPixmap& cellPicture(CellPicture kind) {
         ui::picture("cell_plain", {40, 30}), ui::picture("cell_lunar", {40, 30}),
         ui::picture("cell_gregorian", {40, 30}), ui::picture("cell_today", {40, 30})};
     return pictures[static_cast<size_t>(kind)];
+}
+
+void setInk(QLabel* label, const QColor& colour) {
+    // Inside a button a label would take the button's text role, not its own.
+    label->setForegroundRole(QPalette::WindowText);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
 }
 
 QFont panelFont(std::string_view family, int size) {
@@ -316,14 +325,16 @@ void CalendarPage::createCells() {
         // Top left: the bottom corners are taken by a lunar day of two characters. The quiet
         // mark of an uncertain 初一 shares that corner and gives way to the anniversary.
         // These two never change: a month step only shows or hides them.
+        // Their colour is a palette's, not a style sheet's: 84 style sheets cost 3 ms and 1 MB
+        // at start, for marks that most months never show.
         QLabel* anniversary = mark(QStringLiteral("anniversaryMark%1"), 0, 0);
         anniversary->setText(QStringLiteral("♥"));
-        anniversary->setStyleSheet(QStringLiteral("color:#ff7fb0;background:transparent;"));
+        setInk(anniversary, QColor(0xff, 0x7f, 0xb0));
         anniversaryMarks_[size_t(i - 1)] = anniversary;
         // A quiet grey ring: the cell's tooltip says why.
         QLabel* uncertain = mark(QStringLiteral("uncertainMark%1"), 0, 0);
         uncertain->setText(QStringLiteral("◌"));
-        uncertain->setStyleSheet(QStringLiteral("color:#9a9a9a;background:transparent;"));
+        setInk(uncertain, QColor(0x9a, 0x9a, 0x9a));
         uncertainMarks_[size_t(i - 1)] = uncertain;
     }
 }

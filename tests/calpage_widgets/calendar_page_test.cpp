@@ -172,6 +172,43 @@ TEST(MonthGridCells, MarksDoNotCoverTheCellsText) {
     }
 }
 
+// The ♥ of an anniversary is drawn in pink and the quiet ring in grey, on the cell's picture.
+TEST(MonthGridCells, MarksAreDrawnInTheirColours) {
+    Page p(2057, 9, 1);
+    calpage::GridMarks marks;
+    marks.anniversaries = {{{false, 9, 3, false}, "相识"}};
+    p.page->setMarks(marks);
+    QLabel* heart = nullptr;
+    for (int i = 1; i <= calpage::kCellCount && !heart; ++i)
+        if (!p.page->anniversaryMark(i)->isHidden()) heart = p.page->anniversaryMark(i);
+    ASSERT_NE(heart, nullptr);
+    struct Case {
+        QLabel* mark;
+        QColor ink;
+    };
+    for (const Case& c : {Case{heart, QColor(0xff, 0x7f, 0xb0)},
+                          Case{p.page->uncertainMark(34), QColor(0x9a, 0x9a, 0x9a)}}) {
+        SCOPED_TRACE(c.mark->objectName().toStdString());
+        ASSERT_FALSE(c.mark->isHidden());
+        // Drawn on nothing, each pixel is the ink at the glyph's coverage.
+        QImage drawn(c.mark->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        c.mark->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor px = drawn.pixelColor(x, y);
+                if (px.alpha() < 96) continue;
+                EXPECT_LT(std::abs(px.red() - c.ink.red()) + std::abs(px.green() - c.ink.green()) +
+                              std::abs(px.blue() - c.ink.blue()),
+                          24)
+                    << x << "," << y << " " << px.name().toStdString();
+                ++inked;
+            }
+        EXPECT_GT(inked, 3);
+    }
+}
+
 // The quiet mark of a 初一 that may be a day off: 2057-09-28 (cell 34) only.
 TEST(MonthGridCells, UncertainFirstDayShowsAQuietMark) {
     Page p(2013, 10, 14);
