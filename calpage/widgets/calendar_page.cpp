@@ -307,36 +307,55 @@ void CalendarPage::createCells() {
         connect(b, &QAbstractButton::clicked, this, [this, i] { onCellClicked(i); });
         b->installEventFilter(this);  // the arrow keys move through the grid
         cells_[size_t(i - 1)] = b;
+    }
+}
 
-        // Small marks in corners the cell pictures leave free; clicks go through to the cell.
-        QFont markFont = f;
-        markFont.setPixelSize(9);
-        auto mark = [&](const QString& name, int x, int y) {
-            auto* l = new QLabel(b);
-            l->setObjectName(name.arg(i));
-            l->setFont(markFont);
-            l->setGeometry(x, y, 11, 11);
-            l->setAlignment(Qt::AlignCenter);
-            l->setAttribute(Qt::WA_TransparentForMouseEvents);
-            l->hide();
-            return l;
-        };
-        restMarks_[size_t(i - 1)] = mark(QStringLiteral("restMark%1"), r.width - 11, 0);
+QLabel* CalendarPage::mark(CornerMark kind, int index) {
+    QLabel*& slot = marks_[size_t(kind)][size_t(index - 1)];
+    if (slot) return slot;
+    // Small marks in corners the cell pictures leave free; clicks go through to the cell. Each
+    // is made the first time a month shows it: most months show few or none.
+    ui::PictureButton* cell = cells_[size_t(index - 1)];
+    auto* l = new QLabel(cell);
+    QFont markFont = font();
+    markFont.setPixelSize(9);
+    l->setFont(markFont);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->hide();
+    switch (kind) {
+        case CornerMark::Rest:
+            l->setObjectName(QStringLiteral("restMark%1").arg(index));
+            l->setGeometry(cell->width() - 11, 0, 11, 11);
+            break;
         // Top left: the bottom corners are taken by a lunar day of two characters. The quiet
         // mark of an uncertain 初一 shares that corner and gives way to the anniversary.
-        // These two never change: a month step only shows or hides them.
-        // Their colour is a palette's, not a style sheet's: 84 style sheets cost 3 ms and 1 MB
-        // at start, for marks that most months never show.
-        QLabel* anniversary = mark(QStringLiteral("anniversaryMark%1"), 0, 0);
-        anniversary->setText(QStringLiteral("♥"));
-        setInk(anniversary, QColor(0xff, 0x7f, 0xb0));
-        anniversaryMarks_[size_t(i - 1)] = anniversary;
+        // These two never change: a month step only shows or hides them, in a palette's
+        // colour (a style sheet each cost 3 ms and 1 MB at start for the 84 of them).
+        case CornerMark::Anniversary:
+            l->setObjectName(QStringLiteral("anniversaryMark%1").arg(index));
+            l->setGeometry(0, 0, 11, 11);
+            l->setText(QStringLiteral("♥"));
+            setInk(l, QColor(0xff, 0x7f, 0xb0));
+            break;
         // A quiet grey ring: the cell's tooltip says why.
-        QLabel* uncertain = mark(QStringLiteral("uncertainMark%1"), 0, 0);
-        uncertain->setText(QStringLiteral("◌"));
-        setInk(uncertain, QColor(0x9a, 0x9a, 0x9a));
-        uncertainMarks_[size_t(i - 1)] = uncertain;
+        case CornerMark::Uncertain:
+            l->setObjectName(QStringLiteral("uncertainMark%1").arg(index));
+            l->setGeometry(0, 0, 11, 11);
+            l->setText(QStringLiteral("◌"));
+            setInk(l, QColor(0x9a, 0x9a, 0x9a));
+            break;
     }
+    slot = l;
+    return l;
+}
+
+void CalendarPage::showMark(CornerMark kind, int index, bool shown) {
+    QLabel* l = marks_[size_t(kind)][size_t(index - 1)];
+    if (shown)
+        mark(kind, index)->show();
+    else if (l)
+        l->hide();
 }
 
 void CalendarPage::refreshGrid() {
@@ -348,10 +367,10 @@ void CalendarPage::refreshGrid() {
         b->setTextColour(ui::fromWinColour(cell.textColour));
         b->setText(QString::fromUtf8(cell.caption));
         b->setToolTip(QString::fromUtf8(cell.tooltip));
-        QLabel* rest = restMarks_[size_t(i)];
         if (cell.rest == cal::RestKind::None) {
-            rest->hide();
+            showMark(CornerMark::Rest, i + 1, false);
         } else {
+            QLabel* rest = mark(CornerMark::Rest, i + 1);
             const bool off = cell.rest == cal::RestKind::Off;
             const QString word = off ? QStringLiteral("休") : QStringLiteral("班");
             // A style sheet costs a restyle of its label: set it only when the kind changes.
@@ -362,8 +381,8 @@ void CalendarPage::refreshGrid() {
             }
             rest->show();
         }
-        anniversaryMarks_[size_t(i)]->setVisible(cell.anniversary);
-        uncertainMarks_[size_t(i)]->setVisible(cell.uncertain && !cell.anniversary);
+        showMark(CornerMark::Anniversary, i + 1, cell.anniversary);
+        showMark(CornerMark::Uncertain, i + 1, cell.uncertain && !cell.anniversary);
     }
     yearLabel_->setText(QString::fromUtf8(navigator_.yearLabel()));
     monthLabel_->setText(QString::fromUtf8(navigator_.monthLabel()));

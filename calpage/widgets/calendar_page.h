@@ -55,15 +55,13 @@ public:
 
     // Rest days (the user's table) and anniversaries for the grid and the today panel.
     void setMarks(GridMarks marks);
-    // The 休/班 mark and the anniversary mark of cell 1-42; hidden when the day has none.
-    [[nodiscard]] QLabel* restMark(int index) const { return restMarks_[size_t(index - 1)]; }
-    [[nodiscard]] QLabel* anniversaryMark(int index) const {
-        return anniversaryMarks_[size_t(index - 1)];
-    }
-    // The mark of a 初一 whose reckoning may be a day off; hidden elsewhere.
-    [[nodiscard]] QLabel* uncertainMark(int index) const {
-        return uncertainMarks_[size_t(index - 1)];
-    }
+    // The corner marks of cell 1-42: 休/班, the anniversary's ♥, and the ring of a 初一 whose
+    // reckoning may be a day off. Hidden when the day has none; made when first asked for.
+    enum class CornerMark { Rest, Anniversary, Uncertain };
+    QLabel* mark(CornerMark kind, int index);
+    QLabel* restMark(int index) { return mark(CornerMark::Rest, index); }
+    QLabel* anniversaryMark(int index) { return mark(CornerMark::Anniversary, index); }
+    QLabel* uncertainMark(int index) { return mark(CornerMark::Uncertain, index); }
 
 signals:
     // A day cell was clicked: its day at the current time of day.
@@ -80,6 +78,7 @@ private:
     void buildTodayPanel();
     void showPanelObject(const PanelObject& o);
     void createCells();
+    void showMark(CornerMark kind, int index, bool shown);
     void refreshGrid();
     void applyButtonRule();
     void onCellClicked(int index);
@@ -92,9 +91,7 @@ private:
     appcontext::AppContext& context_;
     ui::AnimationBox* box_ = nullptr;
     std::array<ui::PictureButton*, kCellCount> cells_{};
-    std::array<QLabel*, kCellCount> restMarks_{};         // top right corner: 休 / 班
-    std::array<QLabel*, kCellCount> anniversaryMarks_{};  // bottom right corner
-    std::array<QLabel*, kCellCount> uncertainMarks_{};    // bottom left corner: ◌
+    std::array<std::array<QLabel*, kCellCount>, 3> marks_{};  // by CornerMark
     ui::PictureButton* backYear_ = nullptr;
     ui::PictureButton* backMonth_ = nullptr;
     ui::PictureButton* nextMonth_ = nullptr;
