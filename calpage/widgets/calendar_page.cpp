@@ -324,14 +324,18 @@ QLabel* CalendarPage::mark(CornerMark kind, int index) {
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->hide();
     switch (kind) {
+        // White on red or blue, the ground set with the word.
         case CornerMark::Rest:
             l->setObjectName(QStringLiteral("restMark%1").arg(index));
             l->setGeometry(cell->width() - 11, 0, 11, 11);
+            l->setBackgroundRole(QPalette::Window);  // not the button's
+            l->setAutoFillBackground(true);
+            setInk(l, Qt::white);
             break;
         // Top left: the bottom corners are taken by a lunar day of two characters. The quiet
         // mark of an uncertain 初一 shares that corner and gives way to the anniversary.
-        // These two never change: a month step only shows or hides them, in a palette's
-        // colour (a style sheet each cost 3 ms and 1 MB at start for the 84 of them).
+        // These two never change: a month step only shows or hides them. All the marks take
+        // their colours from a palette: a style sheet each cost 3 ms and 1 MB at start for 84.
         case CornerMark::Anniversary:
             l->setObjectName(QStringLiteral("anniversaryMark%1").arg(index));
             l->setGeometry(0, 0, 11, 11);
@@ -373,11 +377,12 @@ void CalendarPage::refreshGrid() {
             QLabel* rest = mark(CornerMark::Rest, i + 1);
             const bool off = cell.rest == cal::RestKind::Off;
             const QString word = off ? QStringLiteral("休") : QStringLiteral("班");
-            // A style sheet costs a restyle of its label: set it only when the kind changes.
             if (rest->text() != word) {
                 rest->setText(word);
-                rest->setStyleSheet(off ? QStringLiteral("color:#ffffff;background:#d83b3b;")
-                                        : QStringLiteral("color:#ffffff;background:#4a6fb5;"));
+                QPalette ground = rest->palette();
+                ground.setColor(QPalette::Window,
+                                off ? QColor(0xd8, 0x3b, 0x3b) : QColor(0x4a, 0x6f, 0xb5));
+                rest->setPalette(ground);
             }
             rest->show();
         }

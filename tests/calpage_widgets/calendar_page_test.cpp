@@ -106,9 +106,14 @@ TEST(MonthGridCells, RestMarksKeepTheirColourAcrossMonthSteps) {
             if (mark->isHidden()) continue;
             const bool off = mark->text() == QStringLiteral("休");
             (off ? seenOff : seenWorkday)++;
-            EXPECT_TRUE(mark->styleSheet().contains(off ? "#d83b3b" : "#4a6fb5"))
+            // The corner pixel, which no glyph reaches: the colour the word stands on.
+            QImage drawn(mark->size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            mark->render(&drawn);
+            EXPECT_EQ(drawn.pixelColor(0, 0),
+                      off ? QColor(0xd8, 0x3b, 0x3b) : QColor(0x4a, 0x6f, 0xb5))
                 << year << "-" << month << " cell " << i << " " << mark->text().toStdString() << " "
-                << mark->styleSheet().toStdString();
+                << drawn.pixelColor(0, 0).name().toStdString();
         }
     }
     EXPECT_GT(seenOff, 0);
