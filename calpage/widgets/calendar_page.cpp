@@ -35,6 +35,20 @@ const QPixmap& cellPicture(CellPicture kind) {
     return pictures[static_cast<size_t>(kind)];
 }
 
+// The corner marks, by CornerMark. 休/班 stands top right, white on a ground set with its
+// word. Top left, as the bottom corners are taken by a lunar day of two characters: the ♥ of
+// an anniversary, and the quiet ring of an uncertain 初一 (the cell's tooltip says why), which
+// gives way to the ♥. All take their colours from a palette: a style sheet each cost 3 ms and
+// 1 MB at start for the 84 ♥ and ◌.
+struct MarkLook {
+    const char* name;
+    const char* text;
+    QRgb ink;
+};
+constexpr std::array<MarkLook, 3> kMarkLooks{{{"restMark%1", "", 0xffffffffU},
+                                              {"anniversaryMark%1", "♥", 0xffff7fb0U},
+                                              {"uncertainMark%1", "◌", 0xff9a9a9aU}}};
+
 void setInk(QLabel* label, const QColor& colour) {
     // Inside a button a label would take the button's text role, not its own.
     label->setForegroundRole(QPalette::WindowText);
@@ -323,32 +337,14 @@ QLabel* CalendarPage::mark(CornerMark kind, int index) {
     l->setAlignment(Qt::AlignCenter);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->hide();
-    switch (kind) {
-        // White on red or blue, the ground set with the word.
-        case CornerMark::Rest:
-            l->setObjectName(QStringLiteral("restMark%1").arg(index));
-            l->setGeometry(cell->width() - 11, 0, 11, 11);
-            l->setBackgroundRole(QPalette::Window);  // not the button's
-            l->setAutoFillBackground(true);
-            setInk(l, Qt::white);
-            break;
-        // Top left: the bottom corners are taken by a lunar day of two characters. The quiet
-        // mark of an uncertain 初一 shares that corner and gives way to the anniversary.
-        // These two never change: a month step only shows or hides them. All the marks take
-        // their colours from a palette: a style sheet each cost 3 ms and 1 MB at start for 84.
-        case CornerMark::Anniversary:
-            l->setObjectName(QStringLiteral("anniversaryMark%1").arg(index));
-            l->setGeometry(0, 0, 11, 11);
-            l->setText(QStringLiteral("♥"));
-            setInk(l, QColor(0xff, 0x7f, 0xb0));
-            break;
-        // A quiet grey ring: the cell's tooltip says why.
-        case CornerMark::Uncertain:
-            l->setObjectName(QStringLiteral("uncertainMark%1").arg(index));
-            l->setGeometry(0, 0, 11, 11);
-            l->setText(QStringLiteral("◌"));
-            setInk(l, QColor(0x9a, 0x9a, 0x9a));
-            break;
+    const MarkLook& look = kMarkLooks[size_t(kind)];
+    l->setObjectName(QString::fromLatin1(look.name).arg(index));
+    l->setGeometry(kind == CornerMark::Rest ? cell->width() - 11 : 0, 0, 11, 11);
+    l->setText(QString::fromUtf8(look.text));
+    setInk(l, QColor::fromRgb(look.ink));
+    if (kind == CornerMark::Rest) {
+        l->setBackgroundRole(QPalette::Window);  // not the button's
+        l->setAutoFillBackground(true);
     }
     slot = l;
     return l;
