@@ -15,15 +15,18 @@ namespace online {
 
 namespace {
 
-// The notes whose words are drawn by the program on their picture, in the panel's font.
+// The pictures whose words the program draws on them, centred, in the panel's font.
 struct Badge {
     std::string_view picture;
     std::string_view words;
     int pixelSize;
+    QRgb ink;
 };
-constexpr std::array<Badge, 3> kBadges{{{"weather_loading", "天气加载中", 13},
-                                        {"weather_failed", "天气加载失败", 14},
-                                        {"no_network", "亲没有联网啊", 14}}};
+constexpr std::array<Badge, 4> kBadges{
+    {{"weather_loading", "天气加载中", 13, 0xffffffffU},
+     {"weather_failed", "天气加载失败", 14, 0xffffffffU},
+     {"no_network", "亲没有联网啊", 14, 0xffffffffU},
+     {"start_tip", "点击月历中的日期，查看完整的黄历与奇门遁甲排盘", 11, 0xff7a4a00U}}};
 
 }  // namespace
 
@@ -44,7 +47,8 @@ QPixmap onlinePicture(const QString& name, QSize size) {
     if (QPixmapCache::find(key, &out)) return out;
     out = ui::picture(name, size);
     ui::drawWords(out, QString::fromUtf8(badge->words.data(), qsizetype(badge->words.size())),
-                  badge->pixelSize, Qt::white, QRect(QPoint(0, 0), size), Qt::AlignCenter);
+                  badge->pixelSize, QColor::fromRgb(badge->ink), QRect(QPoint(0, 0), size),
+                  Qt::AlignCenter);
     QPixmapCache::insert(key, out);
     return out;
 }

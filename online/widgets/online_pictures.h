@@ -11,8 +11,8 @@ namespace online {
 // Makes the pictures of this library available; safe to call more than once.
 void initOnlinePictures();
 
-// The picture `name` of this library at `size`; the notes carry their words, drawn by the
-// program.
+// The picture `name` of this library at `size`; the notes and the start tip carry their words,
+// drawn by the program.
 QPixmap onlinePicture(const QString& name, QSize size);
 
 }  // namespace online

@@ -8,7 +8,6 @@
 #include "online/widgets/online_pictures.h"
 #include "ui/animation_box.h"
 #include "ui/colours.h"
-#include "ui/pictures.h"
 #include "ui/transparent_label.h"
 
 namespace online {
@@ -187,10 +186,8 @@ void WeatherView::showStartTip() {
     // No room today (many festival lines): the lines are worth more than the hint.
     const std::optional<QPoint> at = startTipPlace(*box_);
     if (!at) return;
-    QPixmap tip = onlinePicture(QStringLiteral("start_tip"), kStartTipSize);
-    ui::drawWords(tip, QStringLiteral("点击月历中的日期，查看完整的黄历与奇门遁甲排盘"), 11,
-                  QColor(0x7a, 0x4a, 0x00), QRect(QPoint(0, 0), kStartTipSize), Qt::AlignCenter);
-    startTip_ = box_->create(pictureObject(tip), *at);
+    startTip_ =
+        box_->create(pictureObject(onlinePicture(QStringLiteral("start_tip"), kStartTipSize)), *at);
     box_->removeAfter(startTip_, kStartTipMs);
 }
 

@@ -720,14 +720,23 @@ TEST(PictureWords, NoPictureHoldsText) {
     EXPECT_GT(pictures, 20);
 }
 
-// The weather notes carry their words, drawn in white inside the note's frame.
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// The weather notes and the start tip carry their words, drawn in their ink inside the frame.
 TEST(PictureWords, TheWeatherNotesCarryTheirWords) {
     struct Case {
         const char* name;
         QSize size;
+        QColor ink;
     };
-    for (const Case& c : {Case{"weather_loading", {100, 24}}, Case{"weather_failed", {110, 28}},
-                          Case{"no_network", {110, 28}}}) {
+    const QColor white(Qt::white);
+    for (const Case& c :
+         {Case{"weather_loading", {100, 24}, white}, Case{"weather_failed", {110, 28}, white},
+          Case{"no_network", {110, 28}, white},
+          Case{"start_tip", {280, 22}, QColor(0x7a, 0x4a, 0)}}) {
         SCOPED_TRACE(c.name);
         const QImage note = online::onlinePicture(QString::fromLatin1(c.name), c.size).toImage();
         const QImage frame = ui::picture(QString::fromLatin1(c.name), c.size).toImage();
@@ -735,9 +744,10 @@ TEST(PictureWords, TheWeatherNotesCarryTheirWords) {
         QRect words;
         for (int y = 0; y < note.height(); ++y)
             for (int x = 0; x < note.width(); ++x)
-                if (note.pixel(x, y) != frame.pixel(x, y) && qGray(note.pixel(x, y)) > 200)
+                if (distance(note.pixelColor(x, y), c.ink) + 8 <
+                    distance(frame.pixelColor(x, y), c.ink))
                     words |= QRect(x, y, 1, 1);
-        // A line of five or six characters, not a stray pixel.
+        // A line of characters, not a stray pixel.
         EXPECT_GT(words.width(), c.size.width() / 2);
         EXPECT_TRUE(QRect(QPoint(2, 2), c.size - QSize(4, 4)).contains(words))
             << words.x() << "," << words.y() << " " << words.width() << "x" << words.height();
