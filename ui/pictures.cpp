@@ -112,13 +112,15 @@ namespace {
 PicturesAhead::Worker* current = nullptr;
 }  // namespace
 
-PicturesAhead::PicturesAhead(std::vector<PictureKey> keys) : previous_(current) {
+PicturesAhead::PicturesAhead(std::vector<PictureKey> keys) {
     initResources();
     worker_ = std::make_unique<Worker>(std::move(keys));
     current = worker_.get();
 }
 
-PicturesAhead::~PicturesAhead() { current = previous_; }
+PicturesAhead::~PicturesAhead() {
+    if (current == worker_.get()) current = nullptr;
+}
 
 std::vector<PictureKey> PicturesAhead::left() const { return worker_->left(); }
 

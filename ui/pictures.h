@@ -33,6 +33,7 @@ struct PictureKey {
 // its first window; picture() takes each from there, waiting for it if it is not done yet. The
 // large frame pictures are a tenth of the time to the first window. Made after the
 // QApplication, and gone before it: going, it stops after the picture in hand and waits for it.
+// One at a time: a newer one takes over from an older.
 class PicturesAhead {
 public:
     explicit PicturesAhead(std::vector<PictureKey> keys);
@@ -45,7 +46,6 @@ public:
     class Worker;
 
 private:
-    Worker* previous_;
     std::unique_ptr<Worker> worker_;
 };
 
