@@ -104,8 +104,8 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     connect(&anniversaryLater_, &QTimer::timeout, this, [this] { refreshAnniversaries(true); });
     refreshAnniversaries(true);
     scheduleChime();
-    // The pages that run timers of their own (reminders, notes to post) are made after the
-    // first paint, or after a moment when the panel starts hidden and nothing is painted.
+    // The reminder timers and the notes to post start after the first paint, or after a
+    // moment when the panel starts hidden and nothing is painted.
     QTimer::singleShot(kLatePagesMs, this, &MainWindow::afterFirstPaint);
     if (options_.startOnline) {
         online_->start();
@@ -157,7 +157,7 @@ void MainWindow::buildPages() {
     pageStack_ = new QStackedWidget(this);
     ui::place(pageStack_, kMainLayout, "myList");
     // Only the calendar is drawn at start; every other page stands empty until it is first
-    // opened or asked for (the reminders and notes right after the first paint).
+    // opened or asked for.
     for (int i = 0; i < kPageCount; ++i) {
         QWidget* page =
             i == kCalendarPage ? (calendar_ = new calpage::CalendarPage(context_)) : new QWidget;
@@ -183,7 +183,7 @@ QWidget* MainWindow::makePage(int page) {
             return desk_;
         }
         case kReminderPage:
-            reminders_ = new reminders::ReminderPage(context_);
+            reminders_ = new reminders::ReminderPage(context_, &reminderAlarm());
             connect(reminders_, &reminders::ReminderPage::anniversariesChanged, this,
                     [this] { refreshAnniversaries(false); });
             connect(reminders_, &reminders::ReminderPage::remindersChanged, sync_,
@@ -196,7 +196,7 @@ QWidget* MainWindow::makePage(int page) {
             connect(settings_, &store::SettingsPage::todayColoursChanged, calendar_,
                     &calpage::CalendarPage::applySettingsColours);
             connect(settings_, &store::SettingsPage::noteAppearanceChanged, this,
-                    [this] { notePage()->refreshNoteWindow(); });
+                    [this] { notePoster().refreshNoteWindow(); });
             connect(settings_, &store::SettingsPage::finished, this,
                     [this] { selectPage(kCalendarPage); });
             settings_->setSyncCredentials(credentials_.get());
@@ -209,7 +209,7 @@ QWidget* MainWindow::makePage(int page) {
                     &store::SettingsPage::setSyncStatus);
             return settings_;
         case kNotesPage:
-            return notes_ = new notes::NotePage(context_);
+            return notes_ = new notes::NotePage(context_, &notePoster());
         case kWebPage:
             web_ = new online::WebGuidePage(
                 QString::fromStdString(online::guideHome(options_.online.hosts)));
@@ -236,8 +236,6 @@ QWidget* MainWindow::ensurePage(int page) {
     pages_[i] = made;
     registerTooltips();
     keepBarLastInTabOrder();
-    // The page's own timers start with it: today's reminder is looked up at once.
-    if (page == kReminderPage) reminders_->scheduleNextReminder();
     return made;
 }
 
@@ -256,7 +254,7 @@ QWidget* MainWindow::placeholderPage(int page) {
 void MainWindow::applyStoredSettings() {
     calendar_->applySettingsColours();
     // The lock that kept the settings from being read kept today's reminder from it too.
-    reminderPage()->scheduleNextReminder();
+    reminderAlarm().scheduleNextReminder();
 }
 
 void MainWindow::wirePages() {
@@ -309,7 +307,7 @@ void MainWindow::wireSync() {
 }
 
 void MainWindow::reloadSyncedData() {
-    reminderPage()->scheduleNextReminder();
+    reminderAlarm().scheduleNextReminder();
     refreshAnniversaries(false);
     if (auto* dm = qobject_cast<store::DataManagementWindow*>(
             context_.windows.first(QStringLiteral("dataBaseWindows"))))
@@ -358,7 +356,7 @@ void MainWindow::openDataManagement() {
         // Deleted or imported reminders and anniversaries: the grid marks and the reminder
         // timer follow, and the sync sends the change.
         connect(dm, &store::DataManagementWindow::calendarDataChanged, this, [this] {
-            reminderPage()->scheduleNextReminder();
+            reminderAlarm().scheduleNextReminder();
             refreshAnniversaries(false);
             if (sync_) sync_->localChange();
         });
@@ -523,9 +521,25 @@ void MainWindow::paintEvent(QPaintEvent*) {
 void MainWindow::afterFirstPaint() {
     if (dying_ || lateStarted_) return;
     lateStarted_ = true;
-    ensurePage(kReminderPage);
-    ensurePage(kNotesPage);
+    reminderAlarm();
+    notePoster();
     trayWatch_->start();
+}
+
+reminders::ReminderAlarm& MainWindow::reminderAlarm() {
+    if (!alarm_) {
+        alarm_ = new reminders::ReminderAlarm(context_, this);
+        connect(alarm_, &reminders::ReminderAlarm::remindersChanged, sync_,
+                &SyncController::localChange);
+        // Today's reminder is looked up at once.
+        alarm_->scheduleNextReminder();
+    }
+    return *alarm_;
+}
+
+notes::NotePoster& MainWindow::notePoster() {
+    if (!poster_) poster_ = new notes::NotePoster(context_, this);
+    return *poster_;
 }
 
 void MainWindow::showEvent(QShowEvent* e) {

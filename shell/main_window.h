@@ -40,15 +40,17 @@ namespace quickdesk {
 class DeskPage;
 }
 namespace reminders {
+class ReminderAlarm;
 class ReminderPage;
-}
+}  // namespace reminders
 namespace store {
 class SettingsPage;
 class SyncCredentials;
 }  // namespace store
 namespace notes {
+class NotePoster;
 class NotePage;
-}
+}  // namespace notes
 namespace online {
 class OnlineController;
 class WebGuidePage;
@@ -118,6 +120,10 @@ public:
         ensurePage(kNotesPage);
         return notes_;
     }
+    // The reminder timers and the posted notes run from start, page or no page; made when
+    // first asked for.
+    reminders::ReminderAlarm& reminderAlarm();
+    notes::NotePoster& notePoster();
     [[nodiscard]] online::WebGuidePage* webPage() {
         ensurePage(kWebPage);
         return web_;
@@ -210,8 +216,8 @@ private:
     void openLinkFromButton(std::string_view name, online::LinkTarget target);
     void buildTray();
     void makeTrayIcon();
-    // Starts what the first paint does not need: the pages with timers of their own (the
-    // reminders, the notes to post) and the tray watch.
+    // Starts what the first paint does not need: the reminder timers, the notes to post and
+    // the tray watch.
     void afterFirstPaint();
     void registerTooltips();
 
@@ -225,6 +231,8 @@ private:
     cal::HolidayCalendar holidays_;  // shipped table with data/holidays.json over it
     quickdesk::DeskPage* desk_ = nullptr;
     reminders::ReminderPage* reminders_ = nullptr;
+    reminders::ReminderAlarm* alarm_ = nullptr;
+    notes::NotePoster* poster_ = nullptr;
     store::SettingsPage* settings_ = nullptr;
     notes::NotePage* notes_ = nullptr;
     online::WebGuidePage* web_ = nullptr;

@@ -4,8 +4,6 @@
 #include <QPlainTextEdit>
 
 #include "appcontext/app_context.h"
-#include "notes/widgets/note_window.h"
-#include "platform/desktop/clock.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
@@ -13,10 +11,8 @@
 
 namespace notes {
 
-NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
-    : ui::AnimationBox(parent),
-      context_(context),
-      board_(context.paths, [&context] { return context.services.clock->now(); }) {
+NotePage::NotePage(appcontext::AppContext& context, NotePoster* poster, QWidget* parent)
+    : ui::AnimationBox(parent), poster_(poster ? poster : new NotePoster(context, this)) {
     setObjectName(QStringLiteral("mybianqian"));
     setFixedSize(ui::kPageSize);
     setBackground(ui::pageBackground());
@@ -64,51 +60,17 @@ NotePage::NotePage(appcontext::AppContext& context, QWidget* parent)
     connect(postNowButton_, &QAbstractButton::clicked, this,
             [this] { save(NoteSaveMode::PostNow); });
     connect(nextSave_, &QAbstractButton::clicked, this, [this] { save(NoteSaveMode::NextStart); });
-
-    tiaochubianqianTime_.setSingleShot(true);
-    connect(&tiaochubianqianTime_, &QTimer::timeout, this, &NotePage::postWaitingNotes);
-    tiaochubianqianTime_.start(kPostingDelayMs);
-}
-
-NotePage::~NotePage() {
-    tiaochubianqianTime_.stop();
-    // The window works on this page's board: it cannot outlive it.
-    delete window_.data();
+    connect(poster_, &NotePoster::notice, this, [this](const QString& t) { setText(status_, t); });
 }
 
 QString NotePage::statusText() const { return text(status_); }
 
 void NotePage::save(NoteSaveMode mode) {
-    const NoteSaveResult r = board_.saveNote(textBox_->toPlainText().toStdString(), mode);
+    const NoteSaveResult r = poster_->board().saveNote(textBox_->toPlainText().toStdString(), mode);
     setText(status_, QString::fromStdString(r.status));
     if (r.focusEditor) textBox_->setFocus();
     if (r.clearEditor) textBox_->clear();
-    if (r.showNote) openOrShowWindow();
-}
-
-void NotePage::postWaitingNotes() {
-    tiaochubianqianTime_.stop();
-    if (board_.notesWaiting()) openOrShowWindow();
-}
-
-void NotePage::openOrShowWindow() {
-    if (window_) {
-        window_->showLatestNote();
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
-        return;
-    }
-    window_ = new NoteWindow(context_, board_, lastNotePosition_);
-    // The next note opens where the user put this one.
-    connect(window_, &NoteWindow::moved, this, [this](QPoint at) { lastNotePosition_ = at; });
-    connect(window_, &NoteWindow::notice, this, [this](const QString& t) { setText(status_, t); });
-    context_.windows.add(QStringLiteral("bianqianWin"), window_);
-    window_->show();
-}
-
-void NotePage::refreshNoteWindow() {
-    if (window_) window_->applyNoteAppearance();
+    if (r.showNote) poster_->openOrShowWindow();
 }
 
 }  // namespace notes

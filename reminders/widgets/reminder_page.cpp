@@ -1,4 +1,4 @@
-// The reminder page widget: the form, its status texts and the timers that pop reminders up.
+// The reminder page widget: the form and its status texts.
 #include "reminders/widgets/reminder_page.h"
 
 #include <QComboBox>
@@ -9,10 +9,8 @@
 
 #include "appcontext/app_context.h"
 #include "platform/desktop/clock.h"
-#include "platform/desktop/screen.h"
 #include "reminders/widgets/anniversary_editor.h"
 #include "reminders/widgets/reminder_page_layout.h"
-#include "reminders/widgets/reminder_popup.h"
 #include "ui/colours.h"
 #include "ui/layout_table.h"
 #include "ui/picture_button.h"
@@ -36,54 +34,19 @@ QDate qdate(cal::DateTime t) {
 
 }  // namespace
 
-ReminderPage::ReminderPage(appcontext::AppContext& context, QWidget* parent)
+ReminderPage::ReminderPage(appcontext::AppContext& context, ReminderAlarm* alarm,
+                           QWidget* parent)
     : ui::AnimationBox(parent),
       context_(context),
-      scheduler_(context.paths, [&context] { return context.services.clock->now(); }),
-      watch_(context.paths) {
+      alarm_(alarm ? alarm : new ReminderAlarm(context, this)) {
     static const bool resources = (initReminderPictures(), true);
     (void)resources;
-    txTime_.setSingleShot(true);
-    shTime_.setSingleShot(true);
-    connect(&txTime_, &QTimer::timeout, this, &ReminderPage::txTimeFired);
-    connect(&shTime_, &QTimer::timeout, this, &ReminderPage::shTimeFired);
-    connect(&watchTimer_, &QTimer::timeout, this, &ReminderPage::checkForChanges);
-    watchTimer_.start(store::kChangeWatchMs);
     build();
 }
 
-ReminderPage::~ReminderPage() {
-    txTime_.stop();
-    shTime_.stop();
-    watchTimer_.stop();
-}
-
 bool ReminderPage::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) checkForChanges();
+    if (e->type() == QEvent::WindowActivate) alarm_->checkForChanges();
     return ui::AnimationBox::event(e);
-}
-
-bool ReminderPage::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == popup_ && e->type() == QEvent::WindowActivate) checkForChanges();
-    return ui::AnimationBox::eventFilter(watched, e);
-}
-
-void ReminderPage::checkForChanges() {
-    if (watch_.changed()) reload();
-}
-
-void ReminderPage::reload() {
-    if (popup_ && !scheduler_.stillAsShown(popup_->shown())) {
-        // Closing answers nothing: the other item that may now hold the id stays as it is.
-        popup_->disconnect(this);
-        popup_->close();
-        shTime_.stop();
-    }
-    // A shown pop-up keeps its reminder; what is due next is read anew either way.
-    if (const std::optional<int> ms = scheduler_.scheduleNextReminder())
-        txTime_.start(*ms);
-    else
-        txTime_.stop();
 }
 
 void ReminderPage::build() {
@@ -211,68 +174,8 @@ void ReminderPage::save() {
     if (!out.saved) return;
     kindBox_->setCurrentIndex(0);
     contentBox_->clear();
-    scheduleNextReminder();
+    alarm_->scheduleNextReminder();
     emit remindersChanged();
-}
-
-void ReminderPage::scheduleNextReminder() {
-    if (const std::optional<int> ms = scheduler_.scheduleNextReminder()) txTime_.start(*ms);
-}
-
-void ReminderPage::txTimeFired() {
-    txTime_.stop();
-    openPopup();
-}
-
-void ReminderPage::shTimeFired() {
-    shTime_.stop();
-    // The reminder put off may have changed or gone meanwhile: show what is due now instead.
-    if (!scheduler_.stillAsShown(scheduler_.currentReminder())) {
-        reload();
-        return;
-    }
-    openPopup();
-}
-
-void ReminderPage::openPopup() {
-    // One reminder at a time: an open pop-up keeps the one it shows until it is answered;
-    // confirming it arms whatever is due next.
-    if (popup_) {
-        popup_->raise();
-        return;
-    }
-    const store::ReminderRecord& current = scheduler_.currentReminder();
-    if (current.id == 0) return;
-    const QSize screen =
-        context_.services.screen ? context_.services.screen->size() : QSize(1024, 768);
-    popup_ = new ReminderPopup(current, screen);
-    connect(popup_, &ReminderPopup::confirmed, this, &ReminderPage::onConfirmed);
-    connect(popup_, &ReminderPopup::deferred, this, &ReminderPage::onDeferred);
-    popup_->installEventFilter(this);
-    context_.windows.add(QStringLiteral("tixingWindows"), popup_);
-    popup_->show();
-}
-
-void ReminderPage::onConfirmed(int32_t id) {
-    // The pop-up emits before it closes, so it still holds the record it showed.
-    const Acknowledgement ack = popup_ && popup_->shown().id == id
-                                    ? scheduler_.acknowledgeReminder(popup_->shown())
-                                    : scheduler_.acknowledgeReminder(id);
-    // A stale pop-up has closed quietly; the reminder due now is armed instead.
-    if (ack.armMs) txTime_.start(*ack.armMs);
-    emit remindersChanged();
-}
-
-void ReminderPage::onDeferred(int choice) {
-    if (!popup_) {
-        shTime_.start(scheduler_.deferReminder(choice));
-        return;
-    }
-    const Deferral d = scheduler_.deferReminder(popup_->shown(), choice);
-    if (!d.stale)
-        shTime_.start(d.shMs);
-    else if (d.armMs)
-        txTime_.start(*d.armMs);
 }
 
 }  // namespace reminders

@@ -20,7 +20,7 @@ protected:
     int waiting() { return int(scalar("select count(*) from bianqiantable where bqstatus=0")); }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString shown(NotePage& page) {
-        NoteWindow* w = page.noteWindow();
+        NoteWindow* w = page.poster().noteWindow();
         return w && w->textObject() >= 0 ? w->box()->text(w->textObject()) : QString();
     }
 };
@@ -35,43 +35,43 @@ TEST_F(NotePageTest, ThreeWaitingNotesArePostedNewestFirstAndTheWindowClosesAfte
             EXPECT_TRUE(earlier.textBox()->toPlainText().isEmpty());
             clock_.advanceSeconds(60);
         }
-        EXPECT_EQ(earlier.noteWindow(), nullptr);  // kept for the next start
+        EXPECT_EQ(earlier.poster().noteWindow(), nullptr);  // kept for the next start
     }
     NotePage page(context_);  // the next start
-    ASSERT_TRUE(page.postingTimer().isActive());
-    EXPECT_EQ(page.postingTimer().interval(), 10000);
-    EXPECT_TRUE(page.postingTimer().isSingleShot());
-    page.postWaitingNotes();
-    EXPECT_FALSE(page.postingTimer().isActive());
-    ASSERT_NE(page.noteWindow(), nullptr);
-    EXPECT_EQ(context_.windows.first("bianqianWin"), page.noteWindow());
+    ASSERT_TRUE(page.poster().postingTimer().isActive());
+    EXPECT_EQ(page.poster().postingTimer().interval(), 10000);
+    EXPECT_TRUE(page.poster().postingTimer().isSingleShot());
+    page.poster().postWaitingNotes();
+    EXPECT_FALSE(page.poster().postingTimer().isActive());
+    ASSERT_NE(page.poster().noteWindow(), nullptr);
+    EXPECT_EQ(context_.windows.first("bianqianWin"), page.poster().noteWindow());
     EXPECT_EQ(shown(page), "第三张");
-    page.noteWindow()->confirmButton()->click();
+    page.poster().noteWindow()->confirmButton()->click();
     EXPECT_EQ(shown(page), "第二张");
-    page.noteWindow()->confirmButton()->click();
+    page.poster().noteWindow()->confirmButton()->click();
     EXPECT_EQ(shown(page), "第一张");
-    page.noteWindow()->confirmButton()->click();
+    page.poster().noteWindow()->confirmButton()->click();
     settle();
-    EXPECT_EQ(page.noteWindow(), nullptr);
+    EXPECT_EQ(page.poster().noteWindow(), nullptr);
     EXPECT_EQ(waiting(), 0);
     EXPECT_EQ(scalar("select min(bqstatime) from bianqiantable"), 20240512093300);
 }
 
 TEST_F(NotePageTest, NothingWaitingOpensNoWindow) {
     NotePage page(context_);
-    page.postWaitingNotes();
-    EXPECT_EQ(page.noteWindow(), nullptr);
+    page.poster().postWaitingNotes();
+    EXPECT_EQ(page.poster().noteWindow(), nullptr);
 }
 
 TEST_F(NotePageTest, PostingNowShowsTheNoteWithItsQuoteAndStoresTheFullWidthOne) {
     NotePage page(context_);
     type(page, "  it's 三点开会  ");
     page.postNowButton()->click();
-    ASSERT_NE(page.noteWindow(), nullptr);
+    ASSERT_NE(page.poster().noteWindow(), nullptr);
     EXPECT_EQ(shown(page), "it's 三点开会");
     store::NoteRecord stored = open().latestUnpostedNote().value_or(store::NoteRecord{});
     EXPECT_EQ(stored.bqtext, "it＇s 三点开会");
-    NoteWindow* w = page.noteWindow();
+    NoteWindow* w = page.poster().noteWindow();
     EXPECT_EQ(w->size(), QSize(480, 580));
     EXPECT_EQ(w->box()->position(w->textObject()).x(), 20);
     EXPECT_EQ(w->box()->font(w->textObject()).pointSize(), 18);
@@ -79,7 +79,7 @@ TEST_F(NotePageTest, PostingNowShowsTheNoteWithItsQuoteAndStoresTheFullWidthOne)
     // A second note posted while the window is open replaces the text in the same window.
     type(page, "新的");
     page.postNowButton()->click();
-    EXPECT_EQ(page.noteWindow(), w);
+    EXPECT_EQ(page.poster().noteWindow(), w);
     EXPECT_EQ(shown(page), "新的");
 }
 
@@ -89,7 +89,7 @@ TEST_F(NotePageTest, TheNoteTextSitsOnTheRuledLinesOfTheBuiltInPicture) {
     NotePage page(context_);
     type(page, "第一行\n第二行\n第三行\n第四行");
     page.postNowButton()->click();
-    NoteWindow* w = page.noteWindow();
+    NoteWindow* w = page.poster().noteWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->usesBuiltInPicture());
     const QImage paper = w->box()->grab().toImage();
@@ -127,14 +127,14 @@ TEST_F(NotePageTest, EscapeClosesTheNoteWindowAndTheNoteKeepsWaiting) {
     NotePage page(context_);
     type(page, "明天交报告");
     page.postNowButton()->click();
-    NoteWindow* w = page.noteWindow();
+    NoteWindow* w = page.poster().noteWindow();
     ASSERT_NE(w, nullptr);
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_Escape);
     settle();
-    EXPECT_EQ(page.noteWindow(), nullptr);
+    EXPECT_EQ(page.poster().noteWindow(), nullptr);
     EXPECT_EQ(waiting(), 1);
 }
 
@@ -143,7 +143,7 @@ TEST_F(NotePageTest, AnEmptyNoteIsRefusedAndAFailedSaveKeepsTheText) {
     type(page, "   ");
     page.postNowButton()->click();
     EXPECT_EQ(page.statusText(), "请输入便签内容啊!");
-    EXPECT_EQ(page.noteWindow(), nullptr);
+    EXPECT_EQ(page.poster().noteWindow(), nullptr);
     exec(
         "CREATE TRIGGER refuse BEFORE INSERT ON bianqiantable BEGIN SELECT RAISE(ABORT, "
         "'refused'); END");
@@ -151,7 +151,7 @@ TEST_F(NotePageTest, AnEmptyNoteIsRefusedAndAFailedSaveKeepsTheText) {
     page.postNowButton()->click();
     EXPECT_EQ(page.statusText(), "保存便签失败！");
     EXPECT_EQ(page.textBox()->toPlainText(), "要留着");
-    EXPECT_EQ(page.noteWindow(), nullptr);
+    EXPECT_EQ(page.poster().noteWindow(), nullptr);
     EXPECT_EQ(scalar("select count(*) from bianqiantable"), 0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(NotePageTest, TheWindowOpensPinnedAndThePinButtonUnpinsIt) {
     NotePage page(context_);
     type(page, "置顶");
     page.postNowButton()->click();
-    NoteWindow* w = page.noteWindow();
+    NoteWindow* w = page.poster().noteWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isPinned());
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -193,7 +193,7 @@ TEST_F(NotePageTest, AMovedNoteKeepsItsPlace) {
     NotePage page(context_);
     type(page, "第一张");
     page.postNowButton()->click();
-    NoteWindow* w = page.noteWindow();
+    NoteWindow* w = page.poster().noteWindow();
     ASSERT_NE(w, nullptr);
     const QPoint aside(150, 90);
     w->move(aside);
@@ -202,12 +202,12 @@ TEST_F(NotePageTest, AMovedNoteKeepsItsPlace) {
     EXPECT_EQ(w->pos(), aside);
     w->confirmButton()->click();
     settle();
-    ASSERT_EQ(page.noteWindow(), nullptr);
+    ASSERT_EQ(page.poster().noteWindow(), nullptr);
 
     type(page, "第二张");
     page.postNowButton()->click();
-    ASSERT_NE(page.noteWindow(), nullptr);
-    EXPECT_EQ(page.noteWindow()->pos(), aside);
+    ASSERT_NE(page.poster().noteWindow(), nullptr);
+    EXPECT_EQ(page.poster().noteWindow()->pos(), aside);
 }
 
 TEST_F(NotePageTest, TheBackgroundComesFromTheSettingsOrTheBuiltInPicture) {
@@ -220,7 +220,7 @@ TEST_F(NotePageTest, TheBackgroundComesFromTheSettingsOrTheBuiltInPicture) {
     NotePage page(context_);
     type(page, "背景");
     page.postNowButton()->click();
-    NoteWindow* w = page.noteWindow();
+    NoteWindow* w = page.poster().noteWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->usesBuiltInPicture());
     EXPECT_EQ(w->box()->colour(w->textObject()), QColor(255, 0, 0));
@@ -228,7 +228,7 @@ TEST_F(NotePageTest, TheBackgroundComesFromTheSettingsOrTheBuiltInPicture) {
     // The picture is deleted: the next look falls back quietly.
     QFile::remove(picture);
     context_.settings.bqcolour = 0xFF0000;  // blue
-    page.refreshNoteWindow();
+    page.poster().refreshNoteWindow();
     EXPECT_TRUE(w->usesBuiltInPicture());
     EXPECT_EQ(w->box()->colour(w->textObject()), QColor(0, 0, 255));
 }
@@ -244,27 +244,27 @@ namespace {
 TEST_F(NotePageTest, AStaleNoteIsNeverConfirmed) {
     ASSERT_EQ(open().insertNote({0, "我的便签", 20240512090000, 0, 0}), 1);
     NotePage page(context_);
-    page.postWaitingNotes();
-    ASSERT_NE(page.noteWindow(), nullptr);
+    page.poster().postWaitingNotes();
+    ASSERT_NE(page.poster().noteWindow(), nullptr);
     ASSERT_EQ(shown(page), "我的便签");
-    page.noteWindow()->watchTimer().stop();
+    page.poster().noteWindow()->watchTimer().stop();
 
     inAnotherProcess([](store::DataStore& db) {
         return db.deleteNote(1) == 1 && db.insertNote({0, "别人的便签", 20250101090000, 0, 0}) == 1;
     });
-    page.noteWindow()->confirmButton()->click();
+    page.poster().noteWindow()->confirmButton()->click();
     EXPECT_EQ(page.statusText(), "该记录已被修改，已刷新");
     EXPECT_EQ(shown(page), "别人的便签");
     EXPECT_EQ(scalar("select count(*) from bianqiantable where id=1 and bqstatus=0 and "
                      "bqtext='别人的便签'"),
               1);
 
-    page.noteWindow()->watchTimer().start();
+    page.poster().noteWindow()->watchTimer().start();
     inAnotherProcess([](store::DataStore& db) { return db.deleteNote(1) == 1; });
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             settle();
-            return page.noteWindow() == nullptr;
+            return page.poster().noteWindow() == nullptr;
         },
         5000));
 }

@@ -40,13 +40,13 @@ protected:
     // minutes, still unseen.
     void expectPutOff(ReminderPage& page, int id, int delayMs = 300000) {
         settle();
-        EXPECT_EQ(page.popup(), nullptr);
-        ASSERT_TRUE(page.shTime().isActive());
-        EXPECT_EQ(page.shTime().interval(), delayMs);
+        EXPECT_EQ(page.alarm().popup(), nullptr);
+        ASSERT_TRUE(page.alarm().shTime().isActive());
+        EXPECT_EQ(page.alarm().shTime().interval(), delayMs);
         EXPECT_EQ(statusOf(id), 0);
-        page.shTimeFired();
-        ASSERT_NE(page.popup(), nullptr);
-        EXPECT_EQ(page.popup()->shown().id, id);
+        page.alarm().shTimeFired();
+        ASSERT_NE(page.alarm().popup(), nullptr);
+        EXPECT_EQ(page.alarm().popup()->shown().id, id);
     }
 
     const QDate today{2024, 5, 12};
@@ -91,16 +91,16 @@ TEST_F(ReminderPageTest, SavedFiveSecondsAheadItPopsUpCanBeDeferredAndConfirmed)
     EXPECT_EQ(scalar("select txtodate from tixingtable"), 20240512093000);
     EXPECT_EQ(scalar("select txwdate from tixingtable"), 20240512);
     EXPECT_EQ(scalar("select txenddate from tixingtable"), 20240513);
-    ASSERT_TRUE(page.txTime().isActive());
-    EXPECT_EQ(page.txTime().interval(), 5000);
+    ASSERT_TRUE(page.alarm().txTime().isActive());
+    EXPECT_EQ(page.alarm().txTime().interval(), 5000);
     // The form resets kind and text only.
     EXPECT_EQ(page.kindBox()->currentIndex(), 0);
     EXPECT_TRUE(page.contentBox()->toPlainText().isEmpty());
     EXPECT_EQ(page.hourBox()->currentText(), "9");
 
     clock_.advanceSeconds(5);
-    page.txTimeFired();
-    ReminderPopup* popup = page.popup();
+    page.alarm().txTimeFired();
+    ReminderPopup* popup = page.alarm().popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->size(), QSize(320, 260));
     EXPECT_EQ(popup->pos(), QPoint(1920 - 330, 1080 - 300));
@@ -127,15 +127,15 @@ TEST_F(ReminderPageTest, SavedFiveSecondsAheadItPopsUpCanBeDeferredAndConfirmed)
     EXPECT_EQ(offered, (QStringList{"5分钟后", "10分钟后", "30分钟后", "1小时后", "明天此时"}));
     popup->laterMenu()->actions()[2]->trigger();
     expectPutOff(page, id, 30 * 60000);
-    page.popup()->laterButton()->click();
-    page.popup()->laterMenu()->actions()[4]->trigger();
+    page.alarm().popup()->laterButton()->click();
+    page.alarm().popup()->laterMenu()->actions()[4]->trigger();
     expectPutOff(page, id, 24 * 3600000);
-    ASSERT_NE(page.popup(), nullptr);
-    page.popup()->confirmButton()->click();
+    ASSERT_NE(page.alarm().popup(), nullptr);
+    page.alarm().popup()->confirmButton()->click();
     settle();
-    EXPECT_EQ(page.popup(), nullptr);
+    EXPECT_EQ(page.alarm().popup(), nullptr);
     EXPECT_EQ(statusOf(id), 1);
-    EXPECT_FALSE(page.txTime().isActive());  // nothing else is due today
+    EXPECT_FALSE(page.alarm().txTime().isActive());  // nothing else is due today
 }
 
 // Escape closes the pop-up as "稍后提醒" does: the reminder comes back in five minutes and is
@@ -146,8 +146,8 @@ TEST_F(ReminderPageTest, EscapeOnThePopUpPutsTheReminderOff) {
     fill(page, 1, "生日", today, 9, 30);
     page.saveButton()->click();
     clock_.advanceSeconds(5);
-    page.txTimeFired();
-    ReminderPopup* popup = page.popup();
+    page.alarm().txTimeFired();
+    ReminderPopup* popup = page.alarm().popup();
     ASSERT_NE(popup, nullptr);
     const int id = popup->shown().id;
     popup->show();
@@ -216,7 +216,7 @@ TEST_F(ReminderPageTest, RefusalsShowTheirMessagesAndStoreNothing) {
         page.save();
         EXPECT_EQ(page.statusText(c.status), QString::fromUtf8(c.message)) << c.text;
         EXPECT_EQ(page.kindBox()->currentIndex(), c.kind);  // nothing is reset
-        EXPECT_FALSE(page.txTime().isActive());
+        EXPECT_FALSE(page.alarm().txTime().isActive());
     }
     EXPECT_EQ(rows(), 0);
 }
@@ -238,38 +238,38 @@ TEST_F(ReminderPageTest, MidnightOfTodayIsDueAndPopsUpThreeSecondsLater) {
     fill(page, 4, "节日", today, 0, 0);
     page.save();
     EXPECT_EQ(scalar("select txtodate from tixingtable"), 20240512000000);
-    ASSERT_TRUE(page.txTime().isActive());
-    EXPECT_EQ(page.txTime().interval(), 3000);
+    ASSERT_TRUE(page.alarm().txTime().isActive());
+    EXPECT_EQ(page.alarm().txTime().interval(), 3000);
 }
 
 TEST_F(ReminderPageTest, APopUpKeepsItsReminderWhenAnotherIsArmedAndConfirmsTheOneShown) {
     ReminderPage page(context_);
     fill(page, 2, "九点的事", today, 9, 0);
     page.save();
-    page.txTimeFired();
-    ReminderPopup* popup = page.popup();
+    page.alarm().txTimeFired();
+    ReminderPopup* popup = page.alarm().popup();
     ASSERT_NE(popup, nullptr);
     const int first = popup->shown().id;
 
     // A reminder saved while the pop-up is open becomes the armed one (it is earlier).
     fill(page, 3, "八点的事", today, 8, 0);
     page.save();
-    ASSERT_TRUE(page.txTime().isActive());
-    EXPECT_NE(page.currentReminder().id, first);
-    page.txTimeFired();
-    EXPECT_EQ(page.popup(), popup);  // still the one window, still the first reminder
+    ASSERT_TRUE(page.alarm().txTime().isActive());
+    EXPECT_NE(page.alarm().currentReminder().id, first);
+    page.alarm().txTimeFired();
+    EXPECT_EQ(page.alarm().popup(), popup);  // still the one window, still the first reminder
     EXPECT_EQ(popup->shown().id, first);
     EXPECT_EQ(popup->textBox()->toPlainText(), "九点的事");
 
     popup->confirmButton()->click();
     settle();
     EXPECT_EQ(statusOf(first), 1);
-    ASSERT_TRUE(page.txTime().isActive());  // the other one comes next
-    page.txTimeFired();
-    ASSERT_NE(page.popup(), nullptr);
-    EXPECT_EQ(page.popup()->textBox()->toPlainText(), "八点的事");
-    EXPECT_EQ(page.popup()->box()->text(page.popup()->titleObject()), "商 务 提 醒");
-    EXPECT_EQ(statusOf(page.popup()->shown().id), 0);
+    ASSERT_TRUE(page.alarm().txTime().isActive());  // the other one comes next
+    page.alarm().txTimeFired();
+    ASSERT_NE(page.alarm().popup(), nullptr);
+    EXPECT_EQ(page.alarm().popup()->textBox()->toPlainText(), "八点的事");
+    EXPECT_EQ(page.alarm().popup()->box()->text(page.alarm().popup()->titleObject()), "商 务 提 醒");
+    EXPECT_EQ(statusOf(page.alarm().popup()->shown().id), 0);
 }
 
 TEST_F(ReminderPageTest, AReminderForTomorrowOrExpiringTodayIsNotArmed) {
@@ -279,7 +279,7 @@ TEST_F(ReminderPageTest, AReminderForTomorrowOrExpiringTodayIsNotArmed) {
     fill(page, 2, "今天过期", today, 10, 0, today);
     page.save();
     EXPECT_EQ(rows(), 2);
-    EXPECT_FALSE(page.txTime().isActive());
+    EXPECT_FALSE(page.alarm().txTime().isActive());
 }
 
 // Tests and the design find the controls by their tags; each stands where the table says.
@@ -330,11 +330,11 @@ TEST_F(ReminderPageTest, APopUpOfAReminderChangedUnderneathClosesAndTouchesNothi
         exec("delete from tixingtable");
         ASSERT_EQ(open().insertReminder({0, 2, "开会", 20240512, 20240512090000, 20240513, 0}), 1);
         ReminderPage page(context_);
-        page.scheduleNextReminder();
-        page.txTimeFired();
-        ASSERT_NE(page.popup(), nullptr);
-        ASSERT_EQ(page.popup()->shown().id, 1);
-        page.watchTimer().stop();  // the test says when the watch looks
+        page.alarm().scheduleNextReminder();
+        page.alarm().txTimeFired();
+        ASSERT_NE(page.alarm().popup(), nullptr);
+        ASSERT_EQ(page.alarm().popup()->shown().id, 1);
+        page.alarm().watchTimer().stop();  // the test says when the watch looks
 
         inAnotherProcess([](store::DataStore& db) {
             return db.deleteReminder(1) == 1 &&
@@ -343,39 +343,39 @@ TEST_F(ReminderPageTest, APopUpOfAReminderChangedUnderneathClosesAndTouchesNothi
         });
         switch (act) {
             case Act::Watch:
-                page.checkForChanges();
+                page.alarm().checkForChanges();
                 break;
             case Act::Confirm:
-                page.popup()->confirmButton()->click();
+                page.alarm().popup()->confirmButton()->click();
                 break;
             case Act::PutOff:
-                page.popup()->laterMenu()->actions()[1]->trigger();
+                page.alarm().popup()->laterMenu()->actions()[1]->trigger();
                 break;
         }
         settle();
-        EXPECT_EQ(page.popup(), nullptr);
+        EXPECT_EQ(page.alarm().popup(), nullptr);
         EXPECT_EQ(scalar("select count(*) from tixingtable where id=1 and txstatus=0 and "
                          "txcontent='别人的提醒'"),
                   1);
-        EXPECT_FALSE(page.shTime().isActive());
-        ASSERT_TRUE(page.txTime().isActive());
-        EXPECT_EQ(page.txTime().interval(), 150 * 60 * 1000);  // 09:30 to 12:00
-        EXPECT_EQ(page.currentReminder().txcontent, "别人的提醒");
+        EXPECT_FALSE(page.alarm().shTime().isActive());
+        ASSERT_TRUE(page.alarm().txTime().isActive());
+        EXPECT_EQ(page.alarm().txTime().interval(), 150 * 60 * 1000);  // 09:30 to 12:00
+        EXPECT_EQ(page.alarm().currentReminder().txcontent, "别人的提醒");
     }
 }
 
 // Without a timer call from the test: the watch runs by itself.
 TEST_F(ReminderPageTest, TheWatchFollowsChangesUnasked) {
     ReminderPage page(context_);
-    ASSERT_TRUE(page.watchTimer().isActive());
+    ASSERT_TRUE(page.alarm().watchTimer().isActive());
     ASSERT_EQ(open().insertReminder({0, 2, "会", 20240512, 20240512100000, 20240513, 0}), 1);
     inAnotherProcess([](store::DataStore& db) {
         return db.insertReminder({0, 2, "早会", 20240512, 20240512093500, 20240513, 0}) == 1;
     });
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return page.txTime().isActive() && page.txTime().interval() == 5 * 60 * 1000; },
+        [&] { return page.alarm().txTime().isActive() && page.alarm().txTime().interval() == 5 * 60 * 1000; },
         5000));
-    EXPECT_EQ(page.currentReminder().txcontent, "早会");
+    EXPECT_EQ(page.alarm().currentReminder().txcontent, "早会");
 }
 
 }  // namespace

@@ -275,7 +275,7 @@ TEST_F(SettingsPageTest, SavingAsksAnOpenNoteWindowToRefresh) {
     notes::NotePage notes(context_);
     notes.textBox()->setPlainText("便签");
     notes.save(notes::NoteSaveMode::PostNow);
-    notes::NoteWindow* w = notes.noteWindow();
+    notes::NoteWindow* w = notes.poster().noteWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->usesBuiltInPicture());
 
@@ -285,8 +285,8 @@ TEST_F(SettingsPageTest, SavingAsksAnOpenNoteWindowToRefresh) {
     ASSERT_TRUE(img.save(picture));
     SettingsPage page(context_);
     // As the main window wires the two pages.
-    QObject::connect(&page, &SettingsPage::noteAppearanceChanged, &notes,
-                     &notes::NotePage::refreshNoteWindow);
+    QObject::connect(&page, &SettingsPage::noteAppearanceChanged, &notes.poster(),
+                     &notes::NotePoster::refreshNoteWindow);
     page.backdropBox()->setText(picture);
     page.picker(10)->pick(QColor(0, 128, 0));
     page.save();

@@ -56,7 +56,7 @@ protected:
         page.hourBox()->setCurrentIndex(10);
         page.minuteBox()->setCurrentIndex(0);
         page.save();
-        page.txTime().stop();
+        page.alarm().txTime().stop();
     }
     NoIcons icons_;
 };
@@ -123,7 +123,7 @@ TEST_F(ShellWiringTest, SavingTheSettingsRestylesTheOpenNoteWindow) {
         notes::NotePage* page = w.notePage();
         page->textBox()->setPlainText(QStringLiteral("开会"));
         page->postNowButton()->click();
-        notes::NoteWindow* note = page->noteWindow();
+        notes::NoteWindow* note = page->poster().noteWindow();
         ASSERT_NE(note, nullptr);
         ASSERT_EQ(note->box()->colour(note->textObject()), QColor(255, 0, 0));
 
@@ -189,16 +189,17 @@ TEST_F(ShellWiringTest, TheNextReminderIsArmedWhenTheWindowIsCreated) {
     saveRentReminderAtTen();
     {
         shell::MainWindow w(context_, quietOptions());
-        ASSERT_TRUE(w.reminderPage()->txTime().isActive());
-        EXPECT_EQ(w.reminderPage()->txTime().interval(), 30 * 60 * 1000);  // 09:30 to 10:00
+        ASSERT_TRUE(w.reminderAlarm().txTime().isActive());
+        EXPECT_EQ(w.reminderAlarm().txTime().interval(), 30 * 60 * 1000);  // 09:30 to 10:00
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(ShellWiringTest, OnlyTheCalendarIsMadeAtStartTheTimedPagesFollowAndTheRestWaitToBeOpened) {
+TEST_F(ShellWiringTest, OnlyTheCalendarIsMadeAtStartTheTimersFollowAndTheRestWaitToBeOpened) {
     saveRentReminderAtTen();
-    // Shown, the reminders and notes come right after the first paint; a panel that starts
-    // hidden gets them a moment later all the same.
+    // Shown, the reminder timers and the notes to post start right after the first paint; a
+    // panel that starts hidden gets them a moment later all the same. No page but the
+    // calendar is made for them.
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "hidden");
         shell::MainWindow w(context_, quietOptions());
@@ -206,14 +207,20 @@ TEST_F(ShellWiringTest, OnlyTheCalendarIsMadeAtStartTheTimedPagesFollowAndTheRes
             EXPECT_EQ(w.pageMade(page), page == shell::kCalendarPage) << page;
         if (shown) w.show();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return w.pageMade(shell::kReminderPage) && w.pageMade(shell::kNotesPage); },
+            [&] {
+                return w.findChild<reminders::ReminderAlarm*>() &&
+                       w.findChild<notes::NotePoster*>();
+            },
             5000));
-        // Today's reminder was armed by the page itself, not by a test asking for it.
-        auto* made = w.findChild<reminders::ReminderPage*>();
-        ASSERT_NE(made, nullptr);
-        EXPECT_TRUE(made->txTime().isActive());
-        for (int page : {shell::kDeskPage, shell::kWebPage, shell::kSettingsPage})
-            EXPECT_FALSE(w.pageMade(page)) << page;
+        // Today's reminder was armed at start, not by a test asking for it.
+        EXPECT_TRUE(w.findChild<reminders::ReminderAlarm*>()->txTime().isActive());
+        EXPECT_TRUE(w.findChild<notes::NotePoster*>()->postingTimer().isActive());
+        for (int page = 0; page < shell::kPageCount; ++page)
+            EXPECT_EQ(w.pageMade(page), page == shell::kCalendarPage) << page;
+
+        // Opened later, the reminder page works with the alarm already running.
+        EXPECT_EQ(&w.reminderPage()->alarm(), w.findChild<reminders::ReminderAlarm*>());
+        EXPECT_EQ(&w.notePage()->poster(), w.findChild<notes::NotePoster*>());
 
         // The page button makes the settings page, in its slot, wired like the others.
         w.button("SetSysButton")->click();
@@ -230,7 +237,7 @@ TEST_F(ShellWiringTest, ASyncThatBroughtChangesReloadsTheReminderTimerAndTheData
     {
         shell::MainWindow w(context_, quietOptions());
         ASSERT_NE(w.sync(), nullptr);
-        EXPECT_FALSE(w.reminderPage()->txTime().isActive());
+        EXPECT_FALSE(w.reminderAlarm().txTime().isActive());
         w.openDataManagement();
         auto* dm = qobject_cast<store::DataManagementWindow*>(
             context_.windows.first(QStringLiteral("dataBaseWindows")));
@@ -245,8 +252,8 @@ TEST_F(ShellWiringTest, ASyncThatBroughtChangesReloadsTheReminderTimerAndTheData
             0);
         emit w.sync()->dataChanged();
         EXPECT_EQ(dm->reminderTable()->topLevelItemCount(), 1);
-        ASSERT_TRUE(w.reminderPage()->txTime().isActive());
-        EXPECT_EQ(w.reminderPage()->txTime().interval(), 30 * 60 * 1000);
+        ASSERT_TRUE(w.reminderAlarm().txTime().isActive());
+        EXPECT_EQ(w.reminderAlarm().txTime().interval(), 30 * 60 * 1000);
         dm->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
