@@ -142,19 +142,6 @@ CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     ui::chainTabOrder(
         {backYear_, backMonth_, yearLabel_, monthLabel_, nextMonth_, nextYear_, today_});
 
-    yearEdit_ = new QLineEdit(this);
-    ui::place(yearEdit_, kCalendarPageLayout, "年调节");
-    yearEdit_->setMaxLength(6);
-    yearEdit_->setAlignment(Qt::AlignCenter);
-    yearEdit_->setStyleSheet(QStringLiteral("QLineEdit{background:#6e686e;color:white;border:1px "
-                                            "solid #9fb4cc;padding:0;font-size:11px;}")
-                                 .replace("#6e686e", ui::fromWinColour(ui::kPanelGrey).name()));
-    // A year is digits only; letters are refused as they are typed.
-    yearEdit_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,6}")), yearEdit_));
-    yearEdit_->hide();
-    yearEdit_->installEventFilter(this);
-
     monthMenu_ = new QMenu(QStringLiteral("月份"), this);
     for (int n = 1; n <= 12; ++n)
         monthMenu_->addAction(QString::fromUtf8(kMonthMenuItems[size_t(n - 1)]), this,
@@ -411,9 +398,28 @@ void CalendarPage::onMonthPicked(int month) {
     refreshGrid();
 }
 
+QLineEdit* CalendarPage::yearEdit() {
+    // Made when a year is first typed: most sessions never open it.
+    if (yearEdit_) return yearEdit_;
+    yearEdit_ = new QLineEdit(this);
+    ui::place(yearEdit_, kCalendarPageLayout, "年调节");
+    yearEdit_->setMaxLength(6);
+    yearEdit_->setAlignment(Qt::AlignCenter);
+    yearEdit_->setStyleSheet(QStringLiteral("QLineEdit{background:#6e686e;color:white;border:1px "
+                                            "solid #9fb4cc;padding:0;font-size:11px;}")
+                                 .replace("#6e686e", ui::fromWinColour(ui::kPanelGrey).name()));
+    // A year is digits only; letters are refused as they are typed.
+    yearEdit_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), yearEdit_));
+    yearEdit_->installEventFilter(this);
+    // Shown only while a year is typed, also when made before the page shows.
+    yearEdit_->hide();
+    return yearEdit_;
+}
+
 void CalendarPage::openYearEntry() {
     yearBeforeEntry_ = QString::fromUtf8(navigator_.beginYearEntry());
-    yearEdit_->setText(yearBeforeEntry_);
+    yearEdit()->setText(yearBeforeEntry_);
     // A click anywhere else ends the entry, also on controls that take no focus.
     qApp->installEventFilter(this);
     yearEdit_->show();
@@ -461,8 +467,8 @@ bool CalendarPage::moveCellFocus(QObject* watched, QEvent* event) {
 bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
     if (moveCellFocus(watched, event)) return true;
     auto* clicked = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseButtonPress && clicked && clicked != yearEdit_ &&
-        !yearEdit_->isAncestorOf(clicked) && navigator_.yearEntryOpen()) {
+    if (event->type() == QEvent::MouseButtonPress && clicked && navigator_.yearEntryOpen() &&
+        clicked != yearEdit_ && !yearEdit_->isAncestorOf(clicked)) {
         // The click itself goes on to what was clicked.
         closeYearEntry();
     } else if (watched == yearEdit_) {

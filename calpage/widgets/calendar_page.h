@@ -44,7 +44,8 @@ public:
     [[nodiscard]] ui::PictureButton* cell(int index) const { return cells_[index - 1]; }  // 1-42
     QTimer& clockTimer() { return clockTimer_; }
     [[nodiscard]] QMenu* monthMenu() const { return monthMenu_; }
-    [[nodiscard]] QLineEdit* yearEdit() const { return yearEdit_; }
+    // The box a year is typed in, made when first asked for.
+    [[nodiscard]] QLineEdit* yearEdit();
 
     // The object number of a today-panel entry (kYearMonthEntry … kPictureEntry) in box(); -1
     // before it exists.
