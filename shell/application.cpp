@@ -6,10 +6,12 @@
 #include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 #include <cstdio>
 #include <optional>
 
+#include "calpage/widgets/calendar_page.h"
 #include "calpage/widgets/calendar_page_layout.h"
 #include "platform/autostart.h"
 #include "shell/dock_controller.h"
@@ -52,21 +54,37 @@ bool useChinese() {
     return true;
 }
 
-std::vector<ui::PictureKey> firstWindowPictures() {
-    return {{QStringLiteral("tray"), {64, 64}},
-            {QStringLiteral("page_background"), ui::kPageSize},
-            {QStringLiteral("panel_frame"),
-             {calpage::kPanelPictureWidth, calpage::kPanelPictureHeight}},
-            {QStringLiteral("window_frame"), {kWindowWidth, kWindowHeight}}};
+std::vector<ui::AheadKey> firstWindowPieces(cal::DateTime now) {
+    std::vector<ui::AheadKey> out = {
+        ui::PictureKey{QStringLiteral("tray"), {64, 64}},
+        ui::PictureKey{QStringLiteral("page_background"), ui::kPageSize},
+        ui::PictureKey{QStringLiteral("panel_frame"),
+                       {calpage::kPanelPictureWidth, calpage::kPanelPictureHeight}}};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    for (ui::WordsKey& k :
+         calpage::CalendarPage::wordsAhead(now, screen ? screen->devicePixelRatio() : 1.0))
+        out.emplace_back(std::move(k));
+    // Taken by the first paint, after the map.
+    out.emplace_back(ui::PictureKey{QStringLiteral("window_frame"), {kWindowWidth, kWindowHeight}});
+    return out;
+}
+
+void insertFontStandIns() {
+    // Once: the words drawn ahead read the table on another thread.
+    static const bool inserted = [] {
+        QFont::insertSubstitutions(
+            QStringLiteral("宋体"),
+            {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
+             QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN"),
+             QStringLiteral("serif")});
+        return true;
+    }();
+    (void)inserted;
 }
 
 void prepareApplication() {
     ui::initResources();
-    QFont::insertSubstitutions(
-        QStringLiteral("宋体"),
-        {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
-         QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN"),
-         QStringLiteral("serif")});
+    insertFontStandIns();
     // Han characters take their Simplified Chinese forms on any desktop: left to fontconfig,
     // an English or C locale draws them from a Japanese face (and loads a second face of the
     // same family at start).

@@ -26,9 +26,12 @@ class MainWindow;
 // "宋体", and the platform plugin on Wayland.
 void prepareEnvironment();
 void prepareApplication();
-// The large pictures the main window draws before its first paint, in the order it takes them:
-// rendered ahead (ui::PicturesAhead) while the application sets itself up.
-std::vector<ui::PictureKey> firstWindowPictures();
+// The stand-in faces for "宋体" (part of prepareApplication, and safe to call before it).
+void insertFontStandIns();
+// The large pictures the main window draws before its first paint, and the today panel's words
+// in its own face for moment `now`, in the order the window takes them: rendered ahead
+// (ui::PicturesAhead) while the application sets itself up.
+std::vector<ui::AheadKey> firstWindowPieces(cal::DateTime now);
 // The Chinese locale for every widget and Qt's Chinese translations; false when the
 // translations are not installed (the widgets' own texts are Chinese either way).
 bool useChinese();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/desktop/clock.h"
 #include "shell/application.h"
 #include "ui/pictures.h"
 #include "version.h"
@@ -32,8 +33,10 @@ int main(int argc, char** argv) {
     std::thread fonts([] { FcInit(); });
     QApplication app(argc, argv);
     fonts.join();
-    // On a second processor while the application sets itself up and builds its window.
-    const ui::PicturesAhead pictures(shell::firstWindowPictures());
+    // On a second processor while the application sets itself up and builds its window; the
+    // words need the stand-ins for the panel's face.
+    shell::insertFontStandIns();
+    const ui::PicturesAhead pictures(shell::firstWindowPieces(platform::SystemClock().now()));
     shell::prepareApplication();
     shell::Application program;
     switch (program.start()) {

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -36,26 +37,112 @@ QString AnimationBox::displayText(const QString& text) {
 
 namespace {
 
+// The panel's ground, about: words drawn once are drawn on it.
+constexpr QRgb kWordsGround = 0xff223246;
+
 // Text is set with a compact line box (the design's positions were made with fonts whose
 // ascent is about 0.88 em and whose lines are about 1.15 em apart; the CJK faces here are taller).
 struct TextMetrics {
     int ascent, step, height;
 };
 
-TextMetrics textMetrics(const QFont& font, int lineHeight) {
-    const QFontMetrics fm(font);
+// From the face's own ascent; the rest follows from the size alone.
+TextMetrics lineBox(const QFont& font, int faceAscent, int lineHeight) {
     const double em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
-    const int ascent = std::min(fm.ascent(), int(std::lround(em * 0.88)));
+    const int ascent = std::min(faceAscent, int(std::lround(em * 0.88)));
     const int step = lineHeight > 0 ? lineHeight : int(std::lround(em * 1.15));
     return {ascent, step, int(std::lround(em * 1.1))};
 }
 
+TextMetrics textMetrics(const QFont& font, int lineHeight) {
+    return lineBox(font, QFontMetrics(font).ascent(), lineHeight);
+}
+
 }  // namespace
+
+DrawnWords AnimationBox::wordsPicture(const WordsKey& key) {
+    QFont font;
+    font.fromString(key.font);
+    const QFontMetrics fm(font);
+    const TextMetrics tm = lineBox(font, fm.ascent(), key.lineHeight);
+    const QStringList lines = displayText(key.text).split(QLatin1Char('\n'));
+    DrawnWords out;
+    out.ascent = fm.ascent();
+    out.width = 1;
+    // The ink may reach past the advances and the line box; a margin of a third of the size
+    // takes in any overhang.
+    QRect ink;
+    for (int i = 0; i < lines.size(); ++i) {
+        out.width = std::max(out.width, fm.horizontalAdvance(lines[i]));
+        ink |= fm.boundingRect(lines[i]).translated(0, tm.ascent + i * tm.step);
+    }
+    ink |= QRect(0, 0, out.width, int(lines.size() - 1) * tm.step + tm.height);
+    const int margin = (font.pixelSize() > 0 ? font.pixelSize() : fm.height()) / 3 + 1;
+    ink = ink.marginsAdded({margin, margin, margin, margin});
+    out.offset = ink.topLeft();
+    // Drawn in white on the panel's dark blue and taken back as coverage, not drawn on clear:
+    // on an opaque ground the edges are blended as text on the screen is (gamma-corrected),
+    // which the words tinted later then match closely (exactly for white on that blue).
+    const QColor ground = QColor::fromRgb(kWordsGround);
+    QImage drawn((QSizeF(ink.size()) * key.pixelRatio).toSize(), QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(key.pixelRatio);
+    drawn.fill(ground);
+    QPainter p(&drawn);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QPoint(-ink.left(), -ink.top() + tm.ascent + i * tm.step), lines[i]);
+    p.end();
+    out.image = QImage(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    out.image.setDevicePixelRatio(key.pixelRatio);
+    const int base = ground.green();
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.image.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int a = std::clamp((qGreen(from[x]) - base) * 255 / (255 - base), 0, 255);
+            to[x] = qRgba(a, a, a, a);
+        }
+    }
+    return out;
+}
+
+WordsKey AnimationBox::wordsKey(const AnimObject& look) const {
+    return {look.text, look.font.toString(), look.lineHeight, devicePixelRatioF()};
+}
+
+const QPixmap& AnimationBox::tinted(Object& o) {
+    if (o.tinted.isNull() || o.tintedColour != o.look.colour) {
+        // The colour kept where the words have ink, as drawing the text in it would.
+        QImage image(o.drawn->image.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(o.drawn->image.devicePixelRatio());
+        image.fill(o.look.colour);
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, o.drawn->image);
+        p.end();
+        o.tinted = QPixmap::fromImage(std::move(image));
+        o.tintedColour = o.look.colour;
+    }
+    return o.tinted;
+}
 
 void AnimationBox::relayout(Object& o) {
     QRect old = o.bounds;
     if (!o.look.picture.isNull()) {
         o.bounds = QRect(o.pos, o.look.picture.deviceIndependentSize().toSize());
+        o.drawn.reset();
+    } else if (o.look.drawnOnce) {
+        WordsKey key = wordsKey(o.look);
+        if (!o.drawn || !(o.drawnKey == key)) {
+            o.drawn = drawnWords(key);
+            o.drawnKey = std::move(key);
+            o.tinted = QPixmap();
+        }
+        const TextMetrics tm = lineBox(o.look.font, o.drawn->ascent, o.look.lineHeight);
+        const auto lines = displayText(o.look.text).count(QLatin1Char('\n')) + 1;
+        o.bounds = QRect(o.pos, QSize(o.drawn->width, int(lines - 1) * tm.step + tm.height));
     } else {
         const QFontMetrics fm(o.look.font);
         const TextMetrics tm = textMetrics(o.look.font, o.look.lineHeight);
@@ -172,7 +259,8 @@ QColor AnimationBox::backdrop(int id) const {
 int AnimationBox::baseline(int id, int line) const {
     const Object* o = find(id);
     if (!o) return 0;
-    const TextMetrics tm = textMetrics(o->look.font, o->look.lineHeight);
+    const TextMetrics tm = o->drawn ? lineBox(o->look.font, o->drawn->ascent, o->look.lineHeight)
+                                    : textMetrics(o->look.font, o->look.lineHeight);
     return o->pos.y() + tm.ascent + line * tm.step;
 }
 
@@ -216,8 +304,13 @@ void AnimationBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     if (!background_.isNull()) p.drawPixmap(rect(), background_);
-    for (const auto& [id, o] : objects_) {
-        if (!o.bounds.adjusted(-3, -4, 3, 4).intersects(event->rect())) continue;
+    for (auto& [id, o] : objects_) {
+        if (o.drawn && o.drawnKey.pixelRatio != devicePixelRatioF()) relayout(o);  // another screen
+        if (!o.bounds.adjusted(-3, -4, 3, 4).intersects(event->rect()) &&
+            !(o.drawn && QRect(o.pos + o.drawn->offset,
+                               o.drawn->image.deviceIndependentSize().toSize())
+                             .intersects(event->rect())))
+            continue;
         if (!o.look.picture.isNull()) {
             p.drawPixmap(o.pos, o.look.picture);
             continue;
@@ -226,6 +319,10 @@ void AnimationBox::paintEvent(QPaintEvent* event) {
             p.setPen(Qt::NoPen);
             p.setBrush(o.look.backdrop);
             p.drawRoundedRect(o.bounds.marginsAdded(backdropMargins()), 3, 3);
+        }
+        if (o.drawn) {
+            p.drawPixmap(o.pos + o.drawn->offset, tinted(o));
+            continue;
         }
         p.setFont(o.look.font);
         p.setPen(o.look.colour);

@@ -11,7 +11,10 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "ui/pictures.h"
 
 class QTimer;
 
@@ -25,6 +28,9 @@ struct AnimObject {
     QPixmap picture;     // a picture object when set; its text is then not drawn
     int lineHeight = 0;  // pixels from one text line to the next; 0 = the font's own
     QColor backdrop;     // a chip painted behind the text when valid
+    // The text is drawn once into a picture (see WordsKey) and tinted with its colour when
+    // painted, so the GUI thread never loads its face.
+    bool drawnOnce = false;
 };
 
 // The pages' white 12-pixel text, the pattern their text objects are copied from (tqTi).
@@ -74,6 +80,8 @@ public:
     static int textAscent(const QFont& font);
     // How far a backdrop chip reaches beyond the text's rectangle.
     static QMargins backdropMargins();
+    // The words of a drawnOnce object, laid out as a text object is; safe on any thread.
+    static DrawnWords wordsPicture(const WordsKey& key);
 
     // Line breaks may be written "\r\n" as the design does; they show as one line break.
     static QString displayText(const QString& text);
@@ -87,10 +95,17 @@ private:
         QPoint pos;
         QRect bounds;  // in box coordinates, recomputed when the look changes
         std::unique_ptr<QTimer> removal;
+        // A drawnOnce object's words, for drawnKey, and tinted in tintedColour.
+        std::optional<DrawnWords> drawn;
+        WordsKey drawnKey;
+        QPixmap tinted;
+        QColor tintedColour;
     };
     Object* find(int id);
     [[nodiscard]] const Object* find(int id) const;
     void relayout(Object& o);
+    [[nodiscard]] WordsKey wordsKey(const AnimObject& look) const;
+    static const QPixmap& tinted(Object& o);
 
     QPixmap background_;
     std::map<int, Object> objects_;  // ordered by number = creation order = painting order

@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include "ui/animation_box.h"
 #include "ui/layout_table.h"
@@ -40,11 +41,12 @@ QImage render(const QString& name, QSize size) {
 }  // namespace
 
 // Rendered in order on a thread of its own, each handed over once. Painting on a QImage is
-// safe off the GUI thread; the QPixmaps are made on it.
+// safe off the GUI thread, text too (each thread loads its own faces); the QPixmaps are made
+// on the GUI thread.
 class PicturesAhead::Worker {
 public:
-    explicit Worker(std::vector<PictureKey> keys) {
-        for (PictureKey& k : keys) entries_.push_back({std::move(k), {}, false, false});
+    explicit Worker(std::vector<AheadKey> keys) {
+        for (AheadKey& k : keys) entries_.push_back({std::move(k), {}, false, false});
         thread_ = std::thread([this] { run(); });
     }
 
@@ -56,20 +58,23 @@ public:
         thread_.join();
     }
 
-    std::optional<QImage> take(const QString& name, QSize size) {
+    template <typename Key>
+    auto take(const Key& key) {
+        using Result = std::conditional_t<std::is_same_v<Key, PictureKey>, QImage, DrawnWords>;
         std::unique_lock lock(mutex_);
         for (Entry& e : entries_) {
-            if (e.taken || e.key.size != size || e.key.name != name) continue;
+            const Key* k = std::get_if<Key>(&e.key);
+            if (e.taken || !k || !(*k == key)) continue;
             done_.wait(lock, [&] { return e.done; });
             e.taken = true;
-            return std::move(e.image);
+            return std::optional<Result>(std::get<Result>(std::move(e.result)));
         }
-        return std::nullopt;
+        return std::optional<Result>();
     }
 
-    std::vector<PictureKey> left() const {
+    std::vector<AheadKey> left() const {
         std::lock_guard lock(mutex_);
-        std::vector<PictureKey> out;
+        std::vector<AheadKey> out;
         for (const Entry& e : entries_)
             if (!e.taken) out.push_back(e.key);
         return out;
@@ -77,11 +82,16 @@ public:
 
 private:
     struct Entry {
-        PictureKey key;
-        QImage image;
+        AheadKey key;
+        std::variant<QImage, DrawnWords> result;
         bool done;
         bool taken;
     };
+
+    static std::variant<QImage, DrawnWords> make(const AheadKey& key) {
+        if (const auto* p = std::get_if<PictureKey>(&key)) return render(p->name, p->size);
+        return AnimationBox::wordsPicture(std::get<WordsKey>(key));
+    }
 
     void run() {
         // The list is fixed while the thread runs; only the results change, under the lock.
@@ -90,10 +100,10 @@ private:
                 std::lock_guard lock(mutex_);
                 if (stop_) return;
             }
-            QImage image = render(e.key.name, e.key.size);
+            std::variant<QImage, DrawnWords> result = make(e.key);
             {
                 std::lock_guard lock(mutex_);
-                e.image = std::move(image);
+                e.result = std::move(result);
                 e.done = true;
             }
             done_.notify_all();
@@ -112,7 +122,7 @@ namespace {
 PicturesAhead::Worker* current = nullptr;
 }  // namespace
 
-PicturesAhead::PicturesAhead(std::vector<PictureKey> keys) {
+PicturesAhead::PicturesAhead(std::vector<AheadKey> keys) {
     initResources();
     worker_ = std::make_unique<Worker>(std::move(keys));
     current = worker_.get();
@@ -122,7 +132,7 @@ PicturesAhead::~PicturesAhead() {
     if (current == worker_.get()) current = nullptr;
 }
 
-std::vector<PictureKey> PicturesAhead::left() const { return worker_->left(); }
+std::vector<AheadKey> PicturesAhead::left() const { return worker_->left(); }
 
 QPixmap picture(const QString& name, QSize size) {
     const QString key =
@@ -131,12 +141,18 @@ QPixmap picture(const QString& name, QSize size) {
     if (QPixmapCache::find(key, &cached)) return cached;
     initResources();
     std::optional<QImage> image;
-    if (current) image = current->take(name, size);
+    if (current) image = current->take(PictureKey{name, size});
     if (!image) image = render(name, size);
     // Handed over, not copied: a second frame-sized buffer costs its page faults at start.
     QPixmap result = QPixmap::fromImage(std::move(*image));
     QPixmapCache::insert(key, result);
     return result;
+}
+
+DrawnWords drawnWords(const WordsKey& key) {
+    if (current)
+        if (std::optional<DrawnWords> words = current->take(key)) return std::move(*words);
+    return AnimationBox::wordsPicture(key);
 }
 
 QFont wordsFont(int pixelSize) {

@@ -4,12 +4,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "ui/picture_button.h"
@@ -29,19 +31,40 @@ struct PictureKey {
     QSize size;
     friend bool operator==(const PictureKey&, const PictureKey&) = default;
 };
-// Renders these pictures on a thread of its own, in the order given, while the program builds
-// its first window; picture() takes each from there, waiting for it if it is not done yet. The
-// large frame pictures are a tenth of the time to the first window. Made after the
-// QApplication, and gone before it: going, it stops after the picture in hand and waits for it.
-// One at a time: a newer one takes over from an older.
+// Words drawn once into a picture, for a text object whose face nothing else uses: drawn on a
+// thread of their own, that face is never loaded by the GUI thread, where it would stay for
+// the whole session.
+struct WordsKey {
+    QString text;
+    QString font;  // QFont::toString(), so each thread makes its own QFont from it
+    int lineHeight = 0;
+    qreal pixelRatio = 1;
+    friend bool operator==(const WordsKey&, const WordsKey&) = default;
+};
+struct DrawnWords {
+    QImage image;   // the words in white on clear, at the key's pixel ratio
+    QPoint offset;  // of the image's top-left corner from the text's
+    int width = 0;  // the widest line's advance
+    int ascent = 0;
+};
+// Taken from the PicturesAhead when drawn there, else drawn now.
+DrawnWords drawnWords(const WordsKey& key);
+
+using AheadKey = std::variant<PictureKey, WordsKey>;
+
+// Renders these pictures and words on a thread of its own, in the order given, while the
+// program builds its first window; picture() and drawnWords() take each from there, waiting
+// for it if it is not done yet. The large frame pictures are a tenth of the time to the first
+// window. Made after the QApplication, and gone before it: going, it stops after the piece
+// in hand and waits for it. One at a time: a newer one takes over from an older.
 class PicturesAhead {
 public:
-    explicit PicturesAhead(std::vector<PictureKey> keys);
+    explicit PicturesAhead(std::vector<AheadKey> keys);
     ~PicturesAhead();
     PicturesAhead(const PicturesAhead&) = delete;
     PicturesAhead& operator=(const PicturesAhead&) = delete;
-    // The pictures no window has taken yet.
-    [[nodiscard]] std::vector<PictureKey> left() const;
+    // The pictures and words no window has taken yet.
+    [[nodiscard]] std::vector<AheadKey> left() const;
 
     class Worker;
 

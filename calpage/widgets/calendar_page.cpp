@@ -235,12 +235,25 @@ void CalendarPage::showPanelObject(const PanelObject& o) {
         pattern.text = text;
         pattern.colour = colour;
         pattern.font = panelFont(o.font, o.fontSize);
+        // Only these few words use the panel's own face: drawn as pictures, the face is loaded
+        // on the thread that draws them and let go with it.
+        pattern.drawnOnce = !o.font.empty();
         id = box_->create(pattern, at);
     } else {
         box_->setText(id, text);
         box_->setColour(id, colour);
         box_->move(id, at);
     }
+}
+
+std::vector<ui::WordsKey> CalendarPage::wordsAhead(cal::DateTime now, qreal pixelRatio) {
+    std::vector<ui::WordsKey> out;
+    if (!cal::isValid(now)) return out;
+    for (const PanelObject& o : todayPanelObjects(shownSecond(now), {}))
+        if (!o.picture && !o.font.empty())
+            out.push_back({QString::fromUtf8(o.text), panelFont(o.font, o.fontSize).toString(), 0,
+                           pixelRatio});
+    return out;
 }
 
 void CalendarPage::buildTodayPanel() {

@@ -34,6 +34,10 @@ public:
     explicit CalendarPage(appcontext::AppContext& context, QWidget* parent = nullptr);
     ~CalendarPage() override;
 
+    // The panel's words in its own face (the date, the day, the weekday) for moment `now`, to
+    // be drawn ahead at the screen's `pixelRatio` while the window is built.
+    static std::vector<ui::WordsKey> wordsAhead(cal::DateTime now, qreal pixelRatio);
+
     // The tick of `mytime`, public so tests can let time pass through the context's clock.
     void onClockTick();
     // Recolours the panel from the context's settings (the settings page calls this on save).

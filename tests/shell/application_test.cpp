@@ -132,23 +132,27 @@ TEST(ApplicationStart, ALinkNothingCanOpenIsToldByTheMainWindow) {
     EXPECT_EQ(w->balloon()->message().toStdString(), "没有找到记事本（文本编辑器），请先安装一个");
 }
 
-// The pictures rendered ahead at start are the ones the main window takes before its first
-// paint: one left over was rendered for nothing, and a changed size in a layout would leave the
-// window rendering the picture again on the spot.
+// The pictures and words rendered ahead at start are the ones the main window takes before its
+// first paint: one left over was rendered for nothing, and a changed size, font or text in the
+// window would leave it rendering again on the spot.
 TEST(ApplicationStart, ThePicturesRenderedAheadAreTakenByTheFirstPaint) {
     Folders folders;
     fakes::Context f;
     QPixmapCache::clear();
-    const ui::PicturesAhead ahead(shell::firstWindowPictures());
+    const ui::PicturesAhead ahead(shell::firstWindowPieces(f.clock.now()));
     shell::Application app(fakeServices(f), f.options());
     folders.fill(app);
     ASSERT_EQ(app.start(), shell::StartResult::Started);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     app.mainWindow()->repaint();
     std::vector<std::string> left;
-    for (const ui::PictureKey& k : ahead.left())
-        left.push_back(k.name.toStdString() + " " + std::to_string(k.size.width()) + "x" +
-                       std::to_string(k.size.height()));
+    for (const ui::AheadKey& key : ahead.left()) {
+        if (const auto* k = std::get_if<ui::PictureKey>(&key))
+            left.push_back(k->name.toStdString() + " " + std::to_string(k->size.width()) + "x" +
+                           std::to_string(k->size.height()));
+        else
+            left.push_back("words " + std::get<ui::WordsKey>(key).text.toStdString());
+    }
     EXPECT_EQ(left, std::vector<std::string>{});
 }
 

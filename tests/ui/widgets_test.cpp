@@ -71,6 +71,70 @@ TEST(AnimationBox, RemovalAfterADelay) {
     EXPECT_TRUE(box.exists(kept));
 }
 
+// Words drawn once and tinted when painted stand where the same text drawn directly stands,
+// with the same rectangle and baseline, and look the same on the panel's blue: the edges differ
+// by a few levels, a little more for a coloured text, whose channels the screen blends apart.
+// Changed, they are drawn again.
+TEST(AnimationBox, WordsDrawnOnceLookLikeTheTextDrawnDirectly) {
+    struct Case {
+        const char* text;
+        const char* then;
+        const char* family;
+        int pixels;
+        QRgb colour;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"14", "15", "Noto Serif CJK SC", 64, 0xffffffff, 8},
+        {"2026年12月", "2027年1月", "Noto Serif CJK SC", 16, 0xffffff00, 24},
+        {"星期一", "星期二", "Noto Serif CJK SC", 16, 0xff8fa89a, 12},
+        {"甲子\r\n乙丑", "丙寅\r\n丁卯", "Noto Sans CJK SC", 12, 0xffffffff, 8},
+    };
+    struct Drawn {
+        std::unique_ptr<ui::AnimationBox> box;
+        int id;
+    };
+    auto make = [](const Case& c, bool once) {
+        Drawn d{std::make_unique<ui::AnimationBox>(), 0};
+        d.box->resize(200, 120);
+        QPixmap ground(200, 120);
+        ground.fill(QColor(0x1e, 0x2c, 0x3d));
+        d.box->setBackground(ground);
+        ui::AnimObject o = ui::textTemplate();
+        o.text = QString::fromUtf8(c.text);
+        o.font = QFont(QString::fromLatin1(c.family));
+        o.font.setPixelSize(c.pixels);
+        o.colour = QColor::fromRgba(c.colour);
+        o.drawnOnce = once;
+        d.id = d.box->create(o, {10, 8});
+        return d;
+    };
+    auto expectAlike = [](Drawn& direct, Drawn& once, int tolerance) {
+        EXPECT_EQ(once.box->objectRect(once.id), direct.box->objectRect(direct.id));
+        EXPECT_EQ(once.box->baseline(once.id, 1), direct.box->baseline(direct.id, 1));
+        const QImage a = direct.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage b = once.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int inked = 0, worst = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (p != a.pixel(0, 0)) ++inked;
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
+                                  std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            }
+        EXPECT_GT(inked, 20);
+        EXPECT_LE(worst, tolerance);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Drawn direct = make(c, false), once = make(c, true);
+        expectAlike(direct, once, c.tolerance);
+        direct.box->setText(direct.id, QString::fromUtf8(c.then));
+        once.box->setText(once.id, QString::fromUtf8(c.then));
+        expectAlike(direct, once, c.tolerance);
+    }
+}
+
 TEST(PictureButton, PaintsThePictureOfItsState) {
     auto solid = [](QColor c) {
         QPixmap p(20, 20);
@@ -272,10 +336,21 @@ TEST(RenderAhead, HandsEachWindowThePictureItAsksFor) {
     };
     QPixmapCache::clear();
     const testsupport::Watchdog watchdog(std::chrono::seconds(30), "pictures rendered ahead");
-    const ui::PicturesAhead ahead({{"page_background", {320, 530}},
-                                   {"close", {35, 25}},
-                                   {"page_background", {160, 265}},
-                                   {"window_frame", {320, 600}}});
+    QFont serif(QStringLiteral("Noto Serif CJK SC"));
+    serif.setPixelSize(64);
+    const ui::WordsKey day{QStringLiteral("14"), serif.toString(), 0, 1.0};
+    const ui::WordsKey unused{QStringLiteral("15"), serif.toString(), 0, 1.0};
+    const ui::PicturesAhead ahead({ui::PictureKey{"page_background", {320, 530}},
+                                   ui::PictureKey{"close", {35, 25}}, day, unused,
+                                   ui::PictureKey{"page_background", {160, 265}},
+                                   ui::PictureKey{"window_frame", {320, 600}}});
+    // Words drawn on the worker are those drawn on the spot.
+    const ui::DrawnWords ahead14 = ui::drawnWords(day);
+    const ui::DrawnWords spot14 = ui::AnimationBox::wordsPicture(day);
+    EXPECT_TRUE(ahead14.image == spot14.image);
+    EXPECT_EQ(ahead14.offset, spot14.offset);
+    EXPECT_EQ(ahead14.width, spot14.width);
+    EXPECT_EQ(ahead14.ascent, spot14.ascent);
     const std::vector<ui::PictureKey> taken = {{"window_frame", {320, 600}},
                                                {"page_background", {160, 265}},
                                                {"tray", {64, 64}},
@@ -286,7 +361,8 @@ TEST(RenderAhead, HandsEachWindowThePictureItAsksFor) {
                     reference(k.name, k.size))
             << k.name.toStdString() << " at " << k.size.width() << "x" << k.size.height();
     }
-    EXPECT_EQ(ahead.left(), (std::vector<ui::PictureKey>{{"close", {35, 25}}}));
+    EXPECT_EQ(ahead.left(),
+              (std::vector<ui::AheadKey>{ui::PictureKey{"close", {35, 25}}, unused}));
 }
 
 // A program that ends before its window (a second copy) drops the rest of the list; a picture
@@ -294,9 +370,9 @@ TEST(RenderAhead, HandsEachWindowThePictureItAsksFor) {
 TEST(RenderAhead, AfterItIsGonePicturesAreRenderedOnTheSpot) {
     QPixmapCache::clear();
     const testsupport::Watchdog watchdog(std::chrono::seconds(30), "pictures rendered ahead");
-    std::vector<ui::PictureKey> many;
+    std::vector<ui::AheadKey> many;
     many.reserve(200);
-    for (int n = 0; n < 200; ++n) many.push_back({"window_frame", {320 + n, 600}});
+    for (int n = 0; n < 200; ++n) many.emplace_back(ui::PictureKey{"window_frame", {320 + n, 600}});
     { const ui::PicturesAhead ahead(many); }
     EXPECT_EQ(ui::picture("window_frame", {320, 600}).size(), QSize(320, 600));
 }
