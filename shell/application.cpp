@@ -61,30 +61,24 @@ std::vector<ui::AheadKey> firstWindowPieces(cal::DateTime now) {
         ui::PictureKey{QStringLiteral("panel_frame"),
                        {calpage::kPanelPictureWidth, calpage::kPanelPictureHeight}}};
     const QScreen* screen = QGuiApplication::primaryScreen();
-    for (ui::WordsKey& k :
-         calpage::CalendarPage::wordsAhead(now, screen ? screen->devicePixelRatio() : 1.0))
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    for (ui::WordsKey& k : calpage::CalendarPage::panelWordsAhead(now, ratio))
         out.emplace_back(std::move(k));
     // Taken by the first paint, after the map.
     out.emplace_back(ui::PictureKey{QStringLiteral("window_frame"), {kWindowWidth, kWindowHeight}});
+    out.emplace_back(MainWindow::captionWords(ratio));
+    for (ui::WordsKey& k : calpage::CalendarPage::titleWordsAhead(ratio))
+        out.emplace_back(std::move(k));
     return out;
-}
-
-void insertFontStandIns() {
-    // Once: the words drawn ahead read the table on another thread.
-    static const bool inserted = [] {
-        QFont::insertSubstitutions(
-            QStringLiteral("宋体"),
-            {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
-             QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN"),
-             QStringLiteral("serif")});
-        return true;
-    }();
-    (void)inserted;
 }
 
 void prepareApplication() {
     ui::initResources();
-    insertFontStandIns();
+    QFont::insertSubstitutions(
+        QStringLiteral("宋体"),
+        {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
+         QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN"),
+         QStringLiteral("serif")});
     // Han characters take their Simplified Chinese forms on any desktop: left to fontconfig,
     // an English or C locale draws them from a Japanese face (and loads a second face of the
     // same family at start).

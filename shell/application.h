@@ -26,11 +26,10 @@ class MainWindow;
 // "宋体", and the platform plugin on Wayland.
 void prepareEnvironment();
 void prepareApplication();
-// The stand-in faces for "宋体" (part of prepareApplication, and safe to call before it).
-void insertFontStandIns();
-// The large pictures the main window draws before its first paint, and the today panel's words
-// in its own face for moment `now`, in the order the window takes them: rendered ahead
-// (ui::PicturesAhead) while the application sets itself up.
+// The large pictures the main window draws before its first paint, and the words in faces
+// only they use (the today panel's for moment `now`, the bold titles), in the order the window
+// takes them: rendered ahead (ui::PicturesAhead) while the application sets itself up. After
+// prepareApplication, whose fonts the words are drawn in.
 std::vector<ui::AheadKey> firstWindowPieces(cal::DateTime now);
 // The Chinese locale for every widget and Qt's Chinese translations; false when the
 // translations are not installed (the widgets' own texts are Chinese either way).

@@ -33,11 +33,10 @@ int main(int argc, char** argv) {
     std::thread fonts([] { FcInit(); });
     QApplication app(argc, argv);
     fonts.join();
-    // On a second processor while the application sets itself up and builds its window; the
-    // words need the stand-ins for the panel's face.
-    shell::insertFontStandIns();
-    const ui::PicturesAhead pictures(shell::firstWindowPieces(platform::SystemClock().now()));
     shell::prepareApplication();
+    // On a second processor while the application sets itself up and builds its window; the
+    // words in the fonts just set.
+    const ui::PicturesAhead pictures(shell::firstWindowPieces(platform::SystemClock().now()));
     shell::Application program;
     switch (program.start()) {
         case shell::StartResult::Started:

@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -46,6 +47,7 @@
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/window_keys.h"
+#include "ui/words_label.h"
 
 namespace shell {
 
@@ -72,11 +74,11 @@ MainWindow::MainWindow(appcontext::AppContext& context, ShellOptions options)
     zhentime_.setSingleShot(true);
     connect(&zhentime_, &QTimer::timeout, this, &MainWindow::onChimeTimer);
 
-    caption_ = new QLabel(QString::fromUtf8(kMainCaption), this);
+    caption_ = new ui::WordsLabel(this);
     ui::place(caption_, kMainLayout, "caption");
-    caption_->setStyleSheet(
-        QStringLiteral("color:#f6f3ea;font-size:13px;font-weight:bold;background:transparent;"));
-    caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption_->setFont(captionFont(font()));
+    caption_->setColour(QColor(0xf6, 0xf3, 0xea));
+    caption_->setText(QString::fromUtf8(kMainCaption));
 
     auto* close = new ui::PictureButton(this);
     ui::place(close, kMainLayout, "closeWnlwinButton");
@@ -128,6 +130,18 @@ MainWindow::~MainWindow() {
     for (std::string_view tag : kExitOrder) order << QString::fromUtf8(tag);
     context_.windows.destroyInOrder(order);
     delete about_.data();
+}
+
+QFont MainWindow::captionFont(QFont base) {
+    base.setPixelSize(13);
+    base.setBold(true);
+    return base;
+}
+
+ui::WordsKey MainWindow::captionWords(qreal pixelRatio) {
+    return ui::wordsKey(QString::fromUtf8(kMainCaption), captionFont(QApplication::font()),
+                        ui::placementOf(kMainLayout, "caption").size(),
+                        int(Qt::AlignLeft | Qt::AlignVCenter), pixelRatio);
 }
 
 void MainWindow::buildMenu() {

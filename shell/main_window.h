@@ -17,6 +17,7 @@
 #include "shell/dock_controller.h"
 #include "shell/main_window_layout.h"
 #include "shell/shell_options.h"
+#include "ui/pictures.h"
 #include "ui/window_drag.h"
 
 class QAction;
@@ -32,6 +33,7 @@ namespace ui {
 class AnimationBox;
 class BalloonTip;
 class PictureButton;
+class WordsLabel;
 }  // namespace ui
 namespace calpage {
 class CalendarPage;
@@ -75,6 +77,10 @@ class MainWindow : public QWidget, private DockView {
 public:
     explicit MainWindow(appcontext::AppContext& context, ShellOptions options = {});
     ~MainWindow() override;
+
+    // The bold caption in `base`, the application's font; its words to draw ahead.
+    static QFont captionFont(QFont base);
+    static ui::WordsKey captionWords(qreal pixelRatio);
 
     // The page in slot `page`, made now if it was not yet.
     [[nodiscard]] QWidget* pageContainer(int page);
@@ -251,7 +257,7 @@ private:
     // When afterFirstPaint runs at the latest, for a panel that starts hidden.
     static constexpr int kLatePagesMs = 2000;
     ui::BalloonTip* balloon_ = nullptr;
-    QLabel* caption_ = nullptr;
+    ui::WordsLabel* caption_ = nullptr;
     std::array<QTimer, 4> dockTimers_;
     QTimer zhentime_;
     QTimer anniversaryLater_;

@@ -63,6 +63,7 @@ TextMetrics textMetrics(const QFont& font, int lineHeight) {
 DrawnWords AnimationBox::wordsPicture(const WordsKey& key) {
     QFont font;
     font.fromString(key.font);
+    if (!key.families.isEmpty()) font.setFamilies(key.families);
     const QFontMetrics fm(font);
     const TextMetrics tm = lineBox(font, fm.ascent(), key.lineHeight);
     const QStringList lines = displayText(key.text).split(QLatin1Char('\n'));
@@ -78,6 +79,8 @@ DrawnWords AnimationBox::wordsPicture(const WordsKey& key) {
     }
     ink |= QRect(0, 0, out.width, int(lines.size() - 1) * tm.step + tm.height);
     const int margin = (font.pixelSize() > 0 ? font.pixelSize() : fm.height()) / 3 + 1;
+    // A label's words are laid out in its box as the label lays them out.
+    if (key.box.isValid()) ink = QRect(QPoint(0, 0), key.box);
     ink = ink.marginsAdded({margin, margin, margin, margin});
     out.offset = ink.topLeft();
     // Drawn in white on the panel's dark blue and taken back as coverage, not drawn on clear:
@@ -91,8 +94,12 @@ DrawnWords AnimationBox::wordsPicture(const WordsKey& key) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font);
     p.setPen(Qt::white);
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPoint(-ink.left(), -ink.top() + tm.ascent + i * tm.step), lines[i]);
+    if (key.box.isValid()) {
+        p.drawText(QRect(QPoint(-ink.left(), -ink.top()), key.box), key.flags, key.text);
+    } else {
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QPoint(-ink.left(), -ink.top() + tm.ascent + i * tm.step), lines[i]);
+    }
     p.end();
     out.image = QImage(drawn.size(), QImage::Format_ARGB32_Premultiplied);
     out.image.setDevicePixelRatio(key.pixelRatio);
@@ -108,21 +115,9 @@ DrawnWords AnimationBox::wordsPicture(const WordsKey& key) {
     return out;
 }
 
-WordsKey AnimationBox::wordsKey(const AnimObject& look) const {
-    return {look.text, look.font.toString(), look.lineHeight, devicePixelRatioF()};
-}
-
 const QPixmap& AnimationBox::tinted(Object& o) {
     if (o.tinted.isNull() || o.tintedColour != o.look.colour) {
-        // The colour kept where the words have ink, as drawing the text in it would.
-        QImage image(o.drawn->image.size(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(o.drawn->image.devicePixelRatio());
-        image.fill(o.look.colour);
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, o.drawn->image);
-        p.end();
-        o.tinted = QPixmap::fromImage(std::move(image));
+        o.tinted = tintedWords(*o.drawn, o.look.colour);
         o.tintedColour = o.look.colour;
     }
     return o.tinted;
@@ -134,7 +129,7 @@ void AnimationBox::relayout(Object& o) {
         o.bounds = QRect(o.pos, o.look.picture.deviceIndependentSize().toSize());
         o.drawn.reset();
     } else if (o.look.drawnOnce) {
-        WordsKey key = wordsKey(o.look);
+        WordsKey key = wordsKey(o.look.text, o.look.font, o.look.lineHeight, devicePixelRatioF());
         if (!o.drawn || !(o.drawnKey == key)) {
             o.drawn = drawnWords(key);
             o.drawnKey = std::move(key);
@@ -307,9 +302,9 @@ void AnimationBox::paintEvent(QPaintEvent* event) {
     for (auto& [id, o] : objects_) {
         if (o.drawn && o.drawnKey.pixelRatio != devicePixelRatioF()) relayout(o);  // another screen
         if (!o.bounds.adjusted(-3, -4, 3, 4).intersects(event->rect()) &&
-            !(o.drawn && QRect(o.pos + o.drawn->offset,
-                               o.drawn->image.deviceIndependentSize().toSize())
-                             .intersects(event->rect())))
+            !(o.drawn &&
+              QRect(o.pos + o.drawn->offset, o.drawn->image.deviceIndependentSize().toSize())
+                  .intersects(event->rect())))
             continue;
         if (!o.look.picture.isNull()) {
             p.drawPixmap(o.pos, o.look.picture);

@@ -104,7 +104,6 @@ private:
     Object* find(int id);
     [[nodiscard]] const Object* find(int id) const;
     void relayout(Object& o);
-    [[nodiscard]] WordsKey wordsKey(const AnimObject& look) const;
     static const QPixmap& tinted(Object& o);
 
     QPixmap background_;

@@ -149,6 +149,26 @@ QPixmap picture(const QString& name, QSize size) {
     return result;
 }
 
+WordsKey wordsKey(const QString& text, const QFont& font, int lineHeight, qreal pixelRatio) {
+    return {text, font.toString(), font.families(), lineHeight, pixelRatio, {}, 0};
+}
+
+WordsKey wordsKey(const QString& text, const QFont& font, QSize size, int flags, qreal pixelRatio) {
+    return {text, font.toString(), font.families(), 0, pixelRatio, size, flags};
+}
+
+QPixmap tintedWords(const DrawnWords& words, const QColor& colour) {
+    // The colour kept where the words have ink.
+    QImage image(words.image.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(words.image.devicePixelRatio());
+    image.fill(colour);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, words.image);
+    p.end();
+    return QPixmap::fromImage(std::move(image));
+}
+
 DrawnWords drawnWords(const WordsKey& key) {
     if (current)
         if (std::optional<DrawnWords> words = current->take(key)) return std::move(*words);

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -36,19 +37,30 @@ struct PictureKey {
 // the whole session.
 struct WordsKey {
     QString text;
-    QString font;  // QFont::toString(), so each thread makes its own QFont from it
+    QString font;          // QFont::toString(), so each thread makes its own QFont from it
+    QStringList families;  // which toString() leaves out
     int lineHeight = 0;
     qreal pixelRatio = 1;
+    // Set for words aligned in a box by `flags` as a label draws them; else a text object's
+    // lines from its top-left corner (AnimationBox).
+    QSize box;
+    int flags = 0;
     friend bool operator==(const WordsKey&, const WordsKey&) = default;
 };
 struct DrawnWords {
     QImage image;   // the words in white on clear, at the key's pixel ratio
-    QPoint offset;  // of the image's top-left corner from the text's
+    QPoint offset;  // of the image's top-left corner from the text's or the box's
     int width = 0;  // the widest line's advance
     int ascent = 0;
 };
+// The key for `text` in `font`, each line `lineHeight` apart, for a text object.
+WordsKey wordsKey(const QString& text, const QFont& font, int lineHeight, qreal pixelRatio);
+// The key for `text` in `font` aligned in a box of `size` by `flags`, for a label.
+WordsKey wordsKey(const QString& text, const QFont& font, QSize size, int flags, qreal pixelRatio);
 // Taken from the PicturesAhead when drawn there, else drawn now.
 DrawnWords drawnWords(const WordsKey& key);
+// The words in `colour`, as drawing the text in it would show them.
+QPixmap tintedWords(const DrawnWords& words, const QColor& colour);
 
 using AheadKey = std::variant<PictureKey, WordsKey>;
 

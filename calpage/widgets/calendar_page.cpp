@@ -23,6 +23,7 @@
 #include "ui/pictures.h"
 #include "ui/transparent_label.h"
 #include "ui/window_keys.h"
+#include "ui/words_label.h"
 
 namespace calpage {
 
@@ -55,6 +56,21 @@ void setInk(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
+}
+
+// The bold 年 and 月 between the year and the month: fixed words, the only CJK text in a bold
+// face at start, drawn once (ui::WordsLabel).
+struct TitleWord {
+    std::string_view place;
+    const char* text;
+};
+constexpr std::array<TitleWord, 2> kTitleWords = {{{"nian", "年"}, {"yue", "月"}}};
+constexpr QRgb kTitleColour = 0xffe8f1fb;
+
+QFont titleFont(QFont base) {
+    base.setPixelSize(12);
+    base.setBold(true);
+    return base;
 }
 
 QFont panelFont(std::string_view family, int size) {
@@ -112,26 +128,29 @@ CalendarPage::CalendarPage(appcontext::AppContext& context, QWidget* parent)
     today_ = navButton(this, "toDayButton", "button_today", QStringLiteral("返回到今天"),
                        QStringLiteral("今天"));
 
-    QFont labelFont = font();
-    labelFont.setPixelSize(12);
-    labelFont.setBold(true);
-    auto makeLabel = [&](std::string_view name, const QString& text) {
+    const QFont labelFont = titleFont(font());
+    auto makeLabel = [&](std::string_view name) {
         auto* l = new ui::TransparentLabel(this);
         ui::place(l, kCalendarPageLayout, name);
-        l->setText(text);
         l->setFont(labelFont);
         l->setAlignment(Qt::AlignCenter);
-        l->setTextColour(QColor(0xe8, 0xf1, 0xfb));
+        l->setTextColour(QColor::fromRgb(kTitleColour));
         return l;
     };
-    yearLabel_ = makeLabel("月历年", {});
+    yearLabel_ = makeLabel("月历年");
     yearLabel_->setCursor(Qt::PointingHandCursor);
     yearLabel_->setToolTip(QStringLiteral("点击输入年份"));
-    makeLabel("nian", QStringLiteral("年"));
-    monthLabel_ = makeLabel("月历月", {});
+    monthLabel_ = makeLabel("月历月");
     monthLabel_->setCursor(Qt::PointingHandCursor);
     monthLabel_->setToolTip(QStringLiteral("点击选择月份"));
-    makeLabel("yue", QStringLiteral("月"));
+    for (const TitleWord& t : kTitleWords) {
+        auto* w = new ui::WordsLabel(this);
+        ui::place(w, kCalendarPageLayout, t.place);
+        w->setFont(labelFont);
+        w->setAlignment(Qt::AlignCenter);
+        w->setColour(QColor::fromRgb(kTitleColour));
+        w->setText(QString::fromUtf8(t.text));
+    }
     // A two-digit year or month is wider than its label in this font; let it run over the
     // label's own width rather than clip.
     yearLabel_->setGeometry(yearLabel_->geometry().adjusted(-4, 0, 4, 0));
@@ -246,13 +265,22 @@ void CalendarPage::showPanelObject(const PanelObject& o) {
     }
 }
 
-std::vector<ui::WordsKey> CalendarPage::wordsAhead(cal::DateTime now, qreal pixelRatio) {
+std::vector<ui::WordsKey> CalendarPage::panelWordsAhead(cal::DateTime now, qreal pixelRatio) {
     std::vector<ui::WordsKey> out;
     if (!cal::isValid(now)) return out;
     for (const PanelObject& o : todayPanelObjects(shownSecond(now), {}))
         if (!o.picture && !o.font.empty())
-            out.push_back({QString::fromUtf8(o.text), panelFont(o.font, o.fontSize).toString(), 0,
-                           pixelRatio});
+            out.push_back(ui::wordsKey(QString::fromUtf8(o.text), panelFont(o.font, o.fontSize), 0,
+                                       pixelRatio));
+    return out;
+}
+
+std::vector<ui::WordsKey> CalendarPage::titleWordsAhead(qreal pixelRatio) {
+    std::vector<ui::WordsKey> out;
+    for (const TitleWord& t : kTitleWords)
+        out.push_back(ui::wordsKey(QString::fromUtf8(t.text), titleFont(QApplication::font()),
+                                   ui::placementOf(kCalendarPageLayout, t.place).size(),
+                                   Qt::AlignCenter, pixelRatio));
     return out;
 }
 

@@ -34,9 +34,11 @@ public:
     explicit CalendarPage(appcontext::AppContext& context, QWidget* parent = nullptr);
     ~CalendarPage() override;
 
-    // The panel's words in its own face (the date, the day, the weekday) for moment `now`, to
-    // be drawn ahead at the screen's `pixelRatio` while the window is built.
-    static std::vector<ui::WordsKey> wordsAhead(cal::DateTime now, qreal pixelRatio);
+    // To be drawn ahead at the screen's `pixelRatio` while the window is built: the panel's
+    // words in its own face (the date, the day, the weekday) for moment `now`, and the bold
+    // 年 and 月 of the month row.
+    static std::vector<ui::WordsKey> panelWordsAhead(cal::DateTime now, qreal pixelRatio);
+    static std::vector<ui::WordsKey> titleWordsAhead(qreal pixelRatio);
 
     // The tick of `mytime`, public so tests can let time pass through the context's clock.
     void onClockTick();

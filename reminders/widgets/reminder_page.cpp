@@ -34,8 +34,7 @@ QDate qdate(cal::DateTime t) {
 
 }  // namespace
 
-ReminderPage::ReminderPage(appcontext::AppContext& context, ReminderAlarm* alarm,
-                           QWidget* parent)
+ReminderPage::ReminderPage(appcontext::AppContext& context, ReminderAlarm* alarm, QWidget* parent)
     : ui::AnimationBox(parent),
       context_(context),
       alarm_(alarm ? alarm : new ReminderAlarm(context, this)) {

@@ -48,7 +48,6 @@ public:
     [[nodiscard]] QString statusText(ReminderStatus status) const;
     [[nodiscard]] int statusObject(ReminderStatus status) const;
 
-
 signals:
     // The anniversary editor added or deleted one.
     void anniversariesChanged();

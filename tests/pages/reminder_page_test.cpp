@@ -268,7 +268,8 @@ TEST_F(ReminderPageTest, APopUpKeepsItsReminderWhenAnotherIsArmedAndConfirmsTheO
     page.alarm().txTimeFired();
     ASSERT_NE(page.alarm().popup(), nullptr);
     EXPECT_EQ(page.alarm().popup()->textBox()->toPlainText(), "八点的事");
-    EXPECT_EQ(page.alarm().popup()->box()->text(page.alarm().popup()->titleObject()), "商 务 提 醒");
+    EXPECT_EQ(page.alarm().popup()->box()->text(page.alarm().popup()->titleObject()),
+              "商 务 提 醒");
     EXPECT_EQ(statusOf(page.alarm().popup()->shown().id), 0);
 }
 
@@ -373,7 +374,10 @@ TEST_F(ReminderPageTest, TheWatchFollowsChangesUnasked) {
         return db.insertReminder({0, 2, "早会", 20240512, 20240512093500, 20240513, 0}) == 1;
     });
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return page.alarm().txTime().isActive() && page.alarm().txTime().interval() == 5 * 60 * 1000; },
+        [&] {
+            return page.alarm().txTime().isActive() &&
+                   page.alarm().txTime().interval() == 5 * 60 * 1000;
+        },
         5000));
     EXPECT_EQ(page.alarm().currentReminder().txcontent, "早会");
 }

@@ -29,6 +29,7 @@
 #include "ui/pictures.h"
 #include "ui/window_look.h"
 #include "ui/window_registry.h"
+#include "ui/words_label.h"
 
 namespace {
 
@@ -132,6 +133,63 @@ TEST(AnimationBox, WordsDrawnOnceLookLikeTheTextDrawnDirectly) {
         direct.box->setText(direct.id, QString::fromUtf8(c.then));
         once.box->setText(once.id, QString::fromUtf8(c.then));
         expectAlike(direct, once, c.tolerance);
+    }
+}
+
+// A label drawn from words drawn once shows what a QLabel of the same font, colour, size and
+// alignment shows, to the same few levels at the edges.
+TEST(WordsLabel, LooksLikeAQLabel) {
+    struct Case {
+        const char* text;
+        int pixels;
+        QSize size;
+        Qt::Alignment alignment;
+    };
+    const Case cases[] = {
+        {"Qorvel万年历 V7.5", 13, {150, 22}, Qt::AlignLeft | Qt::AlignVCenter},
+        {"年", 12, {12, 15}, Qt::AlignCenter},
+        {"今日宜忌", 12, {60, 40}, Qt::AlignRight | Qt::AlignBottom},
+    };
+    const QColor colour(0xe8, 0xf1, 0xfb);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QFont font = QApplication::font();
+        font.setPixelSize(c.pixels);
+        font.setBold(true);
+        auto shown = [&](QWidget* label) {
+            QWidget ground;
+            ground.resize(c.size + QSize(8, 8));
+            ground.setAutoFillBackground(true);
+            QPalette pal = ground.palette();
+            pal.setColor(QPalette::Window, QColor(0x1e, 0x2c, 0x3d));
+            ground.setPalette(pal);
+            label->setParent(&ground);
+            label->setGeometry(QRect(QPoint(4, 4), c.size));
+            label->setFont(font);
+            const QImage image = ground.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            label->setParent(nullptr);
+            return image;
+        };
+        QLabel plain(QString::fromUtf8(c.text));
+        plain.setAlignment(c.alignment);
+        QPalette pal = plain.palette();
+        pal.setColor(QPalette::WindowText, colour);
+        plain.setPalette(pal);
+        ui::WordsLabel drawn;
+        drawn.setText(QString::fromUtf8(c.text));
+        drawn.setAlignment(c.alignment);
+        drawn.setColour(colour);
+        const QImage a = shown(&plain), b = shown(&drawn);
+        int inked = 0, worst = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (p != a.pixel(0, 0)) ++inked;
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
+                                  std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            }
+        EXPECT_GT(inked, 20);
+        EXPECT_LE(worst, 8);
     }
 }
 
@@ -338,8 +396,8 @@ TEST(RenderAhead, HandsEachWindowThePictureItAsksFor) {
     const testsupport::Watchdog watchdog(std::chrono::seconds(30), "pictures rendered ahead");
     QFont serif(QStringLiteral("Noto Serif CJK SC"));
     serif.setPixelSize(64);
-    const ui::WordsKey day{QStringLiteral("14"), serif.toString(), 0, 1.0};
-    const ui::WordsKey unused{QStringLiteral("15"), serif.toString(), 0, 1.0};
+    const ui::WordsKey day = ui::wordsKey(QStringLiteral("14"), serif, 0, 1.0);
+    const ui::WordsKey unused = ui::wordsKey(QStringLiteral("15"), serif, 0, 1.0);
     const ui::PicturesAhead ahead({ui::PictureKey{"page_background", {320, 530}},
                                    ui::PictureKey{"close", {35, 25}}, day, unused,
                                    ui::PictureKey{"page_background", {160, 265}},
@@ -361,8 +419,7 @@ TEST(RenderAhead, HandsEachWindowThePictureItAsksFor) {
                     reference(k.name, k.size))
             << k.name.toStdString() << " at " << k.size.width() << "x" << k.size.height();
     }
-    EXPECT_EQ(ahead.left(),
-              (std::vector<ui::AheadKey>{ui::PictureKey{"close", {35, 25}}, unused}));
+    EXPECT_EQ(ahead.left(), (std::vector<ui::AheadKey>{ui::PictureKey{"close", {35, 25}}, unused}));
 }
 
 // A program that ends before its window (a second copy) drops the rest of the list; a picture

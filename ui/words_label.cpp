@@ -1,0 +1,47 @@
+// The label drawn from words drawn once.
+#include "ui/words_label.h"
+
+#include <QPainter>
+
+namespace ui {
+
+WordsLabel::WordsLabel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WordsLabel::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    update();
+}
+
+void WordsLabel::setColour(const QColor& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    tinted_ = QPixmap();
+    update();
+}
+
+void WordsLabel::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+WordsKey WordsLabel::key(qreal pixelRatio) const {
+    return wordsKey(text_, font(), size(), int(alignment_), pixelRatio);
+}
+
+void WordsLabel::paintEvent(QPaintEvent*) {
+    if (text_.isEmpty()) return;
+    WordsKey k = key(devicePixelRatioF());
+    if (!drawn_ || !(drawnKey_ == k)) {
+        drawn_ = drawnWords(k);
+        drawnKey_ = std::move(k);
+        tinted_ = QPixmap();
+    }
+    if (tinted_.isNull()) tinted_ = tintedWords(*drawn_, colour_);
+    QPainter p(this);
+    p.drawPixmap(drawn_->offset, tinted_);
+}
+
+}  // namespace ui
