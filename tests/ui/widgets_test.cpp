@@ -166,7 +166,7 @@ TEST(WordsLabel, LooksLikeAQLabel) {
             label->setParent(&ground);
             label->setGeometry(QRect(QPoint(4, 4), c.size));
             label->setFont(font);
-            const QImage image = ground.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage image = ground.grab().toImage().convertToFormat(QImage::Format_RGB32);
             label->setParent(nullptr);
             return image;
         };
