@@ -12,6 +12,8 @@ WordsLabel::WordsLabel(QWidget* parent) : QWidget(parent) {
 void WordsLabel::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    // What a QLabel would tell a screen reader.
+    setAccessibleName(text);
     update();
 }
 

@@ -277,6 +277,7 @@ std::vector<ui::WordsKey> CalendarPage::panelWordsAhead(cal::DateTime now, qreal
 
 std::vector<ui::WordsKey> CalendarPage::titleWordsAhead(qreal pixelRatio) {
     std::vector<ui::WordsKey> out;
+    out.reserve(kTitleWords.size());
     for (const TitleWord& t : kTitleWords)
         out.push_back(ui::wordsKey(QString::fromUtf8(t.text), titleFont(QApplication::font()),
                                    ui::placementOf(kCalendarPageLayout, t.place).size(),
