@@ -72,6 +72,26 @@ TEST(AnimationBox, RemovalAfterADelay) {
     EXPECT_TRUE(box.exists(kept));
 }
 
+// How two drawings of the same words differ: the pixels `a` inked (not its ground, the
+// corner's colour) and the largest difference of a channel anywhere.
+struct Likeness {
+    int inked = 0;
+    int worst = 0;
+};
+Likeness likeness(const QImage& drawnA, const QImage& drawnB) {
+    const QImage a = drawnA.convertToFormat(QImage::Format_RGB32);
+    const QImage b = drawnB.convertToFormat(QImage::Format_RGB32);
+    Likeness l;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (p != a.pixel(0, 0)) ++l.inked;
+            l.worst = std::max({l.worst, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return l;
+}
+
 // Words drawn once and tinted when painted stand where the same text drawn directly stands,
 // with the same rectangle and baseline, and look the same on the panel's blue: the edges differ
 // by a few levels, a little more for a coloured text, whose channels the screen blends apart.
@@ -113,18 +133,9 @@ TEST(AnimationBox, WordsDrawnOnceLookLikeTheTextDrawnDirectly) {
     auto expectAlike = [](Drawn& direct, Drawn& once, int tolerance) {
         EXPECT_EQ(once.box->objectRect(once.id), direct.box->objectRect(direct.id));
         EXPECT_EQ(once.box->baseline(once.id, 1), direct.box->baseline(direct.id, 1));
-        const QImage a = direct.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage b = once.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        int inked = 0, worst = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                if (p != a.pixel(0, 0)) ++inked;
-                worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
-                                  std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-            }
-        EXPECT_GT(inked, 20);
-        EXPECT_LE(worst, tolerance);
+        const Likeness l = likeness(direct.box->grab().toImage(), once.box->grab().toImage());
+        EXPECT_GT(l.inked, 20);
+        EXPECT_LE(l.worst, tolerance);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -179,17 +190,9 @@ TEST(WordsLabel, LooksLikeAQLabel) {
         drawn.setText(QString::fromUtf8(c.text));
         drawn.setAlignment(c.alignment);
         drawn.setColour(colour);
-        const QImage a = shown(&plain), b = shown(&drawn);
-        int inked = 0, worst = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                if (p != a.pixel(0, 0)) ++inked;
-                worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
-                                  std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-            }
-        EXPECT_GT(inked, 20);
-        EXPECT_LE(worst, 8);
+        const Likeness l = likeness(shown(&plain), shown(&drawn));
+        EXPECT_GT(l.inked, 20);
+        EXPECT_LE(l.worst, 8);
     }
 }
 
