@@ -70,17 +70,20 @@ DrawnWords AnimationBox::wordsPicture(const WordsKey& key) {
     DrawnWords out;
     out.ascent = fm.ascent();
     out.width = 1;
-    // The ink may reach past the advances and the line box; a margin of a third of the size
-    // takes in any overhang.
     QRect ink;
-    for (int i = 0; i < lines.size(); ++i) {
-        out.width = std::max(out.width, fm.horizontalAdvance(lines[i]));
-        ink |= fm.boundingRect(lines[i]).translated(0, tm.ascent + i * tm.step);
+    if (key.box.isValid()) {
+        // A label's words are laid out in its box as the label lays them out.
+        ink = QRect(QPoint(0, 0), key.box);
+    } else {
+        for (int i = 0; i < lines.size(); ++i) {
+            out.width = std::max(out.width, fm.horizontalAdvance(lines[i]));
+            ink |= fm.boundingRect(lines[i]).translated(0, tm.ascent + i * tm.step);
+        }
+        ink |= QRect(0, 0, out.width, int(lines.size() - 1) * tm.step + tm.height);
     }
-    ink |= QRect(0, 0, out.width, int(lines.size() - 1) * tm.step + tm.height);
+    // The ink may reach past the advances, the line box or the label; a margin of a third of
+    // the size takes in any overhang.
     const int margin = (font.pixelSize() > 0 ? font.pixelSize() : fm.height()) / 3 + 1;
-    // A label's words are laid out in its box as the label lays them out.
-    if (key.box.isValid()) ink = QRect(QPoint(0, 0), key.box);
     ink = ink.marginsAdded({margin, margin, margin, margin});
     out.offset = ink.topLeft();
     // Drawn in white on the panel's dark blue and taken back as coverage, not drawn on clear:
@@ -115,29 +118,17 @@ DrawnWords AnimationBox::wordsPicture(const WordsKey& key) {
     return out;
 }
 
-const QPixmap& AnimationBox::tinted(Object& o) {
-    if (o.tinted.isNull() || o.tintedColour != o.look.colour) {
-        o.tinted = tintedWords(*o.drawn, o.look.colour);
-        o.tintedColour = o.look.colour;
-    }
-    return o.tinted;
-}
-
 void AnimationBox::relayout(Object& o) {
     QRect old = o.bounds;
     if (!o.look.picture.isNull()) {
         o.bounds = QRect(o.pos, o.look.picture.deviceIndependentSize().toSize());
-        o.drawn.reset();
+        o.words.clear();
     } else if (o.look.drawnOnce) {
-        WordsKey key = wordsKey(o.look.text, o.look.font, o.look.lineHeight, devicePixelRatioF());
-        if (!o.drawn || !(o.drawnKey == key)) {
-            o.drawn = drawnWords(key);
-            o.drawnKey = std::move(key);
-            o.tinted = QPixmap();
-        }
-        const TextMetrics tm = lineBox(o.look.font, o.drawn->ascent, o.look.lineHeight);
+        const DrawnWords& w = o.words.words(
+            wordsKey(o.look.text, o.look.font, o.look.lineHeight, devicePixelRatioF()));
+        const TextMetrics tm = lineBox(o.look.font, w.ascent, o.look.lineHeight);
         const auto lines = displayText(o.look.text).count(QLatin1Char('\n')) + 1;
-        o.bounds = QRect(o.pos, QSize(o.drawn->width, int(lines - 1) * tm.step + tm.height));
+        o.bounds = QRect(o.pos, QSize(w.width, int(lines - 1) * tm.step + tm.height));
     } else {
         const QFontMetrics fm(o.look.font);
         const TextMetrics tm = textMetrics(o.look.font, o.look.lineHeight);
@@ -254,8 +245,9 @@ QColor AnimationBox::backdrop(int id) const {
 int AnimationBox::baseline(int id, int line) const {
     const Object* o = find(id);
     if (!o) return 0;
-    const TextMetrics tm = o->drawn ? lineBox(o->look.font, o->drawn->ascent, o->look.lineHeight)
-                                    : textMetrics(o->look.font, o->look.lineHeight);
+    const DrawnWords* w = o->words.drawn();
+    const TextMetrics tm = w ? lineBox(o->look.font, w->ascent, o->look.lineHeight)
+                             : textMetrics(o->look.font, o->look.lineHeight);
     return o->pos.y() + tm.ascent + line * tm.step;
 }
 
@@ -300,11 +292,12 @@ void AnimationBox::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::TextAntialiasing);
     if (!background_.isNull()) p.drawPixmap(rect(), background_);
     for (auto& [id, o] : objects_) {
-        if (o.drawn && o.drawnKey.pixelRatio != devicePixelRatioF()) relayout(o);  // another screen
+        if (o.words.drawn() && o.words.key().pixelRatio != devicePixelRatioF())
+            relayout(o);  // moved to a screen of another pixel ratio
+        const DrawnWords* w = o.words.drawn();
         if (!o.bounds.adjusted(-3, -4, 3, 4).intersects(event->rect()) &&
-            !(o.drawn &&
-              QRect(o.pos + o.drawn->offset, o.drawn->image.deviceIndependentSize().toSize())
-                  .intersects(event->rect())))
+            !(w && QRect(o.pos + w->offset, w->image.deviceIndependentSize().toSize())
+                       .intersects(event->rect())))
             continue;
         if (!o.look.picture.isNull()) {
             p.drawPixmap(o.pos, o.look.picture);
@@ -315,8 +308,8 @@ void AnimationBox::paintEvent(QPaintEvent* event) {
             p.setBrush(o.look.backdrop);
             p.drawRoundedRect(o.bounds.marginsAdded(backdropMargins()), 3, 3);
         }
-        if (o.drawn) {
-            p.drawPixmap(o.pos + o.drawn->offset, tinted(o));
+        if (w) {
+            p.drawPixmap(o.pos + w->offset, o.words.tinted(o.look.colour));
             continue;
         }
         p.setFont(o.look.font);

@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "ui/pictures.h"
@@ -95,16 +94,11 @@ private:
         QPoint pos;
         QRect bounds;  // in box coordinates, recomputed when the look changes
         std::unique_ptr<QTimer> removal;
-        // A drawnOnce object's words, for drawnKey, and tinted in tintedColour.
-        std::optional<DrawnWords> drawn;
-        WordsKey drawnKey;
-        QPixmap tinted;
-        QColor tintedColour;
+        WordsCache words;  // a drawnOnce object's
     };
     Object* find(int id);
     [[nodiscard]] const Object* find(int id) const;
     void relayout(Object& o);
-    static const QPixmap& tinted(Object& o);
 
     QPixmap background_;
     std::map<int, Object> objects_;  // ordered by number = creation order = painting order

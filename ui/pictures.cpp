@@ -157,22 +157,35 @@ WordsKey wordsKey(const QString& text, const QFont& font, QSize size, int flags,
     return {text, font.toString(), font.families(), 0, pixelRatio, size, flags};
 }
 
-QPixmap tintedWords(const DrawnWords& words, const QColor& colour) {
-    // The colour kept where the words have ink.
-    QImage image(words.image.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(words.image.devicePixelRatio());
-    image.fill(colour);
-    QPainter p(&image);
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(0, 0, words.image);
-    p.end();
-    return QPixmap::fromImage(std::move(image));
-}
-
 DrawnWords drawnWords(const WordsKey& key) {
     if (current)
         if (std::optional<DrawnWords> words = current->take(key)) return std::move(*words);
     return AnimationBox::wordsPicture(key);
+}
+
+const DrawnWords& WordsCache::words(const WordsKey& key) {
+    if (!drawn_ || !(key_ == key)) {
+        drawn_ = drawnWords(key);
+        key_ = key;
+        tinted_ = QPixmap();
+    }
+    return *drawn_;
+}
+
+const QPixmap& WordsCache::tinted(const QColor& colour) {
+    if (tinted_.isNull() || tintedColour_ != colour) {
+        // The colour kept where the words have ink.
+        QImage image(drawn_->image.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(drawn_->image.devicePixelRatio());
+        image.fill(colour);
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, drawn_->image);
+        p.end();
+        tinted_ = QPixmap::fromImage(std::move(image));
+        tintedColour_ = colour;
+    }
+    return tinted_;
 }
 
 QFont wordsFont(int pixelSize) {

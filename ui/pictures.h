@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -59,8 +60,26 @@ WordsKey wordsKey(const QString& text, const QFont& font, int lineHeight, qreal 
 WordsKey wordsKey(const QString& text, const QFont& font, QSize size, int flags, qreal pixelRatio);
 // Taken from the PicturesAhead when drawn there, else drawn now.
 DrawnWords drawnWords(const WordsKey& key);
-// The words in `colour`, as drawing the text in it would show them.
-QPixmap tintedWords(const DrawnWords& words, const QColor& colour);
+
+// A widget's words drawn once, kept while their key stays, and tinted, kept while the colour
+// stays.
+class WordsCache {
+public:
+    // The words for `key`: drawn (or taken from ahead) when the key changed.
+    const DrawnWords& words(const WordsKey& key);
+    // The words last asked for, in `colour`, as drawing the text in it would show them.
+    const QPixmap& tinted(const QColor& colour);
+    // The words last asked for; null before the first.
+    [[nodiscard]] const DrawnWords* drawn() const { return drawn_ ? &*drawn_ : nullptr; }
+    [[nodiscard]] const WordsKey& key() const { return key_; }
+    void clear() { drawn_.reset(); }
+
+private:
+    std::optional<DrawnWords> drawn_;
+    WordsKey key_;
+    QPixmap tinted_;
+    QColor tintedColour_;
+};
 
 using AheadKey = std::variant<PictureKey, WordsKey>;
 

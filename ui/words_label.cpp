@@ -20,7 +20,6 @@ void WordsLabel::setText(const QString& text) {
 void WordsLabel::setColour(const QColor& colour) {
     if (colour == colour_) return;
     colour_ = colour;
-    tinted_ = QPixmap();
     update();
 }
 
@@ -35,15 +34,9 @@ WordsKey WordsLabel::key(qreal pixelRatio) const {
 
 void WordsLabel::paintEvent(QPaintEvent*) {
     if (text_.isEmpty()) return;
-    WordsKey k = key(devicePixelRatioF());
-    if (!drawn_ || !(drawnKey_ == k)) {
-        drawn_ = drawnWords(k);
-        drawnKey_ = std::move(k);
-        tinted_ = QPixmap();
-    }
-    if (tinted_.isNull()) tinted_ = tintedWords(*drawn_, colour_);
+    const DrawnWords& w = words_.words(key(devicePixelRatioF()));
     QPainter p(this);
-    p.drawPixmap(drawn_->offset, tinted_);
+    p.drawPixmap(w.offset, words_.tinted(colour_));
 }
 
 }  // namespace ui

@@ -4,9 +4,7 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
 #include <QWidget>
-#include <optional>
 
 #include "ui/pictures.h"
 
@@ -32,9 +30,7 @@ private:
     QString text_;
     QColor colour_ = Qt::white;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
-    std::optional<DrawnWords> drawn_;
-    WordsKey drawnKey_;
-    QPixmap tinted_;
+    WordsCache words_;
 };
 
 }  // namespace ui

@@ -73,6 +73,10 @@ QFont titleFont(QFont base) {
     return base;
 }
 
+// Only the panel's words in its own face are drawn once (ui::AnimObject::drawnOnce): that face
+// is then loaded by the thread that draws them and let go with it.
+bool drawnOnce(const PanelObject& o) { return !o.picture && !o.font.empty(); }
+
 QFont panelFont(std::string_view family, int size) {
     QFont f = ui::textTemplate().font;
     if (!family.empty()) f.setFamily(QString::fromUtf8(family));
@@ -254,9 +258,7 @@ void CalendarPage::showPanelObject(const PanelObject& o) {
         pattern.text = text;
         pattern.colour = colour;
         pattern.font = panelFont(o.font, o.fontSize);
-        // Only these few words use the panel's own face: drawn as pictures, the face is loaded
-        // on the thread that draws them and let go with it.
-        pattern.drawnOnce = !o.font.empty();
+        pattern.drawnOnce = drawnOnce(o);
         id = box_->create(pattern, at);
     } else {
         box_->setText(id, text);
@@ -269,7 +271,7 @@ std::vector<ui::WordsKey> CalendarPage::panelWordsAhead(cal::DateTime now, qreal
     std::vector<ui::WordsKey> out;
     if (!cal::isValid(now)) return out;
     for (const PanelObject& o : todayPanelObjects(shownSecond(now), {}))
-        if (!o.picture && !o.font.empty())
+        if (drawnOnce(o))
             out.push_back(ui::wordsKey(QString::fromUtf8(o.text), panelFont(o.font, o.fontSize), 0,
                                        pixelRatio));
     return out;
